@@ -1,0 +1,104 @@
+// Component: the base of everything attached to a scene object.
+//
+// A component is added with GameObject::AddComponent<T>() and lives until it or its object is
+// destroyed. The world calls its lifecycle hooks:
+//   Awake       once, when the component first becomes active in the hierarchy
+//   OnEnable    each time it becomes active and enabled
+//   Start       once, before its first FixedUpdate/Update
+//   FixedUpdate every fixed physics step (before Update)
+//   Update      every frame
+//   LateUpdate  every frame, after routines and tweens
+//   OnDisable   each time it stops being active and enabled (also before destruction)
+//   OnDestroy   once, when it is destroyed
+// Components of templates (prefabs) get none of these: templates only serve as originals.
+//
+// Every concrete component declares PM_COMPONENT(Type) so that templates can be copied;
+// a component that holds references into its own object tree overrides RemapReferences so
+// the copy points into the copy (see CloneMap).
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/object_id.h"
+#include "platform/routine.h"
+
+namespace pm {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+class CloneMap;
+
+class Component {
+public:
+    Component() : mId(ObjectId::Create()) {}
+    Component(const Component& other) : mId(ObjectId::Create()), mEnabled(other.mEnabled) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    ObjectId Id() const { return mId; }
+    GameObject& Object() const { return *mOwner; }
+    Transform& GetTransform() const;
+    World& GetWorld() const;
+
+    bool Enabled() const { return mEnabled; }
+    void SetEnabled(bool enabled);
+    // Enabled and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+
+    // Routines owned by this component (see routine.h).
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    // Copy for template instantiation; written by PM_COMPONENT.
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    virtual std::string_view TypeName() const = 0;
+    // Called on a fresh copy once its whole tree exists: point references into the copy.
+    virtual void RemapReferences(const CloneMap& /*map*/) {}
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Trigger contacts, delivered during the fixed step to every component of both objects.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend class PhysicsScene;
+
+    ObjectId mId;
+    GameObject* mOwner = nullptr;
+    bool mEnabled = true;
+    bool mAwoken = false;
+    bool mStarted = false;
+    bool mLiveEnabled = false;  // last reported OnEnable/OnDisable state
+    bool mDestroyed = false;    // destruction is pending or done
+    int mWorldIndex = -1;       // slot in the world's update list
+};
+
+#define PM_COMPONENT(Type)                                                   \
+public:                                                                      \
+    std::unique_ptr<::pm::Component> Clone() const override {                \
+        return std::make_unique<Type>(*this);                                \
+    }                                                                        \
+    std::string_view TypeName() const override { return #Type; }             \
+                                                                             \
+private:
+
+}  // namespace pm

@@ -1,0 +1,124 @@
+// Trigger volumes and the bodies that enter them.
+//
+// The load this is shaped for: a few trigger volumes (holes, at most a few dozen) and many
+// small moving bodies (cubes, thousands, dense and touching). Bodies are kept in contiguous
+// arrays and each fixed step tests them directly against the few triggers that care about
+// their tag; no broadphase tree, no body-body contacts.
+//
+// A Collider is either a trigger (a volume that reports contacts) or a body (a sphere that
+// enters triggers). OnTriggerEnter / OnTriggerExit go to every component of both objects,
+// during the fixed step, in body order per trigger. Contacts are reported only for active,
+// enabled colliders. Disabling a trigger (or deactivating its object) forgets its contacts
+// without exit calls, so enabling it again reports every body still inside as entered again.
+// A trigger that is disabled by a handler stops reporting for the rest of the pass.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/math.h"
+
+namespace pm {
+
+class PhysicsScene;
+
+class Collider : public Component {
+public:
+    // A trigger reports contacts; a body (the default) enters triggers.
+    bool IsTrigger() const { return mIsTrigger; }
+    void SetTrigger(bool isTrigger);
+    Vec3 Center() const { return mCenter; }  // local offset
+    void SetCenter(Vec3 center) { mCenter = center; }
+
+    // Triggers only: react to bodies whose object carries one of these tags. Empty = any tag.
+    void AddTagFilter(std::string_view tag);
+    void ClearTagFilter() { mTagFilter.clear(); }
+
+    // Radius of a body, in world units (scaled by the object's largest scale axis).
+    virtual float WorldBoundingRadius() const = 0;
+    // True when a sphere at `point` with `radius` (world units) touches this volume.
+    virtual bool Overlaps(Vec3 point, float radius) const = 0;
+
+protected:
+    Collider() = default;
+    Collider(const Collider& o)
+        : Component(o), mIsTrigger(o.mIsTrigger), mCenter(o.mCenter), mTagFilter(o.mTagFilter) {}
+    void OnEnable() override;
+    void OnDisable() override;
+    float MaxScale() const;
+
+private:
+    friend class PhysicsScene;
+    bool mIsTrigger = false;
+    Vec3 mCenter;
+    std::vector<TagId> mTagFilter;
+    int mSlot = -1;  // body slot or trigger index in the physics scene
+};
+
+class SphereCollider final : public Collider {
+    PM_COMPONENT(SphereCollider)
+public:
+    SphereCollider() = default;
+    explicit SphereCollider(float radius) : mRadius(radius) {}
+    float Radius() const { return mRadius; }  // local units
+    void SetRadius(float radius) { mRadius = radius; }
+    float WorldBoundingRadius() const override;
+    bool Overlaps(Vec3 point, float radius) const override;
+
+private:
+    float mRadius = 0.5f;
+};
+
+class BoxCollider final : public Collider {
+    PM_COMPONENT(BoxCollider)
+public:
+    BoxCollider() = default;
+    explicit BoxCollider(Vec3 size) : mSize(size) {}
+    Vec3 Size() const { return mSize; }  // local units, full edge lengths
+    void SetSize(Vec3 size) { mSize = size; }
+    float WorldBoundingRadius() const override;
+    bool Overlaps(Vec3 point, float radius) const override;
+
+private:
+    Vec3 mSize = Vec3::One();
+};
+
+class PhysicsScene {
+public:
+    PhysicsScene() = default;
+    PhysicsScene(const PhysicsScene&) = delete;
+    PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+    // One pass: refresh body positions, then report enters and exits per trigger.
+    void Step();
+
+    int BodyCount() const { return mLiveBodies; }
+    int TriggerCount() const { return static_cast<int>(mTriggers.size()); }
+
+private:
+    friend class Collider;
+
+    struct Trigger {
+        Collider* collider;
+        std::vector<uint8_t> inside;  // per body slot: 1 while in contact
+    };
+
+    void AddBody(Collider& c);
+    void RemoveBody(Collider& c);
+    void AddTrigger(Collider& c);
+    void RemoveTrigger(Collider& c);
+    void RunTrigger(size_t triggerIndex);
+    static void Deliver(Collider& trigger, Collider& body, bool enter);
+
+    // Bodies, structure of arrays indexed by slot; a free slot has a null collider.
+    std::vector<Collider*> mBodies;
+    std::vector<float> mX, mY, mZ, mRadius;
+    std::vector<TagId> mTags;
+    std::vector<int> mFreeSlots;
+    int mLiveBodies = 0;
+    std::vector<Trigger> mTriggers;
+};
+
+}  // namespace pm

@@ -1,0 +1,232 @@
+// The scene model: hierarchy, lifecycle, templates, destruction safety, events and the frame.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/event.h"
+#include "platform/physics.h"
+#include "platform/weak.h"
+#include "platform/world.h"
+
+using namespace pm;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::vector<std::string>* gLog = nullptr;
+
+// Writes every hook it receives into gLog as "<name>.<hook>".
+class Recorder : public Component {
+    PM_COMPONENT(Recorder)
+public:
+    explicit Recorder(std::string name = "r") : mName(std::move(name)) {}
+    std::string mName;
+    Recorder* buddy = nullptr;  // a reference into the same template tree
+
+    void Hear() { Say("hear"); }
+    void HearInt(int v) { Say("int" + std::to_string(v)); }
+    void RemapReferences(const CloneMap& map) override { map.Remap(buddy); }
+
+protected:
+    void Awake() override { Say("Awake"); }
+    void OnEnable() override { Say("OnEnable"); }
+    void Start() override { Say("Start"); }
+    void FixedUpdate() override { Say("FixedUpdate"); }
+    void Update() override { Say("Update"); }
+    void LateUpdate() override { Say("LateUpdate"); }
+    void OnDisable() override { Say("OnDisable"); }
+    void OnDestroy() override { Say("OnDestroy"); }
+
+private:
+    void Say(const std::string& what) {
+        if (gLog) gLog->push_back(mName + "." + what);
+    }
+};
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override { gLog = &log; }
+    void TearDown() override { gLog = nullptr; }
+    std::vector<std::string> log;
+    World world;
+};
+
+void ExpectNear(Vec3 a, Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4);
+    EXPECT_NEAR(a.y, b.y, 1e-4);
+    EXPECT_NEAR(a.z, b.z, 1e-4);
+}
+
+}  // namespace
+
+TEST_F(WorldTest, WorldPoseComposesAndReparentingKeepsIt) {
+    GameObject& parent = world.CreateObject("parent");
+    parent.GetTransform().SetLocalPosition({10, 0, 0});
+    parent.GetTransform().SetLocalRotation(Quat::AngleAxis(90, Vec3::Up()));
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+    GameObject& child = world.CreateObject("child", &parent.GetTransform());
+    child.GetTransform().SetLocalPosition({0, 0, 1});
+    // (0,0,1) scaled by 2 and turned 90 degrees about y is (2,0,0), plus the parent's offset.
+    ExpectNear(child.GetTransform().Position(), {12, 0, 0});
+    ExpectNear(child.GetTransform().LossyScale(), {2, 2, 2});
+
+    // Moving the parent moves the child (cached world pose must be refreshed).
+    parent.GetTransform().SetLocalPosition({0, 5, 0});
+    ExpectNear(child.GetTransform().Position(), {2, 5, 0});
+
+    GameObject& other = world.CreateObject("other");
+    other.GetTransform().SetLocalPosition({-3, 0, 0});
+    child.GetTransform().SetParent(&other.GetTransform());
+    ExpectNear(child.GetTransform().Position(), {2, 5, 0});
+    ExpectNear(child.GetTransform().LossyScale(), {2, 2, 2});
+    ExpectNear(child.GetTransform().LocalPosition(), {5, 5, 0});
+
+    // Without keeping the pose the local values stay.
+    child.GetTransform().SetParent(nullptr, false);
+    ExpectNear(child.GetTransform().Position(), {5, 5, 0});
+
+    // A parent cannot become its own descendant's child.
+    EXPECT_FALSE(parent.GetTransform().SetParent(&parent.GetTransform()));
+}
+
+TEST_F(WorldTest, FrameRunsHooksInOrder) {
+    GameObject& o = world.CreateObject("o");
+    o.AddComponent<Recorder>();
+    EXPECT_EQ(log, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    log.clear();
+    world.Step(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"}));
+    log.clear();
+    world.Destroy(o);
+    world.Step(kFrame);  // still runs this frame, goes at its end
+    EXPECT_EQ(log, (std::vector<std::string>{"r.FixedUpdate", "r.Update", "r.LateUpdate", "r.OnDisable",
+                                             "r.OnDestroy"}));
+    EXPECT_EQ(world.ObjectCount(), 0);
+}
+
+TEST_F(WorldTest, ActiveInHierarchyFollowsAncestors) {
+    GameObject& root = world.CreateObject("root");
+    GameObject& child = world.CreateObject("child", &root.GetTransform());
+    child.AddComponent<Recorder>("c");
+    log.clear();
+    root.SetActive(false);
+    EXPECT_TRUE(child.ActiveSelf());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    world.Step(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.OnDisable"}));  // no updates while off
+    log.clear();
+    root.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.OnEnable"}));
+    EXPECT_EQ(root.GetComponentInChildren<Recorder>(), child.GetComponent<Recorder>());
+}
+
+TEST_F(WorldTest, TemplateCopiesCarryNameAndOwnReferences) {
+    GameObject& tpl = world.CreateTemplate("Cube");
+    auto& a = tpl.AddComponent<Recorder>("a");
+    GameObject& part = world.CreateObject("part", &tpl.GetTransform());
+    auto& b = part.AddComponent<Recorder>("b");
+    a.buddy = &b;
+    tpl.SetTag("Pixel");
+    world.Step(kFrame);
+    EXPECT_TRUE(log.empty()) << "templates are never woken or updated";
+
+    GameObject& holder = world.CreateObject("holder");
+    holder.GetTransform().SetLocalPosition({1, 0, 0});
+    GameObject& copy = world.Instantiate(tpl, {5, 0, 0}, Quat::Identity(), &holder.GetTransform());
+    EXPECT_EQ(copy.Name(), "Cube");
+    EXPECT_EQ(copy.Tag(), "Pixel");
+    EXPECT_EQ(copy.GetTransform().Parent(), &holder.GetTransform());
+    ExpectNear(copy.GetTransform().Position(), {5, 0, 0});
+    auto* ca = copy.GetComponent<Recorder>();
+    ASSERT_NE(ca, nullptr);
+    ASSERT_NE(ca->buddy, nullptr);
+    EXPECT_NE(ca->buddy, &b) << "the copy must point into its own tree";
+    EXPECT_EQ(&ca->buddy->Object().GetTransform().Parent()->Object(), &copy);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+}
+
+TEST_F(WorldTest, WeakReferencesEmptyOnDestruction) {
+    GameObject& o = world.CreateObject("o");
+    auto& r = o.AddComponent<Recorder>();
+    Weak<GameObject> wo(&o);
+    Weak<Recorder> wr(&r);
+    world.Destroy(o);
+    EXPECT_TRUE(wo) << "deferred destruction keeps the object until the frame ends";
+    world.Step(kFrame);
+    EXPECT_FALSE(wo);
+    EXPECT_FALSE(wr);
+    EXPECT_TRUE(wr.WasDestroyed());
+    EXPECT_FALSE(Weak<Recorder>().WasDestroyed());
+
+    GameObject& p = world.CreateObject("p");
+    auto& q = p.AddComponent<Recorder>();
+    Weak<Recorder> wq(&q);
+    world.DestroyImmediate(q);
+    EXPECT_FALSE(wq);
+    EXPECT_EQ(p.GetComponent<Recorder>(), nullptr);
+}
+
+TEST_F(WorldTest, EventsRunInOrderOnSnapshotsAndSkipTheDead) {
+    Event<> event;
+    GameObject& o = world.CreateObject("o");
+    auto& a = o.AddComponent<Recorder>("a");
+    auto& b = o.AddComponent<Recorder>("b");
+    log.clear();
+
+    event.Subscribe(&a, &Recorder::Hear);
+    event.Subscribe(&b, &Recorder::Hear);
+    event.Subscribe(&a, &Recorder::Hear);  // twice: runs twice
+    event.Raise();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.hear", "b.hear", "a.hear"}));
+
+    // Unsubscribing removes the latest matching entry only.
+    log.clear();
+    event.Unsubscribe(&a, &Recorder::Hear);
+    event.Raise();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.hear", "b.hear"}));
+
+    // A handler that subscribes and unsubscribes during a raise changes the next raise only.
+    log.clear();
+    Event<> live;
+    live.Subscribe(ObjectId{}, [&] {
+        live.Unsubscribe(&b, &Recorder::Hear);
+        live.Subscribe(&a, &Recorder::Hear);
+    });
+    live.Subscribe(&b, &Recorder::Hear);
+    live.Raise();
+    EXPECT_EQ(log, (std::vector<std::string>{"b.hear"}));
+
+    // Handlers of destroyed components are never called, even within the same raise.
+    log.clear();
+    Event<int> coins;
+    coins.Subscribe(ObjectId{}, [&](int) { world.DestroyImmediate(b); });
+    coins.Subscribe(&b, &Recorder::HearInt);
+    coins.Subscribe(&a, &Recorder::HearInt);
+    coins.Raise(7);
+    EXPECT_EQ(log, (std::vector<std::string>{"b.OnDisable", "b.OnDestroy", "a.int7"}));
+}
+
+TEST_F(WorldTest, FixedStepsFollowScaledTimeAndAreCapped) {
+    struct Counter : Component {
+        PM_COMPONENT(Counter)
+    public:
+        int fixed = 0;
+
+    protected:
+        void FixedUpdate() override { ++fixed; }
+    };
+    auto& c = world.CreateObject("o").AddComponent<Counter>();
+    for (int i = 0; i < 60; ++i) world.Step(kFrame);
+    EXPECT_EQ(c.fixed, 60) << "one fixed step per 60 Hz frame";
+
+    world.GetTime().timeScale = 0;
+    world.Step(kFrame);
+    EXPECT_EQ(c.fixed, 60) << "paused: no physics";
+
+    world.GetTime().timeScale = 1;
+    world.Step(10.0f);  // a ten second hitch
+    EXPECT_LE(c.fixed, 60 + 21) << "a slow frame must not spiral";
+    EXPECT_NEAR(world.GetTime().unscaledTime, 1.0 + 2 * kFrame + 10.0 - kFrame, 1e-3);
+}
