@@ -1,1 +1,7 @@
-// placeholder: replaced by CustomBehaviour
+#include "core/custom_behaviour.h"
+
+namespace pm {
+
+void CustomBehaviour::Initialize(GameManager* gameManager) { mGameManager = gameManager; }
+
+}  // namespace pm

@@ -1,0 +1,144 @@
+#include "app/headless_host.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/command_line.h"
+#include "app/game_app.h"
+#include "app/sim_script.h"
+#include "platform/file_system.h"
+#include "platform/log.h"
+
+namespace pm {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct SimRun {
+    const SimOptions& options;
+    GameApp& app;
+    int64_t frames = 0;
+    double gameSeconds = 0;  // simulated unscaled seconds since the game scene is up
+    std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
+};
+
+// The report holds only what exists in this build; fields of later systems are absent.
+Json BuildReport(const SimRun& run) {
+    Json r;
+    r["game_seconds"] = run.gameSeconds;
+    r["frames"] = run.frames;
+    r["wall_seconds"] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - run.wallStart).count();
+    r["seed"] = run.options.seed;
+    r["time_scale"] = run.app.GetWorld().GetTime().timeScale;
+    return r;
+}
+
+bool WriteText(const std::string& file, const std::string& text) {
+    if (file == "-") {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        return true;
+    }
+    return WriteFileAtomic(file, text);
+}
+
+bool WriteReport(const SimRun& run, const std::string& file) {
+    if (file.empty()) return true;
+    if (WriteText(file, BuildReport(run).dump(2) + "\n")) return true;
+    std::fprintf(stderr, "sim: could not write the report to %s\n", file.c_str());
+    return false;
+}
+
+// Runs one script step. False when the run must end (quit).
+bool RunStep(SimRun& run, const ScriptStep& step) {
+    const std::string& a = step.action;
+    if (a == "report") {
+        WriteReport(run, step.args["file"].get<std::string>());
+    } else if (a == "quit") {
+        return false;
+    } else if (a == "stop") {
+        // An abrupt end, as when the system kills the app: nothing is saved or reported.
+        std::fflush(stdout);
+        std::_Exit(kExitOk);
+    } else {
+        LogWarningF("sim: step at %.2f s: \"%s\" needs a part of the game this build does not have yet; skipped",
+                    step.at, a.c_str());
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunHeadless(const SimOptions& options) {
+    ScriptLoadResult script;
+    if (!options.scriptFile.empty()) {
+        auto text = ReadTextFile(options.scriptFile);
+        if (!text) {
+            std::fprintf(stderr, "--script: cannot read %s\n", options.scriptFile.c_str());
+            return kExitUsage;
+        }
+        script = ParseScript(*text);
+        if (!script.Ok()) {
+            std::fprintf(stderr, "--script %s: %s\n", options.scriptFile.c_str(), script.error.c_str());
+            return kExitUsage;
+        }
+    }
+
+    AppConfig config;
+    config.dataDir = options.dataDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options.dataDir);
+    config.remoteConfig = options.remoteConfig;
+    config.seed = options.seed;
+    if (!EnsureDirectory(config.dataDir)) {
+        std::fprintf(stderr, "sim: cannot create the data directory %s\n", config.dataDir.string().c_str());
+        return kExitFailure;
+    }
+    if (!options.remoteConfig.empty() && !FileExists(options.remoteConfig)) {
+        std::fprintf(stderr, "--remote-config: no such file %s\n", options.remoteConfig.c_str());
+        return kExitUsage;
+    }
+
+    GameApp app(config);
+    SimRun run{options, app};
+    const double frameSeconds = 1.0 / options.fps;
+    const auto totalFrames = static_cast<int64_t>(std::llround(options.seconds * options.fps));
+
+    std::FILE* csv = nullptr;
+    if (!options.csvFile.empty()) {
+        csv = std::fopen(options.csvFile.c_str(), "w");
+        if (!csv) {
+            std::fprintf(stderr, "--csv: cannot write %s\n", options.csvFile.c_str());
+            return kExitFailure;
+        }
+        std::fprintf(csv, "t\n");
+    }
+
+    size_t nextStep = 0;
+    bool quit = false;
+    while (!quit) {
+        // Steps due at the current clock run before the frame, in script order.
+        while (nextStep < script.steps.size() && script.steps[nextStep].at <= run.gameSeconds + 1e-9) {
+            if (!RunStep(run, script.steps[nextStep++])) {
+                quit = true;
+                break;
+            }
+        }
+        if (quit || run.frames >= totalFrames) break;
+        app.Frame(static_cast<float>(frameSeconds));
+        ++run.frames;
+        run.gameSeconds = static_cast<double>(run.frames) / options.fps;
+        if (csv && run.frames % options.fps == 0) std::fprintf(csv, "%lld\n", static_cast<long long>(run.frames / options.fps));
+    }
+
+    app.Quit();
+    if (csv) std::fclose(csv);
+    return WriteReport(run, options.reportFile) ? kExitOk : kExitFailure;
+}
+
+}  // namespace pm

@@ -1,0 +1,31 @@
+// What the command line asks for. Parsed by command_line.cpp, used by the hosts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace pm {
+
+struct PlayOptions {
+    std::string dataDir;       // empty = the platform's default data directory
+    std::string remoteConfig;  // empty = remote_config.json in the data directory
+    int windowWidth = 540;
+    int windowHeight = 960;
+};
+
+struct SimOptions {
+    double seconds = 600;  // simulated unscaled seconds after the boot
+    int fps = 60;
+    uint64_t seed = 1;
+    std::string dataDir;
+    std::string remoteConfig;
+    std::string scriptFile;
+    std::string bot;  // "" or "greedy"
+    double tapsPerSecond = 0;
+    std::string reportFile;  // "" = none, "-" = stdout
+    std::string csvFile;
+    bool printEvents = false;
+};
+
+}  // namespace pm

@@ -1,0 +1,96 @@
+#include "app/sim_script.h"
+
+#include <algorithm>
+
+namespace pm {
+
+namespace {
+
+using nlohmann::json;
+
+bool IsNumber(const json& step, const char* key) { return step.contains(key) && step[key].is_number(); }
+bool IsString(const json& step, const char* key) { return step.contains(key) && step[key].is_string(); }
+
+bool IsOneOf(const json& step, const char* key, std::initializer_list<const char*> values) {
+    if (!IsString(step, key)) return false;
+    const std::string& v = step[key].get_ref<const std::string&>();
+    return std::any_of(values.begin(), values.end(), [&](const char* s) { return v == s; });
+}
+
+// The fields an action needs; an empty string when they are all there.
+std::string CheckFields(const std::string& action, const json& step) {
+    if (action == "tap") {
+        if (!IsNumber(step, "x") || !IsNumber(step, "y")) return "\"tap\" needs numbers \"x\" and \"y\"";
+    } else if (action == "buy") {
+        if (!IsString(step, "kind")) return "\"buy\" needs a string \"kind\"";
+    } else if (action == "booster") {
+        if (!IsString(step, "type")) return "\"booster\" needs a string \"type\"";
+        if (!IsOneOf(step, "from", {"button", "panel"})) return "\"booster\" needs \"from\": \"button\" or \"panel\"";
+    } else if (action == "no_thanks") {
+        if (!IsString(step, "type")) return "\"no_thanks\" needs a string \"type\"";
+    } else if (action == "ad_result") {
+        if (!IsOneOf(step, "rewarded", {"Finished", "Skipped", "Unavailable"}))
+            return "\"ad_result\" needs \"rewarded\": \"Finished\", \"Skipped\" or \"Unavailable\"";
+    } else if (action == "settings") {
+        bool sound = step.contains("sound"), vibration = step.contains("vibration");
+        if (!sound && !vibration) return "\"settings\" needs \"sound\" or \"vibration\"";
+        if ((sound && !step["sound"].is_boolean()) || (vibration && !step["vibration"].is_boolean()))
+            return "\"settings\" values must be true or false";
+    } else if (action == "report") {
+        if (!IsString(step, "file")) return "\"report\" needs a string \"file\"";
+    }
+    return {};
+}
+
+}  // namespace
+
+const std::vector<std::string>& ScriptActions() {
+    static const std::vector<std::string> actions = {"play",    "tap",      "buy",    "merge", "booster",
+                                                     "no_thanks", "ad_result", "settings", "report", "quit",
+                                                     "stop"};
+    return actions;
+}
+
+ScriptLoadResult ParseScript(const std::string& text) {
+    ScriptLoadResult result;
+    json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) {
+        result.error = "the script is not valid JSON";
+        return result;
+    }
+    if (!doc.is_array()) {
+        result.error = "the script must be a JSON array of steps";
+        return result;
+    }
+    for (size_t i = 0; i < doc.size(); ++i) {
+        const json& step = doc[i];
+        std::string where = "step " + std::to_string(i) + ": ";
+        if (!step.is_object()) {
+            result.error = where + "must be an object";
+            return result;
+        }
+        if (!IsNumber(step, "at") || step["at"].get<double>() < 0) {
+            result.error = where + "needs a non-negative number \"at\"";
+            return result;
+        }
+        if (!IsString(step, "do")) {
+            result.error = where + "needs a string \"do\"";
+            return result;
+        }
+        std::string action = step["do"].get<std::string>();
+        const auto& known = ScriptActions();
+        if (std::find(known.begin(), known.end(), action) == known.end()) {
+            result.error = where + "unknown action \"" + action + "\"";
+            return result;
+        }
+        if (std::string problem = CheckFields(action, step); !problem.empty()) {
+            result.error = where + problem;
+            return result;
+        }
+        result.steps.push_back({step["at"].get<double>(), action, step});
+    }
+    result.error.clear();
+    return result;
+}
+
+}  // namespace pm

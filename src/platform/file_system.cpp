@@ -1,0 +1,103 @@
+#include "platform/file_system.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace pm {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Makes a finished rename survive a power cut; failure here is not worth reporting.
+void SyncDirectory(const fs::path& dir) {
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool WriteAll(std::FILE* f, std::string_view text) {
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), f) != text.size()) return false;
+    return std::fflush(f) == 0;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadTextFile(const fs::path& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return std::nullopt;
+    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+    if (!f) return std::nullopt;
+    std::string text;
+    char buffer[16 * 1024];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) text.append(buffer, n);
+    if (std::ferror(f.get())) return std::nullopt;
+    return text;
+}
+
+bool WriteFileAtomic(const fs::path& path, std::string_view text) {
+    fs::path temp = path;
+    temp += ".tmp";
+    std::error_code ec;
+
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = WriteAll(f, text) && ::fsync(fileno(f)) == 0;
+    ok = (std::fclose(f) == 0) && ok;
+    if (ok) {
+        fs::rename(temp, path, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    SyncDirectory(path.parent_path());
+    return true;
+}
+
+bool AppendLine(const fs::path& path, std::string_view text) {
+    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "ab"));
+    if (!f) return false;
+    return WriteAll(f.get(), text) && std::fputc('\n', f.get()) != EOF && std::fflush(f.get()) == 0;
+}
+
+bool EnsureDirectory(const fs::path& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return fs::is_directory(path, ec);
+}
+
+bool FileExists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+bool RenameFile(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    if (fs::exists(to, ec)) return false;
+    fs::rename(from, to, ec);
+    return !ec;
+}
+
+fs::path DefaultDataDirectory() {
+    // Relative XDG paths are invalid by the XDG rules and are ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "pixelmaw";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local" / "share" / "pixelmaw";
+    return fs::path("pixelmaw-data");
+}
+
+}  // namespace pm

@@ -1,0 +1,35 @@
+// The only code that touches files. Every call reports failure through its result and never
+// logs (the log's file sink writes through here).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pm {
+
+// The whole file, or nothing when it cannot be read.
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
+
+// Replaces `path` with `text` so that a reader (or a killed process) sees either the old
+// content or the new, never a mix: writes "<name>.tmp" in the same directory, flushes and
+// syncs it, then renames it over the target. On failure the old file is untouched and the
+// temporary is removed.
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
+
+// Appends `text` and a newline, creating the file if needed.
+bool AppendLine(const std::filesystem::path& path, std::string_view text);
+
+// Creates the directory and its parents; true when it exists afterwards.
+bool EnsureDirectory(const std::filesystem::path& path);
+
+bool FileExists(const std::filesystem::path& path);
+
+// Moves a file within one file system; fails rather than replace an existing `to`.
+bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// $XDG_DATA_HOME/pixelmaw, else ~/.local/share/pixelmaw, else ./pixelmaw-data.
+std::filesystem::path DefaultDataDirectory();
+
+}  // namespace pm

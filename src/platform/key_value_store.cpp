@@ -1,0 +1,130 @@
+#include "platform/key_value_store.h"
+
+#include <limits>
+
+#include "platform/file_system.h"
+#include "platform/log.h"
+
+namespace fs = std::filesystem;
+
+namespace pm {
+
+namespace {
+
+// First "prefs.json.corrupt-<n>" that does not exist yet, so older copies are kept too.
+fs::path CorruptCopyPath(const fs::path& file) {
+    for (int n = 1;; ++n) {
+        fs::path candidate = file;
+        candidate += ".corrupt-" + std::to_string(n);
+        if (!FileExists(candidate)) return candidate;
+    }
+}
+
+}  // namespace
+
+bool KeyValueStore::Open(const fs::path& dataDir) {
+    mValues = nlohmann::ordered_json::object();
+    mFilePath = dataDir / kFileName;
+    mDirty = false;
+    mWriteBlocked = false;
+
+    if (!EnsureDirectory(dataDir)) {
+        LogErrorF("store: cannot create data directory %s; settings will not be saved",
+                  dataDir.c_str());
+        return false;
+    }
+    if (!FileExists(mFilePath)) return true;
+
+    std::optional<std::string> text = ReadTextFile(mFilePath);
+    if (!text) {
+        // Could be a permissions problem; never write over a file we could not read.
+        mWriteBlocked = true;
+        LogErrorF("store: cannot read %s; starting empty and not saving", mFilePath.c_str());
+        return false;
+    }
+
+    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
+    if (!parsed.is_discarded() && parsed.is_object()) {
+        mValues = std::move(parsed);
+        return true;
+    }
+
+    const char* reason = parsed.is_discarded() ? "is not valid JSON" : "is not a JSON object";
+    fs::path aside = CorruptCopyPath(mFilePath);
+    if (RenameFile(mFilePath, aside)) {
+        LogWarningF("store: %s %s; kept it as %s and started with empty settings",
+                    mFilePath.c_str(), reason, aside.filename().c_str());
+    } else {
+        mWriteBlocked = true;
+        LogErrorF("store: %s %s and could not be kept aside; started empty and will not save",
+                  mFilePath.c_str(), reason);
+    }
+    return false;
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = mValues.find(std::string(key));
+    if (it == mValues.end() || !it->is_string()) return std::string(defaultValue);
+    return it->get<std::string>();
+}
+
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+    mValues[std::string(key)] = std::string(value);
+    mDirty = true;
+}
+
+int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
+    auto it = mValues.find(std::string(key));
+    if (it == mValues.end() || !it->is_number_integer()) return defaultValue;
+    // A hand-edited value beyond 32 bits is treated as absent rather than wrapped.
+    if (it->is_number_unsigned()) {
+        uint64_t v = it->get<uint64_t>();
+        return v <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(v)
+                                                                           : defaultValue;
+    }
+    int64_t v = it->get<int64_t>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return defaultValue;
+    return static_cast<int>(v);
+}
+
+void KeyValueStore::SetInt(std::string_view key, int value) {
+    mValues[std::string(key)] = value;
+    mDirty = true;
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const {
+    return mValues.contains(std::string(key));
+}
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+    if (mValues.erase(std::string(key)) > 0) mDirty = true;
+}
+
+void KeyValueStore::DeleteAll() {
+    if (!mValues.empty()) mDirty = true;
+    mValues = nlohmann::ordered_json::object();
+}
+
+bool KeyValueStore::Flush() {
+    if (mFilePath.empty()) {
+        LogError("store: Flush before Open; nothing written");
+        return false;
+    }
+    if (mWriteBlocked) {
+        LogErrorF("store: not writing %s (the unreadable file is still in place)",
+                  mFilePath.c_str());
+        return false;
+    }
+    // Invalid UTF-8 in a value is written as U+FFFD rather than failing the whole save.
+    std::string text =
+        mValues.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    if (!WriteFileAtomic(mFilePath, text)) {
+        LogErrorF("store: could not write %s; the previous file is unchanged", mFilePath.c_str());
+        return false;
+    }
+    mDirty = false;
+    return true;
+}
+
+}  // namespace pm

@@ -1,0 +1,96 @@
+// Camera: what a renderer needs to draw the scene from an object's pose, and the projection
+// the game uses to turn a touch into a ray onto the field.
+//
+// The camera looks along its object's forward (+z), y up. Viewport units run 0..1 across the
+// screen from the bottom-left corner. The aspect ratio (width / height) comes from the screen,
+// so every projection takes a ScreenInfo (or a bare aspect).
+//
+// Main camera: MainCamera(world) is the first enabled camera, in the order they were enabled,
+// whose object is tagged "MainCamera".
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/input.h"
+#include "platform/math.h"
+
+namespace pm {
+
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;  // unit length
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+class Camera final : public Component {
+    PM_COMPONENT(Camera)
+public:
+    Camera() = default;
+    Camera(const Camera& other);
+    ~Camera() override;
+
+    // Vertical field of view in degrees (perspective only). Default 60.
+    float FieldOfView() const { return mFieldOfView; }
+    void SetFieldOfView(float degrees) { mFieldOfView = degrees; }
+    // Clip planes, world units along the view direction. Defaults 0.3 and 1000.
+    float NearClip() const { return mNearClip; }
+    float FarClip() const { return mFarClip; }
+    void SetNearClip(float distance) { mNearClip = distance; }
+    void SetFarClip(float distance) { mFarClip = distance; }
+    // Orthographic projection; size is half the visible height in world units. Default off, 5.
+    bool IsOrthographic() const { return mOrthographic; }
+    void SetOrthographic(bool orthographic) { mOrthographic = orthographic; }
+    float OrthographicSize() const { return mOrthographicSize; }
+    void SetOrthographicSize(float halfHeight) { mOrthographicSize = halfHeight; }
+    // Colour the screen is cleared to before drawing.
+    Color BackgroundColor() const { return mBackgroundColor; }
+    void SetBackgroundColor(Color color) { mBackgroundColor = color; }
+
+    // One bit per layer (see LayerFromName); all layers are visible by default. Layers wrap
+    // modulo 32.
+    uint32_t CullingMask() const { return mCullingMask; }
+    void SetCullingMask(uint32_t mask) { mCullingMask = mask; }
+    void SetLayerVisible(int layer, bool visible);
+    bool IsLayerVisible(int layer) const;
+
+    // World point to viewport: x, y in viewport units, z the distance in front of the camera
+    // along its forward (negative = behind it).
+    Vec3 WorldToViewport(Vec3 world, float aspect) const;
+    Vec3 WorldToViewport(Vec3 world, const ScreenInfo& screen) const {
+        return WorldToViewport(world, screen.Aspect());
+    }
+    // The ray from the near plane through a viewport point.
+    Ray ViewportToRay(Vec2 viewport, float aspect) const;
+    Ray ViewportToRay(Vec2 viewport, const ScreenInfo& screen) const {
+        return ViewportToRay(viewport, screen.Aspect());
+    }
+    // The ray through a screen point in pixels (bottom-left origin), e.g. a touch.
+    Ray ScreenPointToRay(Vec2 pixels, const ScreenInfo& screen) const {
+        return ViewportToRay(screen.PixelsToViewport(pixels), screen.Aspect());
+    }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Unregister();
+
+    float mFieldOfView = 60;
+    float mNearClip = 0.3f;
+    float mFarClip = 1000;
+    bool mOrthographic = false;
+    float mOrthographicSize = 5;
+    Color mBackgroundColor = Color::Black();
+    uint32_t mCullingMask = 0xFFFFFFFFu;
+    bool mRegistered = false;  // in the enabled-camera list
+};
+
+// The scene's main camera, or null.
+Camera* MainCamera(World& world);
+// Appends the enabled cameras of `world`, in the order they were enabled.
+void CollectCameras(World& world, std::vector<Camera*>& out);
+
+}  // namespace pm

@@ -1,0 +1,96 @@
+// MeshRenderer: draws one built-in mesh with a named material and a colour.
+//
+// The renderer draws a MeshRenderer while it is active and enabled (the component's own enabled
+// flag is the "draw me" switch) and its layer is in the camera's culling mask.
+//
+// Per-object colours go through MaterialOverrides, a small property block: pooled cubes share a
+// material and each carries its own colour without a material copy. Up to four properties;
+// names are interned once, so setting the same overrides again allocates nothing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace pm {
+
+// Built-in mesh ids. Hosts may know more; unknown ids draw nothing.
+namespace meshes {
+inline constexpr std::string_view kCube = "Cube";
+inline constexpr std::string_view kQuad = "Quad";
+inline constexpr std::string_view kDisc = "Disc";
+inline constexpr std::string_view kRing = "Ring";
+inline constexpr std::string_view kSphere = "Sphere";
+}  // namespace meshes
+
+// Material property names as small integers, like tags. Interning the same name twice gives
+// the same id; ids are never 0.
+using MaterialPropertyId = uint16_t;
+MaterialPropertyId MaterialPropertyFromName(std::string_view name);
+// The id of a name already interned, or 0 (no allocation).
+MaterialPropertyId FindMaterialProperty(std::string_view name);
+const std::string& MaterialPropertyName(MaterialPropertyId id);
+
+class MaterialOverrides {
+public:
+    static constexpr int kCapacity = 4;
+
+    // Sets or replaces a colour. False when the block is full and `name` is not in it.
+    bool SetColor(std::string_view name, Color color) { return SetColor(MaterialPropertyFromName(name), color); }
+    bool SetColor(MaterialPropertyId property, Color color);
+    std::optional<Color> GetColor(std::string_view name) const { return GetColor(FindMaterialProperty(name)); }
+    std::optional<Color> GetColor(MaterialPropertyId property) const;
+    bool HasColor(std::string_view name) const { return GetColor(name).has_value(); }
+    void Clear() { mCount = 0; }
+    int Count() const { return mCount; }
+    bool IsEmpty() const { return mCount == 0; }
+    bool operator==(const MaterialOverrides& other) const;
+
+private:
+    struct Entry {
+        MaterialPropertyId property = 0;
+        Color color;
+    };
+    std::array<Entry, kCapacity> mEntries{};
+    int mCount = 0;
+};
+
+class MeshRenderer final : public Component {
+    PM_COMPONENT(MeshRenderer)
+public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(std::string_view mesh, std::string_view material = "Default")
+        : mMesh(mesh), mMaterial(material) {}
+
+    const std::string& Mesh() const { return mMesh; }  // a meshes::k* id
+    void SetMesh(std::string_view mesh) { mMesh.assign(mesh); }
+    const std::string& Material() const { return mMaterial; }
+    void SetMaterial(std::string_view material) { mMaterial.assign(material); }
+
+    // The material's own colour, used when no override says otherwise. Default white.
+    Color BaseColor() const { return mBaseColor; }
+    void SetBaseColor(Color color) { mBaseColor = color; }
+
+    const MaterialOverrides& GetOverrides() const { return mOverrides; }
+    void SetOverrides(const MaterialOverrides& overrides) { mOverrides = overrides; }
+    void ClearOverrides() { mOverrides.Clear(); }
+
+    // What gets drawn: the "_BaseColor" override, else "_Color", else the base colour.
+    Color EffectiveColor() const;
+
+    // True when the renderer should draw it at all.
+    bool IsVisible() const { return IsActiveAndEnabled(); }
+
+private:
+    std::string mMesh{meshes::kCube};
+    std::string mMaterial = "Default";
+    Color mBaseColor = Color::White();
+    MaterialOverrides mOverrides;
+};
+
+}  // namespace pm

@@ -1,0 +1,137 @@
+#include "platform/render/particle_effect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/transform.h"
+#include "platform/world.h"
+
+namespace pm {
+
+// --- ColorGradient ----------------------------------------------------------------------------
+
+void ColorGradient::SortKeys() {
+    std::stable_sort(mKeys.begin(), mKeys.end(),
+                     [](const ColorKey& a, const ColorKey& b) { return a.time < b.time; });
+}
+
+Color ColorGradient::Evaluate(float t) const {
+    if (mKeys.empty()) return Color::White();
+    if (t <= mKeys.front().time) return mKeys.front().color;
+    for (size_t i = 1; i < mKeys.size(); ++i) {
+        const ColorKey& b = mKeys[i];
+        if (t <= b.time) {
+            const ColorKey& a = mKeys[i - 1];
+            float span = b.time - a.time;
+            return span > 0 ? Lerp(a.color, b.color, (t - a.time) / span) : b.color;
+        }
+    }
+    return mKeys.back().color;
+}
+
+// --- ParticleEffect ---------------------------------------------------------------------------
+
+void ParticleEffect::Play() {
+    mPlaying = true;
+    mCycleOver = false;
+    mPlaybackTime = 0;
+    mEmitDebt = 0;
+    Emit(mEmission.burstCount);
+}
+
+void ParticleEffect::Stop() { mPlaying = false; }
+
+void ParticleEffect::OnEnable() {
+    if (mMain.playOnAwake) Play();
+}
+
+// An inactive effect shows nothing; a pooled effect that comes back starts clean.
+void ParticleEffect::OnDisable() {
+    Stop();
+    Clear();
+}
+
+void ParticleEffect::Update() { Simulate(GetWorld().GetTime().deltaTime); }
+
+float ParticleEffect::NextUnit() {
+    // Numerical Recipes LCG; the top 24 bits are the well-mixed ones.
+    mRandomState = mRandomState * 1664525u + 1013904223u;
+    return static_cast<float>(mRandomState >> 8) / 16777216.0f;
+}
+
+Vec3 ParticleEffect::RandomDirection() {
+    // Uniform on the sphere: z uniform in [-1, 1], angle uniform around it.
+    float z = NextUnit() * 2.0f - 1.0f;
+    float angle = NextUnit() * 2.0f * kPi;
+    float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+    return {r * std::cos(angle), r * std::sin(angle), z};
+}
+
+void ParticleEffect::Emit(int count) {
+    if (count <= 0) return;
+    size_t capacity = static_cast<size_t>(std::max(0, mMain.maxParticles));
+    if (mParticles.size() != capacity) {
+        mParticles.resize(capacity);
+        mAliveCount = std::min(mAliveCount, static_cast<int>(capacity));
+    }
+    Vec3 origin = Object().GetTransform().Position();
+    Color startTint = mColorOverLifetime.Evaluate(0);
+    for (int i = 0; i < count && mAliveCount < static_cast<int>(capacity); ++i) {
+        Particle& p = mParticles[static_cast<size_t>(mAliveCount++)];
+        p.position = origin;
+        p.velocity = RandomDirection() * mMain.startSpeed;
+        p.age = 0;
+        p.lifetime = mMain.startLifetime;
+        p.size = mMain.startSize;
+        const Color& c = mMain.startColor;
+        p.color = {c.r * startTint.r, c.g * startTint.g, c.b * startTint.b, c.a * startTint.a};
+    }
+}
+
+void ParticleEffect::AgeParticles(float dt) {
+    const Color& c = mMain.startColor;
+    for (int i = 0; i < mAliveCount;) {
+        Particle& p = mParticles[static_cast<size_t>(i)];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            p = mParticles[static_cast<size_t>(--mAliveCount)];  // order is not kept
+            continue;
+        }
+        p.position += p.velocity * dt;
+        Color tint = mColorOverLifetime.Evaluate(p.lifetime > 0 ? p.age / p.lifetime : 1.0f);
+        p.color = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+        ++i;
+    }
+}
+
+void ParticleEffect::Simulate(float seconds) {
+    float dt = seconds * mMain.simulationSpeed;
+    if (dt <= 0) return;
+    AgeParticles(dt);
+    if (IsEmitting()) EmitOverTime(dt);
+    if (mCycleOver && mAliveCount == 0) mPlaying = false;  // a finished one-shot ends itself
+}
+
+void ParticleEffect::EmitOverTime(float dt) {
+    // Emit across cycle ends so a looping effect keeps its rate and bursts at each new cycle.
+    float remaining = dt;
+    while (remaining > 0 && !mCycleOver) {
+        float cycleLeft = std::max(0.0f, mMain.duration - mPlaybackTime);
+        float step = std::min(remaining, cycleLeft);
+        mPlaybackTime += step;
+        remaining -= step;
+        mEmitDebt += mEmission.rateOverTime * step;
+        int due = static_cast<int>(mEmitDebt);
+        mEmitDebt -= static_cast<float>(due);
+        Emit(due);
+        if (mPlaybackTime < mMain.duration) break;
+        if (!mMain.looping || mMain.duration <= 0) {
+            mCycleOver = true;
+        } else {
+            mPlaybackTime = 0;
+            Emit(mEmission.burstCount);
+        }
+    }
+}
+
+}  // namespace pm

@@ -1,0 +1,128 @@
+// ParticleEffect: a small emitter simulated on the CPU, so a renderer has particles to draw and
+// headless runs can see what an effect is doing.
+//
+// Particles start at the object's world position, fly off in a random direction at the start
+// speed and live in world space. Time is the world's scaled delta times the effect's simulation
+// speed, so a paused game freezes effects too. The random source is the effect's own, seeded,
+// never the clock: the same frames give the same particles.
+//
+// States:
+//   IsEmitting()  new particles are being made: played, not stopped, inside the duration (or looping)
+//   IsPlaying()   played and not stopped, and either emitting or with particles still alive;
+//                 a non-looping effect ends by itself once its duration is over and its last
+//                 particle has died
+//   Stop()        ends emitting at once; particles already out live their lifetime
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace pm {
+
+struct ParticleMain {
+    float duration = 5;          // seconds of one emission cycle
+    bool looping = true;         // start a new cycle when one ends
+    float startLifetime = 5;     // seconds each particle lives
+    float startSpeed = 5;        // world units per second
+    float startSize = 1;         // world units
+    Color startColor = Color::White();
+    float simulationSpeed = 1;   // 1 = normal, 0.5 = half speed
+    int maxParticles = 1000;     // alive at once; further emits are dropped
+    bool playOnAwake = true;     // play each time the object becomes active
+};
+
+struct ParticleEmission {
+    float rateOverTime = 10;  // particles per second while emitting
+    int burstCount = 0;       // particles emitted at the start of each cycle
+};
+
+struct ColorKey {
+    float time = 0;  // 0..1 of a particle's life
+    Color color;
+};
+
+// Piecewise-linear colour over 0..1. No keys = white, i.e. the start colour is kept as it is.
+class ColorGradient {
+public:
+    ColorGradient() = default;
+    ColorGradient(std::initializer_list<ColorKey> keys) : mKeys(keys) { SortKeys(); }
+    void SetKeys(std::vector<ColorKey> keys) { mKeys = std::move(keys); SortKeys(); }
+    const std::vector<ColorKey>& Keys() const { return mKeys; }
+    Color Evaluate(float t) const;
+
+private:
+    void SortKeys();
+    std::vector<ColorKey> mKeys;
+};
+
+struct Particle {
+    Vec3 position;  // world
+    Vec3 velocity;  // world units per second
+    float age = 0;  // seconds
+    float lifetime = 1;
+    float size = 1;
+    Color color;    // start colour times the gradient at the current age
+};
+
+class ParticleEffect final : public Component {
+    PM_COMPONENT(ParticleEffect)
+public:
+    ParticleEffect() = default;
+    explicit ParticleEffect(const ParticleMain& main) : mMain(main) {}
+
+    const ParticleMain& Main() const { return mMain; }
+    void SetMain(const ParticleMain& main) { mMain = main; }
+    const ParticleEmission& Emission() const { return mEmission; }
+    void SetEmission(const ParticleEmission& emission) { mEmission = emission; }
+    const ColorGradient& ColorOverLifetime() const { return mColorOverLifetime; }
+    void SetColorOverLifetime(ColorGradient gradient) { mColorOverLifetime = std::move(gradient); }
+    void SetRandomSeed(uint32_t seed) { mRandomState = seed; }
+
+    // Restarts the cycle from its beginning. Particles already out live on (Clear() first for
+    // a clean start).
+    void Play();
+    void Stop();
+    void Clear() { mAliveCount = 0; }
+    // Makes `count` particles now, whether playing or not.
+    void Emit(int count);
+
+    bool IsPlaying() const { return mPlaying; }
+    bool IsEmitting() const { return mPlaying && !mCycleOver; }
+    // Seconds into the current cycle, in simulated time.
+    float PlaybackTime() const { return mPlaybackTime; }
+
+    int AliveCount() const { return mAliveCount; }
+    const Particle& GetParticle(int index) const { return mParticles[static_cast<size_t>(index)]; }
+
+    // Advances by `seconds` of game time (scaled by the simulation speed). Update calls this
+    // with the world's delta; tools may call it directly.
+    void Simulate(float seconds);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    float NextUnit();  // [0, 1)
+    Vec3 RandomDirection();
+    void AgeParticles(float dt);
+    void EmitOverTime(float dt);
+
+    ParticleMain mMain;
+    ParticleEmission mEmission;
+    ColorGradient mColorOverLifetime;
+    std::vector<Particle> mParticles;  // sized to maxParticles; the first mAliveCount are alive
+    int mAliveCount = 0;
+    bool mPlaying = false;
+    bool mCycleOver = false;
+    float mPlaybackTime = 0;
+    float mEmitDebt = 0;  // fractional particles owed by rateOverTime
+    uint32_t mRandomState = 0x9E3779B9u;
+};
+
+}  // namespace pm

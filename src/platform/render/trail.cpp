@@ -1,0 +1,30 @@
+#include "platform/render/trail.h"
+
+#include "platform/transform.h"
+#include "platform/world.h"
+
+namespace pm {
+
+const TrailPoint& Trail::Point(int index) const {
+    return mPoints[static_cast<size_t>((mOldest + index) % kMaxPoints)];
+}
+
+void Trail::Advance(float seconds, Vec3 position) {
+    for (int i = 0; i < mCount; ++i) mPoints[static_cast<size_t>((mOldest + i) % kMaxPoints)].age += seconds;
+    // Ages rise towards the oldest end, so expired points are all at the front.
+    while (mCount > 0 && mPoints[static_cast<size_t>(mOldest)].age >= mLifetime) {
+        mOldest = (mOldest + 1) % kMaxPoints;
+        --mCount;
+    }
+    if (!mEmitting) return;
+    if (mCount == kMaxPoints) {
+        mOldest = (mOldest + 1) % kMaxPoints;
+        --mCount;
+    }
+    mPoints[static_cast<size_t>((mOldest + mCount) % kMaxPoints)] = {position, 0};
+    ++mCount;
+}
+
+void Trail::LateUpdate() { Advance(GetWorld().GetTime().deltaTime, GetTransform().Position()); }
+
+}  // namespace pm

@@ -1,0 +1,64 @@
+// Trail: a ribbon behind a moving object.
+//
+// Each LateUpdate (after everything has moved) the object's world position is recorded as a
+// point; points older than Lifetime() seconds of game time drop off. Points live in a fixed ring
+// of kMaxPoints, so a trail never allocates; when the ring is full the oldest point goes first.
+// A trail starts empty each time its object becomes active, so a pooled object that reappears
+// elsewhere draws no streak from its old place.
+#pragma once
+
+#include <array>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace pm {
+
+struct TrailPoint {
+    Vec3 position;  // world
+    float age = 0;  // seconds since recorded
+};
+
+class Trail final : public Component {
+    PM_COMPONENT(Trail)
+public:
+    static constexpr int kMaxPoints = 256;  // about four seconds at 60 frames per second
+
+    Trail() = default;
+
+    // While off, no new points are recorded; existing ones still age out.
+    bool IsEmitting() const { return mEmitting; }
+    void SetEmitting(bool emitting) { mEmitting = emitting; }
+    // Seconds a point lives. Default 1.
+    float Lifetime() const { return mLifetime; }
+    void SetLifetime(float seconds) { mLifetime = seconds; }
+    // World units across. Default 0.1.
+    float Width() const { return mWidth; }
+    void SetWidth(float width) { mWidth = width; }
+    Color GetColor() const { return mColor; }
+    void SetColor(Color color) { mColor = color; }
+
+    void Clear() { mCount = 0; }
+    int PointCount() const { return mCount; }
+    // Index 0 is the oldest point, PointCount() - 1 the newest.
+    const TrailPoint& Point(int index) const;
+
+    // Ages the points by `seconds`, drops expired ones, and records `position` when emitting.
+    // LateUpdate calls this with the world's delta and the object's position.
+    void Advance(float seconds, Vec3 position);
+
+protected:
+    void OnEnable() override { Clear(); }
+    void LateUpdate() override;
+
+private:
+    bool mEmitting = true;
+    float mLifetime = 1;
+    float mWidth = 0.1f;
+    Color mColor = Color::White();
+    std::array<TrailPoint, kMaxPoints> mPoints{};
+    int mOldest = 0;  // ring index of Point(0)
+    int mCount = 0;
+};
+
+}  // namespace pm

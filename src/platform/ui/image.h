@@ -1,0 +1,61 @@
+// Image: a coloured, optionally sprite-textured rectangle of the UI, with a partial fill for
+// progress bars and radial timers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace pm {
+
+// How fillAmount cuts the image.
+enum class ImageFillMethod : uint8_t {
+    Horizontal,  // origin 0 = from the left, 1 = from the right
+    Vertical,    // origin 0 = from the bottom, 1 = from the top
+    Radial90,    // about a corner; origin 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right
+    Radial180,   // about an edge's middle; origin 0 bottom, 1 left, 2 top, 3 right
+    Radial360,   // about the centre; origin 0 bottom, 1 right, 2 top, 3 left
+};
+
+class Image final : public Component {
+    PM_COMPONENT(Image)
+public:
+    Image() = default;
+
+    // Tint, multiplied with the sprite. Default white.
+    Color GetColor() const { return mColor; }
+    void SetColor(Color color) { mColor = color; }
+    // Sprite by name; empty draws a plain rectangle in the tint.
+    const std::string& Sprite() const { return mSprite; }
+    void SetSprite(std::string_view sprite) { mSprite.assign(sprite); }
+
+    // Part shown, 0..1 (clamped). Default 1, the whole image.
+    float FillAmount() const { return mFillAmount; }
+    void SetFillAmount(float amount) { mFillAmount = Clamp01(amount); }
+    ImageFillMethod FillMethod() const { return mFillMethod; }
+    void SetFillMethod(ImageFillMethod method) { mFillMethod = method; }
+    // Where the fill starts; meaning per method above. Default 0.
+    int FillOrigin() const { return mFillOrigin; }
+    void SetFillOrigin(int origin) { mFillOrigin = origin; }
+    // Radial fills only: sweep direction. Default clockwise.
+    bool FillClockwise() const { return mFillClockwise; }
+    void SetFillClockwise(bool clockwise) { mFillClockwise = clockwise; }
+
+    // Whether pointer raycasts can hit this image. Default true.
+    bool RaycastTarget() const { return mRaycastTarget; }
+    void SetRaycastTarget(bool receivesHits) { mRaycastTarget = receivesHits; }
+
+private:
+    Color mColor = Color::White();
+    std::string mSprite;
+    float mFillAmount = 1;
+    ImageFillMethod mFillMethod = ImageFillMethod::Radial360;
+    int mFillOrigin = 0;
+    bool mFillClockwise = true;
+    bool mRaycastTarget = true;
+};
+
+}  // namespace pm

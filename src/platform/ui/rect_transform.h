@@ -1,0 +1,52 @@
+// RectTransform: the rectangle of a UI element, relative to its parent's rectangle.
+//
+// It sits on a scene object next to the object's Transform; the Transform keeps the hierarchy,
+// this keeps the 2D layout data. Units are canvas units (reference pixels of the canvas).
+//
+//   anchorMin / anchorMax  corners of the anchor box, as fractions of the parent rectangle
+//                          (0,0 = bottom-left, 1,1 = top-right); equal values pin a point
+//   pivot                  the point of this rectangle that anchoredPosition places, as a
+//                          fraction of its own size
+//   anchoredPosition       pivot offset from the anchor point (or anchor box centre)
+//   sizeDelta              size minus the anchor box size; the size itself when anchors meet
+//
+// Values change only through setters, so layout can later react to changes without callers
+// having to change.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace pm {
+
+class RectTransform final : public Component {
+    PM_COMPONENT(RectTransform)
+public:
+    RectTransform() = default;
+
+    Vec2 AnchorMin() const { return mAnchorMin; }
+    Vec2 AnchorMax() const { return mAnchorMax; }
+    Vec2 Pivot() const { return mPivot; }
+    Vec2 AnchoredPosition() const { return mAnchoredPosition; }
+    Vec2 SizeDelta() const { return mSizeDelta; }
+
+    void SetAnchorMin(Vec2 anchor) { mAnchorMin = anchor; }
+    void SetAnchorMax(Vec2 anchor) { mAnchorMax = anchor; }
+    void SetAnchors(Vec2 min, Vec2 max);
+    void SetPivot(Vec2 pivot) { mPivot = pivot; }
+    void SetAnchoredPosition(Vec2 position) { mAnchoredPosition = position; }
+    void SetSizeDelta(Vec2 sizeDelta) { mSizeDelta = sizeDelta; }
+
+    // Fills the parent: anchors at its corners, no offset, no extra size.
+    void StretchToParent();
+
+private:
+    // Defaults: a 100 x 100 box centred on the parent's centre.
+    Vec2 mAnchorMin{0.5f, 0.5f};
+    Vec2 mAnchorMax{0.5f, 0.5f};
+    Vec2 mPivot{0.5f, 0.5f};
+    Vec2 mAnchoredPosition;
+    Vec2 mSizeDelta{100, 100};
+};
+
+}  // namespace pm

@@ -1,0 +1,131 @@
+// The command line is a contract for tools and scripts: exit codes, messages, the report.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;  // stdout and stderr together
+};
+
+Result RunPixelmaw(const std::string& args) {
+    std::string cmd = std::string(PIXELMAW_BINARY) + " " + args + " 2>&1";
+    Result r;
+    std::FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("pixelmaw-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Path(const char* name) const { return (dir / name).string(); }
+    void Write(const char* name, const std::string& text) const { std::ofstream(dir / name) << text; }
+    std::filesystem::path dir;
+};
+
+}  // namespace
+
+TEST_F(Cli, HelpVersionAndUsageErrors) {
+    Result help = RunPixelmaw("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("sim"), std::string::npos);
+    EXPECT_EQ(RunPixelmaw("--version").status, 0);
+
+    struct Case {
+        const char* args;
+        const char* named;  // the message must name the bad argument
+    };
+    const Case cases[] = {
+        {"--no-such-flag", "--no-such-flag"},
+        {"sim --seconds -3", "--seconds"},
+        {"sim --bot lazy", "--bot"},
+        {"sim --fps 0", "--fps"},
+        {"play --window huge", "--window"},
+    };
+    for (const Case& c : cases) {
+        Result r = RunPixelmaw(c.args);
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.named), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+TEST_F(Cli, SimReportIsDeterministicJson) {
+    std::string common = "sim --seconds 2 --fps 30 --seed 7 --data-dir " + Path("data");
+    Result a = RunPixelmaw(common + " --report " + Path("a.json"));
+    ASSERT_EQ(a.status, 0) << a.out;
+    auto report = nlohmann::json::parse(std::ifstream(Path("a.json")));
+    EXPECT_EQ(report["frames"], 60);
+    EXPECT_DOUBLE_EQ(report["game_seconds"].get<double>(), 2.0);
+    EXPECT_EQ(report["seed"], 7);
+    EXPECT_FALSE(report.contains("coins")) << "fields of systems not built are absent, not faked";
+
+    Result stdoutRun = RunPixelmaw(common + " --report -");
+    ASSERT_EQ(stdoutRun.status, 0);
+    auto again = nlohmann::json::parse(stdoutRun.out.substr(stdoutRun.out.find('{')));
+    report.erase("wall_seconds");
+    again.erase("wall_seconds");
+    EXPECT_EQ(report, again);
+}
+
+TEST_F(Cli, ScriptsAreCheckedBeforeTheRun) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"([{"at": 0, "do": "play"}, {"at": 1, "do": "dance"}])", "step 1"},
+        {R"([{"do": "play"}])", "step 0"},
+        {R"([{"at": 0, "do": "tap", "x": 0.5}])", "step 0"},
+        {R"({"at": 0})", "array"},
+        {R"([{"at": 0, "do": "play"},)", "JSON"},
+    };
+    for (const Case& c : cases) {
+        Write("s.json", c.script);
+        Result r = RunPixelmaw("sim --seconds 1 --data-dir " + Path("data") + " --script " + Path("s.json"));
+        EXPECT_EQ(r.status, 2) << c.script << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.script << "\n" << r.out;
+    }
+}
+
+TEST_F(Cli, ScriptReportQuitAndStop) {
+    Write("s.json", R"([{"at": 0.5, "do": "report", "file": ")" + Path("mid.json") +
+                        R"("}, {"at": 1, "do": "quit"}])");
+    Result r = RunPixelmaw("sim --seconds 10 --data-dir " + Path("data") + " --script " + Path("s.json") + " --report " +
+                   Path("end.json") + " --csv " + Path("run.csv"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto mid = nlohmann::json::parse(std::ifstream(Path("mid.json")));
+    auto end = nlohmann::json::parse(std::ifstream(Path("end.json")));
+    EXPECT_DOUBLE_EQ(mid["game_seconds"].get<double>(), 0.5);
+    EXPECT_DOUBLE_EQ(end["game_seconds"].get<double>(), 1.0) << "quit ends the run";
+    std::ifstream csv(Path("run.csv"));
+    std::string header;
+    std::getline(csv, header);
+    EXPECT_EQ(header.substr(0, 1), "t");
+
+    Write("stop.json", R"([{"at": 0.5, "do": "stop"}])");
+    Result stopped = RunPixelmaw("sim --seconds 10 --data-dir " + Path("data") + " --script " + Path("stop.json") +
+                         " --report " + Path("never.json"));
+    EXPECT_EQ(stopped.status, 0);
+    EXPECT_FALSE(std::filesystem::exists(Path("never.json"))) << "an abrupt stop writes nothing";
+}

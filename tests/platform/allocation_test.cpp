@@ -1,0 +1,33 @@
+// Steady-state frames must not touch the heap: cubes by the thousand move, spin and enter
+// triggers every frame, and a stutter from the allocator is visible on a phone.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "support/busy_world.h"
+
+namespace {
+std::atomic<long long> gAllocations{0};
+}
+
+// Counts every allocation of this test program.
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+TEST(Allocation, SteadyFramesOfATenThousandObjectWorldAllocateNothing) {
+    pm::testing::BusyWorld w(100, 99, 20);
+    ASSERT_EQ(w.world.ObjectCount(), 10020);
+    for (int i = 0; i < 120; ++i) w.world.Step(1.0f / 60.0f);  // warm up
+    long long before = gAllocations.load();
+    long long entersBefore = w.holes[0]->enters + w.holes[5]->enters;
+    for (int i = 0; i < 300; ++i) w.world.Step(1.0f / 60.0f);
+    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_GT(w.holes[0]->enters + w.holes[5]->enters, entersBefore) << "bodies must be passing through holes";
+}
