@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/world.h"
 
@@ -69,6 +70,15 @@ bool BoxCollider::Overlaps(Vec3 point, float radius) const {
 
 // --- PhysicsScene -----------------------------------------------------------------------------
 
+namespace {
+
+// Tags as bits, so the filter test is one AND in the inner loop. Tags past 30 share the last
+// bit and are checked exactly before a contact is reported.
+constexpr uint32_t kSharedTagBit = 1u << 31;
+uint32_t TagBit(TagId tag) { return tag < 31 ? (1u << tag) : kSharedTagBit; }
+
+}  // namespace
+
 void PhysicsScene::AddBody(Collider& c) {
     int slot;
     if (!mFreeSlots.empty()) {
@@ -81,7 +91,7 @@ void PhysicsScene::AddBody(Collider& c) {
         mY.push_back(0);
         mZ.push_back(0);
         mRadius.push_back(0);
-        mTags.push_back(0);
+        mTagBits.push_back(0);
         for (Trigger& t : mTriggers) t.inside.resize(mBodies.size(), 0);
     }
     auto s = static_cast<size_t>(slot);
@@ -91,7 +101,7 @@ void PhysicsScene::AddBody(Collider& c) {
     mY[s] = p.y;
     mZ[s] = p.z;
     mRadius[s] = c.WorldBoundingRadius();
-    mTags[s] = c.Object().TagValue();
+    mTagBits[s] = TagBit(c.Object().TagValue());
     c.mSlot = slot;
     ++mLiveBodies;
 }
@@ -99,6 +109,7 @@ void PhysicsScene::AddBody(Collider& c) {
 void PhysicsScene::RemoveBody(Collider& c) {
     auto s = static_cast<size_t>(c.mSlot);
     mBodies[s] = nullptr;
+    mTagBits[s] = 0;  // matches no trigger
     for (Trigger& t : mTriggers) t.inside[s] = 0;  // forgotten, no exit
     mFreeSlots.push_back(c.mSlot);
     c.mSlot = -1;
@@ -126,7 +137,7 @@ void PhysicsScene::Step() {
         mY[s] = p.y;
         mZ[s] = p.z;
         mRadius[s] = b->WorldBoundingRadius();
-        mTags[s] = b->Object().TagValue();
+        mTagBits[s] = TagBit(b->Object().TagValue());
     }
     const size_t triggerCount = mTriggers.size();  // triggers added by handlers start next pass
     for (size_t i = 0; i < triggerCount; ++i) RunTrigger(i);
@@ -145,45 +156,80 @@ void PhysicsScene::Step() {
 void PhysicsScene::RunTrigger(size_t index) {
     Collider* trigger = mTriggers[index].collider;
     if (!trigger) return;
-    // A copy of the filter, since handlers may edit the original; a few tags at most.
-    TagId filter[8];
-    const size_t filterCount = std::min<size_t>(trigger->mTagFilter.size(), 8);
-    std::copy_n(trigger->mTagFilter.begin(), filterCount, filter);
+
+    uint32_t mask = trigger->mTagFilter.empty() ? ~0u : 0;
+    for (TagId tag : trigger->mTagFilter) mask |= TagBit(tag);
 
     // The volume in world space, computed once for the whole pass over the bodies.
     const Transform& t = trigger->GetTransform();
     const Vec3 center = t.TransformPoint(trigger->Center());
     const auto* sphere = dynamic_cast<const SphereCollider*>(trigger);
-    const float sphereRadius = sphere ? sphere->WorldBoundingRadius() : 0.0f;
     const auto* box = sphere ? nullptr : dynamic_cast<const BoxCollider*>(trigger);
-    const Quat inverse = t.Rotation().Inverse();
-    const Vec3 half = box ? Scale(box->Size(), t.LossyScale()) * 0.5f : Vec3{};
+    const size_t n = mBodies.size();
+    mOverlap.resize(n);
 
-    const size_t bodyCount = mBodies.size();
-    for (size_t s = 0; s < bodyCount; ++s) {
-        Collider* body = mBodies[s];
-        if (!body) continue;
-        if (filterCount && std::find(filter, filter + filterCount, mTags[s]) == filter + filterCount) continue;
-        const float dx = mX[s] - center.x, dy = mY[s] - center.y, dz = mZ[s] - center.z;
-        bool overlapping;
-        if (sphere) {
-            const float r = sphereRadius + mRadius[s];
-            overlapping = dx * dx + dy * dy + dz * dz <= r * r;
-        } else if (box) {
-            Vec3 local = inverse * Vec3{dx, dy, dz};
-            float ex = std::max(std::fabs(local.x) - std::fabs(half.x), 0.0f);
-            float ey = std::max(std::fabs(local.y) - std::fabs(half.y), 0.0f);
-            float ez = std::max(std::fabs(local.z) - std::fabs(half.z), 0.0f);
-            overlapping = ex * ex + ey * ey + ez * ez <= mRadius[s] * mRadius[s];
-        } else {
-            overlapping = trigger->Overlaps({mX[s], mY[s], mZ[s]}, mRadius[s]);
+    // 1. Who is inside now: a branch-free loop over the contiguous arrays.
+    const float* __restrict xs = mX.data();
+    const float* __restrict ys = mY.data();
+    const float* __restrict zs = mZ.data();
+    const float* __restrict radii = mRadius.data();
+    const uint32_t* __restrict bits = mTagBits.data();
+    uint8_t* __restrict overlap = mOverlap.data();
+    if (sphere) {
+        const float sr = sphere->WorldBoundingRadius();
+        for (size_t s = 0; s < n; ++s) {
+            const float dx = xs[s] - center.x, dy = ys[s] - center.y, dz = zs[s] - center.z;
+            const float r = sr + radii[s];
+            overlap[s] = static_cast<uint8_t>((dx * dx + dy * dy + dz * dz <= r * r) & ((bits[s] & mask) != 0));
         }
-        uint8_t& inside = mTriggers[index].inside[s];
-        if (overlapping == (inside != 0)) continue;
-        inside = overlapping ? 1 : 0;
-        Deliver(*trigger, *body, overlapping);
-        // A handler may have switched this trigger off (or destroyed it): stop reporting.
-        if (mTriggers[index].collider != trigger) return;
+    } else {
+        const Quat inverse = t.Rotation().Inverse();
+        const Vec3 half = box ? Scale(box->Size(), t.LossyScale()) * 0.5f : Vec3{};
+        for (size_t s = 0; s < n; ++s) {
+            bool inside = false;
+            if ((bits[s] & mask) != 0) {
+                if (box) {
+                    Vec3 local = inverse * Vec3{xs[s] - center.x, ys[s] - center.y, zs[s] - center.z};
+                    float ex = std::max(std::fabs(local.x) - std::fabs(half.x), 0.0f);
+                    float ey = std::max(std::fabs(local.y) - std::fabs(half.y), 0.0f);
+                    float ez = std::max(std::fabs(local.z) - std::fabs(half.z), 0.0f);
+                    inside = ex * ex + ey * ey + ez * ez <= radii[s] * radii[s];
+                } else {
+                    inside = trigger->Overlaps({xs[s], ys[s], zs[s]}, radii[s]);
+                }
+            }
+            overlap[s] = inside ? 1 : 0;
+        }
+    }
+
+    // 2. Report the changes. Most frames almost nothing changes, so compare 8 bodies at a time.
+    const bool sharedBit = (mask & kSharedTagBit) != 0 && !trigger->mTagFilter.empty();
+    for (size_t base = 0; base < n; base += 8) {
+        const size_t count = std::min<size_t>(8, n - base);
+        if (count == 8) {
+            uint64_t now, before;
+            std::memcpy(&now, mOverlap.data() + base, 8);
+            std::memcpy(&before, mTriggers[index].inside.data() + base, 8);
+            if (now == before) continue;
+        }
+        for (size_t s = base; s < base + count; ++s) {
+            uint8_t& inside = mTriggers[index].inside[s];
+            const uint8_t now = mOverlap[s];
+            if (now == inside) continue;
+            Collider* body = mBodies[s];
+            if (!body) {
+                inside = 0;
+                continue;
+            }
+            if (now && sharedBit) {
+                const auto& filter = trigger->mTagFilter;
+                if (std::find(filter.begin(), filter.end(), body->Object().TagValue()) == filter.end()) continue;
+            }
+            inside = now;
+            Deliver(*trigger, *body, now != 0);
+            // A handler may have switched this trigger off (or destroyed it): stop reporting.
+            if (mTriggers[index].collider != trigger) return;
+        }
     }
 }
 

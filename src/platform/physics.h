@@ -115,7 +115,8 @@ private:
     // Bodies, structure of arrays indexed by slot; a free slot has a null collider.
     std::vector<Collider*> mBodies;
     std::vector<float> mX, mY, mZ, mRadius;
-    std::vector<TagId> mTags;
+    std::vector<uint32_t> mTagBits;  // 0 for a free slot
+    std::vector<uint8_t> mOverlap;   // scratch: inside the trigger being run, per slot
     std::vector<int> mFreeSlots;
     int mLiveBodies = 0;
     std::vector<Trigger> mTriggers;

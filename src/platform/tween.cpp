@@ -103,6 +103,7 @@ struct TweenManager::Impl {
         uint32_t generation;
     };
     std::vector<ActiveEntry> active;  // top-level tweens in creation order (stale entries skipped)
+    uint32_t staleEntries = 0;        // entries of killed or nested tweens still in `active`
     int depth = 0;                    // > 0 while user code may be running
     bool collecting = false;
     int liveCount = 0;
@@ -170,7 +171,8 @@ struct TweenManager::Impl {
     }
 
     void CompactActive() {
-        if (depth > 0) return;  // Update walks the list by index
+        if (depth > 0 || staleEntries == 0) return;  // Update walks the list by index
+        staleEntries = 0;
         std::erase_if(active, [this](ActiveEntry e) {
             Slot* s = Find(e.index, e.generation);
             return !s || s->parent != kNoChild;
@@ -217,16 +219,17 @@ struct TweenManager::Impl {
     float Progress(const Slot& s) const {
         if (s.duration <= 0) return s.atEnd ? 1.0f : 0.0f;
         const double d = s.duration;
+        const double perSecond = 1.0 / d;  // one division, off the position's dependency chain
+        if (s.loops == 1) return static_cast<float>(std::clamp(s.position * perSecond, 0.0, 1.0));
         int64_t loop;
-        double local;
+        double p;
         if (s.atEnd) {
-            loop = std::max<int64_t>(0, std::llround(s.position / d) - 1);
-            local = d;
+            loop = std::max<int64_t>(0, std::llround(s.position * perSecond) - 1);
+            p = 1.0;
         } else {
-            loop = static_cast<int64_t>(std::floor(s.position / d));
-            local = s.position - double(loop) * d;
+            loop = static_cast<int64_t>(std::floor(s.position * perSecond));
+            p = std::clamp((s.position - double(loop) * d) * perSecond, 0.0, 1.0);
         }
-        double p = std::clamp(local / d, 0.0, 1.0);
         if (s.loopType == LoopType::Yoyo && (loop & 1)) p = 1.0 - p;
         return static_cast<float>(p);
     }
@@ -234,6 +237,7 @@ struct TweenManager::Impl {
     void Kill(Slot& s, bool fireOnKill) {
         if (!s.alive) return;
         s.alive = false;
+        if (s.parent == kNoChild) ++staleEntries;
         if (++s.generation == 0) s.generation = 1;
         --liveCount;
         pendingFree.push_back(s.index);
@@ -836,6 +840,7 @@ SequenceHandle SequenceHandle::Add(float atSeconds, TweenHandle tween, bool join
     const double at = join ? s->lastTweenStart : std::max(double(atSeconds), 0.0);
     if (c->loops < 0) c->loops = 1;
     c->parent = s->index;
+    m.staleEntries += 1;  // its entry in the update list goes
     c->playing = true;
     c->backwards = false;
     SequenceItem item;

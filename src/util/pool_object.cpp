@@ -5,13 +5,13 @@ namespace pm {
 void PoolObject::OnEnable() {
     // The engine stops this routine when the object is deactivated, so a parked object never
     // returns itself twice.
-    if (mAutoDestroyWithTime) StartRoutine(ReturnToPoolLater());
+    if (autoDestroyWithTime) StartRoutine(ReturnToPoolLater());
 }
 
 void PoolObject::OnDestroy() { PoolSystem::RemoveOnPool(this); }
 
 Routine PoolObject::ReturnToPoolLater() {
-    co_await WaitForSeconds{mDuration};
+    co_await WaitForSeconds{time};
     PoolSystem::DestroyPool(this);
 }
 

@@ -1,7 +1,7 @@
 // PoolObject: a ready-made pooled component that can return itself to its pool after a delay.
 //
 // Set on the template. Each time the object becomes active (a new copy's first activation
-// included) with auto destroy on, it parks itself after Duration() seconds of scaled game time,
+// included) with autoDestroyWithTime on, it parks itself after `time` seconds of scaled game time,
 // so it stands still while the game is paused. Deactivating the object cancels a pending return;
 // the next activation starts a fresh one.
 //
@@ -18,11 +18,10 @@ namespace pm {
 class PoolObject : public CustomBehaviour, public IPoolObject {
     PM_COMPONENT(PoolObject)
 public:
-    bool AutoDestroyWithTime() const { return mAutoDestroyWithTime; }
-    void SetAutoDestroyWithTime(bool on) { mAutoDestroyWithTime = on; }
-    // Seconds until the automatic return (default 1); popups also use it as their flight time.
-    float Duration() const { return mDuration; }
-    void SetDuration(float seconds) { mDuration = seconds; }
+    // Set on the template: park automatically `time` seconds of game time after activation.
+    bool autoDestroyWithTime = false;
+    // Seconds until the automatic return; popups also use it as their flight time.
+    float time = 1.0f;
 
     GameObject& PooledGameObject() const override { return Object(); }
     // Nothing to reset here.
@@ -34,9 +33,6 @@ protected:
 
 private:
     Routine ReturnToPoolLater();
-
-    bool mAutoDestroyWithTime = false;
-    float mDuration = 1.0f;  // seconds of game time
 };
 
 }  // namespace pm

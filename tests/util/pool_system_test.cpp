@@ -60,8 +60,8 @@ protected:
 
     Popup& MakeTemplate(const char* name, bool autoDestroy = false, float seconds = 1.0f) {
         Popup& popup = world.CreateTemplate(name).AddComponent<Popup>();
-        popup.SetAutoDestroyWithTime(autoDestroy);
-        popup.SetDuration(seconds);
+        popup.autoDestroyWithTime = autoDestroy;
+        popup.time = seconds;
         return popup;
     }
 
