@@ -1,0 +1,78 @@
+// JSON for plain records, over nlohmann-json.
+//
+// Records write their members in a fixed order (ordered_json keeps insertion order) and read
+// them forgivingly: a missing member, or one of the wrong type, leaves the field at its default.
+//
+//   Json j;                                   j = {"Coin": 5, "Level": 1}
+//   WriteField(j, "Coin", record.Coin);
+//   ReadField(j, "Coin", record.Coin);        // stays as it was when absent or not a number
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <limits>
+#include <type_traits>
+
+#include <nlohmann/json.hpp>
+
+namespace pm {
+
+using Json = nlohmann::ordered_json;
+
+// Parses `text`; on failure returns nothing and, when `error` is given, says why.
+inline std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr) {
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
+    }
+}
+
+template <class T>
+void WriteField(Json& object, const char* key, const T& value) {
+    object[key] = value;
+}
+
+// Reads `key` into `out` when it is present and of a fitting type; returns whether it did.
+// Integers must fit the target type; a float target takes any number.
+template <class T>
+bool ReadField(const Json& object, const char* key, T& out) {
+    if (!object.is_object()) return false;
+    auto it = object.find(key);
+    if (it == object.end()) return false;
+    const Json& v = *it;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!v.is_boolean()) return false;
+        out = v.get<bool>();
+    } else if constexpr (std::is_integral_v<T>) {
+        if (!v.is_number_integer()) return false;
+        if (v.is_number_unsigned()) {
+            auto u = v.get<unsigned long long>();
+            if (u > static_cast<unsigned long long>(std::numeric_limits<T>::max())) return false;
+            out = static_cast<T>(u);
+        } else {
+            auto i = v.get<long long>();
+            if (i < static_cast<long long>(std::numeric_limits<T>::min()) ||
+                (i > 0 && static_cast<unsigned long long>(i) > static_cast<unsigned long long>(std::numeric_limits<T>::max())))
+                return false;
+            out = static_cast<T>(i);
+        }
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!v.is_number()) return false;
+        out = v.get<T>();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!v.is_string()) return false;
+        out = v.get<std::string>();
+    } else {
+        try {
+            out = v.get<T>();
+        } catch (const Json::exception&) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace pm

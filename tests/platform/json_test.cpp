@@ -1,0 +1,36 @@
+// Plain records: members missing or of the wrong type keep their defaults.
+#include <gtest/gtest.h>
+
+#include "platform/json.h"
+
+using namespace pm;
+
+TEST(Json, FieldsReadForgivinglyAndWriteInOrder) {
+    auto parsed = ParseJson(R"({"Coin": 12, "Big": 5000000000, "Name": 3, "Rate": 2, "On": true})");
+    ASSERT_TRUE(parsed);
+    int coin = 0, big = 7, missing = 9;
+    std::string name = "Player";
+    float rate = 0;
+    bool on = false;
+    EXPECT_TRUE(ReadField(*parsed, "Coin", coin));
+    EXPECT_FALSE(ReadField(*parsed, "Big", big)) << "does not fit 32 bits";
+    EXPECT_FALSE(ReadField(*parsed, "Name", name)) << "wrong type";
+    EXPECT_FALSE(ReadField(*parsed, "Nope", missing));
+    EXPECT_TRUE(ReadField(*parsed, "Rate", rate)) << "an integer is a fine float";
+    EXPECT_TRUE(ReadField(*parsed, "On", on));
+    EXPECT_EQ(coin, 12);
+    EXPECT_EQ(big, 7);
+    EXPECT_EQ(name, "Player");
+    EXPECT_EQ(missing, 9);
+    EXPECT_FLOAT_EQ(rate, 2.0f);
+    EXPECT_TRUE(on);
+
+    Json out;
+    WriteField(out, "Zeta", 1);
+    WriteField(out, "Alpha", 2);
+    EXPECT_EQ(out.dump(), R"({"Zeta":1,"Alpha":2})");
+
+    std::string error;
+    EXPECT_FALSE(ParseJson("{\"a\": ", &error));
+    EXPECT_FALSE(error.empty());
+}
