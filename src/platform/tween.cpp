@@ -54,6 +54,7 @@ struct SequenceItem {
 struct Slot {
     uint32_t index = 0;
     uint32_t generation = 1;  // bumped on kill; handles carry the one they were made with
+    uint32_t jumps = 0;       // bumped by Restart / Rewind / Complete: a step in progress stops
     bool alive = false;
     Kind kind = Kind::Value;
     bool started = false;     // start value read (delay over)
@@ -299,7 +300,7 @@ struct TweenManager::Impl {
     // later tween on the same value reads what an earlier one left), in reverse going back.
     // False if the sequence died.
     bool DriveChildren(Slot& s, double to, bool fire) {
-        const uint32_t generation = s.generation;
+        const uint32_t generation = s.generation, jumps = s.jumps;
         const double from = s.inner;
         if (to >= from) {
             for (size_t i = 0; i < s.items.size(); ++i) {
@@ -307,12 +308,12 @@ struct TweenManager::Impl {
                 if (item.child == kNoChild) {
                     if (fire && item.callback && from < item.start && item.start <= to) {
                         item.callback();
-                        if (s.generation != generation) return false;
+                        if (s.generation != generation || s.jumps != jumps) return false;
                     }
                     continue;
                 }
                 GotoChild(At(item.child), to - item.start, fire);
-                if (s.generation != generation) return false;
+                if (s.generation != generation || s.jumps != jumps) return false;
             }
             s.inner = to;
         } else {
@@ -320,7 +321,7 @@ struct TweenManager::Impl {
                 SequenceItem& item = s.items[i];
                 if (item.child == kNoChild) continue;
                 GotoChild(At(item.child), to - item.start, fire);
-                if (s.generation != generation) return false;
+                if (s.generation != generation || s.jumps != jumps) return false;
             }
             // Back at the very start: the next forward pass fires the callbacks at 0 again.
             s.inner = to <= 0 ? kBeforeStart : to;
@@ -387,15 +388,24 @@ struct TweenManager::Impl {
     bool WalkLoops(Slot& s, double to, bool forward, bool fire) {
         const double d = s.duration;
         const int64_t lastLoop = s.Endless() ? std::numeric_limits<int64_t>::max() : s.loops - 1;
-        int64_t toLoop = static_cast<int64_t>(std::floor(to / d));
-        double toLocal = to - double(toLoop) * d;
-        // A loop boundary belongs to the loop being finished when moving forward.
-        if ((forward && toLoop > 0 && toLocal <= 0) || toLoop > lastLoop) {
-            toLoop -= 1;
-            toLocal = d;
-        }
         int64_t loop = s.innerLoop;
-        double local = s.inner < 0 ? 0.0 : s.position - double(loop) * d;
+        double local = std::clamp(s.position - double(loop) * d, 0.0, d);
+        int64_t toLoop = loop;
+        double toLocal = local;
+        if (to != s.position) {
+            toLoop = static_cast<int64_t>(std::floor(to / d));
+            toLocal = to - double(toLoop) * d;
+            // A loop boundary belongs to the loop being finished when moving forward.
+            if ((forward && toLoop > 0 && toLocal <= 0) || toLoop > lastLoop) {
+                toLoop -= 1;
+                toLocal = d;
+            }
+            // Never walk against the direction of travel (a boundary reached the other way).
+            if (forward ? toLoop < loop : toLoop > loop) {
+                toLoop = loop;
+                toLocal = std::clamp(to - double(loop) * d, 0.0, d);
+            }
+        }
         if (forward && toLoop - loop > kMaxLoopsPerStep) {
             loop = toLoop - 1;
             local = 0;
@@ -452,8 +462,9 @@ struct TweenManager::Impl {
             return;
         }
         const bool wasAtEnd = s.atEnd;
+        const uint32_t jumps = s.jumps;
         Move(s, s.backwards ? -double(dt) : double(dt), true);
-        if (s.generation != generation) return;
+        if (s.generation != generation || s.jumps != jumps) return;  // killed or jumped meanwhile
         if (!Fire(s, s.onUpdate)) return;
         if (!s.backwards && s.atEnd && !wasAtEnd) {
             Finish(s);
@@ -468,7 +479,7 @@ struct TweenManager::Impl {
             return;
         }
         if (s.atEnd) return;
-        const uint32_t generation = s.generation;
+        const uint32_t generation = s.generation, jumps = ++s.jumps;
         if (!s.started) {
             Start(s);
             if (s.generation != generation) return;
@@ -477,7 +488,7 @@ struct TweenManager::Impl {
         double end = s.Total();
         if (s.Endless()) end = (std::floor(s.position / s.duration) + 1.0) * s.duration;
         Move(s, s.duration <= 0 ? 1.0 : end - s.position, true);
-        if (s.generation != generation) return;
+        if (s.generation != generation || s.jumps != jumps) return;
         if (!s.atEnd) {  // endless: stop at the end of this loop
             s.position = end;
             s.atEnd = true;
@@ -497,11 +508,11 @@ struct TweenManager::Impl {
             Kill(s, false);
             return;
         }
-        const uint32_t generation = s.generation;
+        const uint32_t generation = s.generation, jumps = ++s.jumps;
         const bool wasBackwards = s.backwards;
         s.backwards = true;
         Move(s, -s.position - 1.0, false);
-        if (s.generation != generation) return;
+        if (s.generation != generation || s.jumps != jumps) return;
         s.backwards = wasBackwards;
         s.position = 0;
         s.atEnd = false;
