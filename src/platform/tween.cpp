@@ -1,5 +1,3 @@
-#include "platform/tween.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -7,16 +5,13 @@
 #include <variant>
 #include <vector>
 
-namespace pm {
-namespace tween_detail {
+#include "platform/tween_internal.h"
 
-// Slots live in fixed blocks so a slot never moves while a callback runs.
-constexpr uint32_t kSlotsPerBlock = 256;
-constexpr uint32_t kNoChild = std::numeric_limits<uint32_t>::max();
-// A sequence crossing more loops than this in one step skips the middle ones (a long stall).
-constexpr int64_t kMaxLoopsPerStep = 4;
-// Marks "before the first instant" of a sequence's timeline, so callbacks at 0 fire.
-constexpr double kBeforeStart = -1.0;
+namespace pm {
+
+using namespace tween_detail;
+
+namespace {
 
 float Interpolate(float a, float b, float t) { return a + (b - a) * t; }
 Vec2 Interpolate(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
@@ -31,502 +26,412 @@ Vec3 Offset(Vec3 start, Vec3 by) { return start + by; }
 Quat Offset(Quat start, Quat by) { return (start * by).Normalized(); }
 Color Offset(Color start, Color by) { return {start.r + by.r, start.g + by.g, start.b + by.b, start.a + by.a}; }
 
-template <class T>
-struct ValueTrack {
-    TweenGetter<T> get;
-    TweenSetter<T> set;
-    T start{};
-    T end{};
-    T endInput{};  // as given; `end` is worked out at the start (relative tweens)
-};
+}  // namespace
 
-using Track = std::variant<std::monostate, ValueTrack<float>, ValueTrack<Vec2>, ValueTrack<Vec3>,
-                           ValueTrack<Quat>, ValueTrack<Color>>;
+// ---- Timeline ----
 
-enum class Kind : uint8_t { Value, Sequence, Call };
+void TweenManager::Impl::Reserve(uint32_t count) {
+    while (blocks.size() * kSlotsPerBlock < count) blocks.push_back(std::make_unique<Slot[]>(kSlotsPerBlock));
+    active.reserve(count);
+    freeSlots.reserve(count);
+    pendingFree.reserve(count);
+}
 
-struct SequenceItem {
-    double start = 0;           // seconds on the sequence's timeline (child delay included)
-    uint32_t child = kNoChild;  // slot of a child tween, or kNoChild for a callback
-    TweenCallback callback;
-};
-
-struct Slot {
-    uint32_t index = 0;
-    uint32_t generation = 1;  // bumped on kill; handles carry the one they were made with
-    uint32_t jumps = 0;       // bumped by Restart / Rewind / Complete: a step in progress stops
-    bool alive = false;
-    Kind kind = Kind::Value;
-    bool started = false;     // start value read (delay over)
-    bool playing = true;
-    bool backwards = false;
-    bool atEnd = false;
-    bool unscaled = false;
-    bool autoKill = true;
-    bool relative = false;
-    LoopType loopType = LoopType::Restart;
-    Ease ease = Ease::OutQuad;
-    int loops = 1;            // -1 = endless
-    uint32_t parent = kNoChild;  // owning sequence
-    ObjectId target;
-    float delayLeft = 0;      // seconds
-    float duration = 0;       // seconds, one loop
-    double position = 0;      // seconds into the loops, delay excluded
-    EaseCurve curve;
-    Track track;
-    TweenCallback onUpdate, onComplete, onKill;
-
-    // Sequences only.
-    std::vector<SequenceItem> items;
-    double lastTweenStart = 0;
-    double inner = kBeforeStart;  // timeline time the children were last driven to
-    int64_t innerLoop = 0;        // loop index of `inner`
-
-    bool TargetDead() const { return !target.IsNull() && !target.IsAlive(); }
-    bool Endless() const { return loops < 0; }
-    double Total() const {
-        return Endless() ? std::numeric_limits<double>::infinity() : double(duration) * loops;
+Slot& TweenManager::Impl::Allocate(Kind kind, Ease ease) {
+    uint32_t i;
+    if (!freeSlots.empty()) {
+        i = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        if (slotCount == blocks.size() * kSlotsPerBlock) Reserve(slotCount + kSlotsPerBlock);
+        i = slotCount++;
+        At(i).index = i;
     }
-    bool AtStart() const { return position <= 0 && !atEnd; }
-};
+    Slot& s = At(i);
+    s.alive = true;
+    s.kind = kind;
+    s.started = false;
+    s.playing = true;
+    s.backwards = false;
+    s.atEnd = false;
+    s.unscaled = false;
+    s.autoKill = true;
+    s.relative = false;
+    s.loopType = LoopType::Restart;
+    s.ease = ease;
+    s.loops = 1;
+    s.parent = kNoChild;
+    s.target = ObjectId();
+    s.delayLeft = 0;
+    s.duration = 0;
+    s.position = 0;
+    s.lastTweenStart = 0;
+    s.inner = kBeforeStart;
+    s.innerLoop = 0;
+    ++liveCount;
+    if (active.size() == active.capacity()) {
+        CompactActive();  // drop stale entries before letting the list grow
+    }
+    active.push_back({i, s.generation});
+    return s;
+}
 
-}  // namespace tween_detail
+void TweenManager::Impl::CompactActive() {
+    if (depth > 0 || staleEntries == 0) return;  // Update walks the list by index
+    staleEntries = 0;
+    std::erase_if(active, [this](ActiveEntry e) {
+        Slot* s = Find(e.index, e.generation);
+        return !s || s->parent != kNoChild;
+    });
+}
 
-using namespace tween_detail;
+void TweenManager::Impl::Collect() {
+    if (collecting) return;
+    collecting = true;
+    ++depth;  // destructors of captured state may call back in
+    while (!pendingFree.empty()) {
+        Slot& s = At(pendingFree.back());
+        pendingFree.pop_back();
+        s.track.emplace<std::monostate>();
+        s.onUpdate = nullptr;
+        s.onComplete = nullptr;
+        s.onKill = nullptr;
+        s.items.clear();  // keeps its capacity for the slot's next sequence
+        s.curve = EaseCurve();
+        freeSlots.push_back(s.index);
+    }
+    --depth;
+    collecting = false;
+}
 
-struct TweenManager::Impl {
-    std::vector<std::unique_ptr<Slot[]>> blocks;
-    uint32_t slotCount = 0;
-    std::vector<uint32_t> freeSlots;
-    std::vector<uint32_t> pendingFree;  // killed while callbacks may be on the stack
-    struct ActiveEntry {
-        uint32_t index;
-        uint32_t generation;
-    };
-    std::vector<ActiveEntry> active;  // top-level tweens in creation order (stale entries skipped)
-    uint32_t staleEntries = 0;        // entries of killed or nested tweens still in `active`
-    int depth = 0;                    // > 0 while user code may be running
-    bool collecting = false;
-    int liveCount = 0;
+// Runs a stored callback. It is moved out while running, so the callback may replace itself
+// (OnComplete from inside OnComplete) or kill its own tween. False if the tween died.
+bool TweenManager::Impl::Fire(Slot& s, TweenCallback& fn) {
+    if (!fn) return true;
+    const uint32_t generation = s.generation;
+    TweenCallback running = std::move(fn);
+    fn = nullptr;
+    running();
+    if (s.generation != generation) return false;
+    if (!fn) fn = std::move(running);
+    return true;
+}
 
-    // Frees killed slots once no callback can be running from one of them.
-    struct Busy {
-        Impl& m;
-        explicit Busy(Impl& impl) : m(impl) { ++m.depth; }
-        ~Busy() {
-            if (--m.depth == 0) m.Collect();
+float TweenManager::Impl::EaseAt(const Slot& s, float p) const {
+    return s.ease == Ease::Custom ? s.curve.Evaluate(p) : Evaluate(s.ease, p);
+}
+
+// Linear progress in [0, 1] of the current loop, mirrored on the way back of a yoyo.
+float TweenManager::Impl::Progress(const Slot& s) const {
+    if (s.duration <= 0) return s.atEnd ? 1.0f : 0.0f;
+    const double d = s.duration;
+    const double perSecond = 1.0 / d;  // one division, off the position's dependency chain
+    if (s.loops == 1) return static_cast<float>(std::clamp(s.position * perSecond, 0.0, 1.0));
+    int64_t loop;
+    double p;
+    if (s.atEnd) {
+        loop = std::max<int64_t>(0, std::llround(s.position * perSecond) - 1);
+        p = 1.0;
+    } else {
+        loop = static_cast<int64_t>(std::floor(s.position * perSecond));
+        p = std::clamp((s.position - double(loop) * d) * perSecond, 0.0, 1.0);
+    }
+    if (s.loopType == LoopType::Yoyo && (loop & 1)) p = 1.0 - p;
+    return static_cast<float>(p);
+}
+
+void TweenManager::Impl::Kill(Slot& s, bool fireOnKill) {
+    if (!s.alive) return;
+    s.alive = false;
+    if (s.parent == kNoChild) ++staleEntries;
+    if (++s.generation == 0) s.generation = 1;
+    --liveCount;
+    pendingFree.push_back(s.index);
+    if (s.kind == Kind::Sequence) {
+        for (SequenceItem& item : s.items) {
+            if (item.child != kNoChild) Kill(At(item.child), fireOnKill);
         }
-    };
-
-    Slot& At(uint32_t i) { return blocks[i / kSlotsPerBlock][i % kSlotsPerBlock]; }
-    Slot* Find(uint32_t i, uint32_t generation) {
-        if (generation == 0 || i >= slotCount) return nullptr;
-        Slot& s = At(i);
-        return s.alive && s.generation == generation ? &s : nullptr;
     }
-
-    void Reserve(uint32_t count) {
-        while (blocks.size() * kSlotsPerBlock < count) blocks.push_back(std::make_unique<Slot[]>(kSlotsPerBlock));
-        active.reserve(count);
-        freeSlots.reserve(count);
-        pendingFree.reserve(count);
+    if (fireOnKill && s.onKill) {
+        TweenCallback onKill = std::move(s.onKill);
+        s.onKill = nullptr;
+        onKill();
     }
+}
 
-    Slot& Allocate(Kind kind, Ease ease) {
-        uint32_t i;
-        if (!freeSlots.empty()) {
-            i = freeSlots.back();
-            freeSlots.pop_back();
-        } else {
-            if (slotCount == blocks.size() * kSlotsPerBlock) Reserve(slotCount + kSlotsPerBlock);
-            i = slotCount++;
-            At(i).index = i;
-        }
-        Slot& s = At(i);
-        s.alive = true;
-        s.kind = kind;
-        s.started = false;
-        s.playing = true;
-        s.backwards = false;
-        s.atEnd = false;
-        s.unscaled = false;
-        s.autoKill = true;
-        s.relative = false;
-        s.loopType = LoopType::Restart;
-        s.ease = ease;
-        s.loops = 1;
-        s.parent = kNoChild;
-        s.target = ObjectId();
-        s.delayLeft = 0;
-        s.duration = 0;
-        s.position = 0;
-        s.lastTweenStart = 0;
+// Reads the start value. May run user code (the getter): check the generation afterwards.
+void TweenManager::Impl::Start(Slot& s) {
+    s.started = true;
+    s.delayLeft = 0;
+    if (s.kind == Kind::Sequence) {
         s.inner = kBeforeStart;
         s.innerLoop = 0;
-        ++liveCount;
-        if (active.size() == active.capacity()) {
-            CompactActive();  // drop stale entries before letting the list grow
-        }
-        active.push_back({i, s.generation});
-        return s;
+        return;
     }
-
-    void CompactActive() {
-        if (depth > 0 || staleEntries == 0) return;  // Update walks the list by index
-        staleEntries = 0;
-        std::erase_if(active, [this](ActiveEntry e) {
-            Slot* s = Find(e.index, e.generation);
-            return !s || s->parent != kNoChild;
-        });
-    }
-
-    void Collect() {
-        if (collecting) return;
-        collecting = true;
-        ++depth;  // destructors of captured state may call back in
-        while (!pendingFree.empty()) {
-            Slot& s = At(pendingFree.back());
-            pendingFree.pop_back();
-            s.track.emplace<std::monostate>();
-            s.onUpdate = nullptr;
-            s.onComplete = nullptr;
-            s.onKill = nullptr;
-            s.items.clear();  // keeps its capacity for the slot's next sequence
-            s.curve = EaseCurve();
-            freeSlots.push_back(s.index);
-        }
-        --depth;
-        collecting = false;
-    }
-
-    // Runs a stored callback. It is moved out while running, so the callback may replace itself
-    // (OnComplete from inside OnComplete) or kill its own tween. False if the tween died.
-    static bool Fire(Slot& s, TweenCallback& fn) {
-        if (!fn) return true;
-        const uint32_t generation = s.generation;
-        TweenCallback running = std::move(fn);
-        fn = nullptr;
-        running();
-        if (s.generation != generation) return false;
-        if (!fn) fn = std::move(running);
-        return true;
-    }
-
-    float EaseAt(const Slot& s, float p) const {
-        return s.ease == Ease::Custom ? s.curve.Evaluate(p) : Evaluate(s.ease, p);
-    }
-
-    // Linear progress in [0, 1] of the current loop, mirrored on the way back of a yoyo.
-    float Progress(const Slot& s) const {
-        if (s.duration <= 0) return s.atEnd ? 1.0f : 0.0f;
-        const double d = s.duration;
-        const double perSecond = 1.0 / d;  // one division, off the position's dependency chain
-        if (s.loops == 1) return static_cast<float>(std::clamp(s.position * perSecond, 0.0, 1.0));
-        int64_t loop;
-        double p;
-        if (s.atEnd) {
-            loop = std::max<int64_t>(0, std::llround(s.position * perSecond) - 1);
-            p = 1.0;
-        } else {
-            loop = static_cast<int64_t>(std::floor(s.position * perSecond));
-            p = std::clamp((s.position - double(loop) * d) * perSecond, 0.0, 1.0);
-        }
-        if (s.loopType == LoopType::Yoyo && (loop & 1)) p = 1.0 - p;
-        return static_cast<float>(p);
-    }
-
-    void Kill(Slot& s, bool fireOnKill) {
-        if (!s.alive) return;
-        s.alive = false;
-        if (s.parent == kNoChild) ++staleEntries;
-        if (++s.generation == 0) s.generation = 1;
-        --liveCount;
-        pendingFree.push_back(s.index);
-        if (s.kind == Kind::Sequence) {
-            for (SequenceItem& item : s.items) {
-                if (item.child != kNoChild) Kill(At(item.child), fireOnKill);
+    std::visit(
+        [&s](auto& track) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(track)>, std::monostate>) {
+                using T = decltype(track.start);
+                T start = track.get ? track.get() : T{};
+                track.start = start;
+                track.end = s.relative ? Offset(start, track.endInput) : track.endInput;
             }
+        },
+        s.track);
+}
+
+void TweenManager::Impl::ApplyValue(Slot& s) {
+    const float eased = EaseAt(s, Progress(s));
+    std::visit(
+        [eased](auto& track) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(track)>, std::monostate>) {
+                if (track.set) track.set(Interpolate(track.start, track.end, eased));
+            }
+        },
+        s.track);
+}
+
+// Timeline time of a sequence at `local` seconds into loop `loop` (ease and yoyo applied).
+double TweenManager::Impl::InnerTime(const Slot& s, int64_t loop, double local) const {
+    const double d = s.duration;
+    const bool mirrored = s.loopType == LoopType::Yoyo && (loop & 1);
+    if (s.ease == Ease::Linear) return mirrored ? d - local : local;  // exact child timing
+    double p = std::clamp(local / d, 0.0, 1.0);
+    if (mirrored) p = 1.0 - p;
+    return std::clamp(double(EaseAt(s, static_cast<float>(p))), 0.0, 1.0) * d;
+}
+
+// Moves a sequence's children from `s.inner` to `to`: in order when moving forward (so a
+// later tween on the same value reads what an earlier one left), in reverse going back.
+// False if the sequence died.
+bool TweenManager::Impl::DriveChildren(Slot& s, double to, bool fire) {
+    const uint32_t generation = s.generation, jumps = s.jumps;
+    const double from = s.inner;
+    if (to >= from) {
+        for (size_t i = 0; i < s.items.size(); ++i) {
+            SequenceItem& item = s.items[i];
+            if (item.child == kNoChild) {
+                if (fire && item.callback && from < item.start && item.start <= to) {
+                    item.callback();
+                    if (s.generation != generation || s.jumps != jumps) return false;
+                }
+                continue;
+            }
+            GotoChild(At(item.child), to - item.start, fire);
+            if (s.generation != generation || s.jumps != jumps) return false;
         }
-        if (fireOnKill && s.onKill) {
-            TweenCallback onKill = std::move(s.onKill);
-            s.onKill = nullptr;
-            onKill();
+        s.inner = to;
+    } else {
+        for (size_t i = s.items.size(); i-- > 0;) {
+            SequenceItem& item = s.items[i];
+            if (item.child == kNoChild) continue;
+            GotoChild(At(item.child), to - item.start, fire);
+            if (s.generation != generation || s.jumps != jumps) return false;
+        }
+        // Back at the very start: the next forward pass fires the callbacks at 0 again.
+        s.inner = to <= 0 ? kBeforeStart : to;
+    }
+    return true;
+}
+
+// Puts a child at `local` seconds of its own span (negative: not reached yet).
+void TweenManager::Impl::GotoChild(Slot& c, double local, bool fire) {
+    if (c.TargetDead()) return;  // inert from now on; the sequence goes on
+    const uint32_t generation = c.generation;
+    bool fresh = false;
+    if (!c.started) {
+        if (local < 0) return;
+        Start(c);
+        if (c.generation != generation) return;
+        fresh = true;
+    }
+    const bool wasAtEnd = c.atEnd;
+    if (c.duration <= 0) {
+        const bool end = local >= 0;
+        if (!fresh && end == c.atEnd) return;
+        SetInstant(c, end, fire);
+    } else {
+        const double target = std::clamp(local, 0.0, c.Total());
+        if (!fresh && target == c.position) return;
+        Move(c, target - c.position, fire);
+    }
+    if (c.generation != generation || !fire) return;
+    if (!Fire(c, c.onUpdate)) return;
+    if (c.atEnd && !wasAtEnd) Fire(c, c.onComplete);
+}
+
+// A zero-length tween is either at its start or at its end.
+void TweenManager::Impl::SetInstant(Slot& s, bool end, bool fire) {
+    s.position = 0;
+    s.atEnd = end;
+    if (s.kind == Kind::Value) {
+        ApplyValue(s);
+    } else if (s.kind == Kind::Sequence) {
+        DriveChildren(s, end ? 0.0 : -1.0, fire);
+    }
+}
+
+// Moves the playhead by `delta` seconds (negative = backwards), clamped to the tween's span,
+// and applies the result. May run user code: check the generation afterwards.
+void TweenManager::Impl::Move(Slot& s, double delta, bool fire) {
+    if (s.duration <= 0) {
+        SetInstant(s, delta > 0 || (delta == 0 && !s.backwards), fire);
+        return;
+    }
+    const double to = std::clamp(s.position + delta, 0.0, s.Total());
+    if (s.kind == Kind::Sequence) {
+        const bool forward = to > s.position || (to == s.position && !s.backwards);
+        if (!WalkLoops(s, to, forward, fire)) return;
+    }
+    s.position = to;
+    s.atEnd = to >= s.Total();
+    if (s.kind == Kind::Value) ApplyValue(s);
+}
+
+// Drives a sequence's children loop by loop to position `to`, so Restart loops wrap them
+// back to the start and every forward pass fires its callbacks. False if the sequence died.
+bool TweenManager::Impl::WalkLoops(Slot& s, double to, bool forward, bool fire) {
+    const double d = s.duration;
+    const int64_t lastLoop = s.Endless() ? std::numeric_limits<int64_t>::max() : s.loops - 1;
+    int64_t loop = s.innerLoop;
+    double local = std::clamp(s.position - double(loop) * d, 0.0, d);
+    int64_t toLoop = loop;
+    double toLocal = local;
+    if (to != s.position) {
+        toLoop = static_cast<int64_t>(std::floor(to / d));
+        toLocal = to - double(toLoop) * d;
+        // A loop boundary belongs to the loop being finished when moving forward.
+        if ((forward && toLoop > 0 && toLocal <= 0) || toLoop > lastLoop) {
+            toLoop -= 1;
+            toLocal = d;
+        }
+        // Never walk against the direction of travel (a boundary reached the other way).
+        if (forward ? toLoop < loop : toLoop > loop) {
+            toLoop = loop;
+            toLocal = std::clamp(to - double(loop) * d, 0.0, d);
         }
     }
+    if (forward && toLoop - loop > kMaxLoopsPerStep) {
+        loop = toLoop - 1;
+        local = 0;
+    } else if (!forward && loop - toLoop > kMaxLoopsPerStep) {
+        loop = toLoop + 1;
+        local = d;
+    }
+    const int64_t step = forward ? 1 : -1;
+    for (;; loop += step, local = forward ? 0.0 : d) {
+        const double segmentEnd = loop == toLoop ? toLocal : (forward ? d : 0.0);
+        const double a = InnerTime(s, loop, local);
+        const double b = InnerTime(s, loop, segmentEnd);
+        // Entering a loop somewhere else than the children are (a Restart wrap): jump there.
+        const bool jump = s.inner < 0 ? a > 0 : a != s.inner;
+        s.innerLoop = loop;
+        if (jump && !DriveChildren(s, a, false)) return false;
+        if (!DriveChildren(s, b, fire)) return false;
+        if (loop == toLoop) break;
+    }
+    return true;
+}
 
-    // Reads the start value. May run user code (the getter): check the generation afterwards.
-    void Start(Slot& s) {
-        s.started = true;
-        s.delayLeft = 0;
-        if (s.kind == Kind::Sequence) {
-            s.inner = kBeforeStart;
-            s.innerLoop = 0;
+// Fires OnComplete, then kills the tween or parks it at its end.
+void TweenManager::Impl::Finish(Slot& s) {
+    if (!Fire(s, s.onComplete)) return;
+    if (s.autoKill) {
+        Kill(s, true);
+    } else {
+        s.playing = false;
+    }
+}
+
+// One frame of a top-level tween.
+void TweenManager::Impl::Step(Slot& s, float dt) {
+    if (!s.playing) return;
+    if (s.TargetDead()) {
+        Kill(s, false);
+        return;
+    }
+    const uint32_t generation = s.generation;
+    if (!s.started) {
+        if (s.backwards) {  // nothing played yet, nothing to rewind
+            s.playing = false;
             return;
         }
-        std::visit(
-            [&s](auto& track) {
-                if constexpr (!std::is_same_v<std::decay_t<decltype(track)>, std::monostate>) {
-                    using T = decltype(track.start);
-                    T start = track.get ? track.get() : T{};
-                    track.start = start;
-                    track.end = s.relative ? Offset(start, track.endInput) : track.endInput;
-                }
-            },
-            s.track);
+        s.delayLeft -= dt;
+        if (s.delayLeft > 0) return;
+        dt = -s.delayLeft;  // the rest of the frame goes to the tween itself
+        Start(s);
+        if (s.generation != generation) return;
     }
-
-    void ApplyValue(Slot& s) {
-        const float eased = EaseAt(s, Progress(s));
-        std::visit(
-            [eased](auto& track) {
-                if constexpr (!std::is_same_v<std::decay_t<decltype(track)>, std::monostate>) {
-                    if (track.set) track.set(Interpolate(track.start, track.end, eased));
-                }
-            },
-            s.track);
+    if (!s.backwards && s.atEnd) {  // parked at the end (PlayForward on a finished tween)
+        s.playing = false;
+        return;
     }
-
-    // Timeline time of a sequence at `local` seconds into loop `loop` (ease and yoyo applied).
-    double InnerTime(const Slot& s, int64_t loop, double local) const {
-        const double d = s.duration;
-        const bool mirrored = s.loopType == LoopType::Yoyo && (loop & 1);
-        if (s.ease == Ease::Linear) return mirrored ? d - local : local;  // exact child timing
-        double p = std::clamp(local / d, 0.0, 1.0);
-        if (mirrored) p = 1.0 - p;
-        return std::clamp(double(EaseAt(s, static_cast<float>(p))), 0.0, 1.0) * d;
+    const bool wasAtEnd = s.atEnd;
+    const uint32_t jumps = s.jumps;
+    Move(s, s.backwards ? -double(dt) : double(dt), true);
+    if (s.generation != generation || s.jumps != jumps) return;  // killed or jumped meanwhile
+    if (!Fire(s, s.onUpdate)) return;
+    if (!s.backwards && s.atEnd && !wasAtEnd) {
+        Finish(s);
+    } else if (s.backwards && s.AtStart()) {
+        s.playing = false;
     }
+}
 
-    // Moves a sequence's children from `s.inner` to `to`: in order when moving forward (so a
-    // later tween on the same value reads what an earlier one left), in reverse going back.
-    // False if the sequence died.
-    bool DriveChildren(Slot& s, double to, bool fire) {
-        const uint32_t generation = s.generation, jumps = s.jumps;
-        const double from = s.inner;
-        if (to >= from) {
-            for (size_t i = 0; i < s.items.size(); ++i) {
-                SequenceItem& item = s.items[i];
-                if (item.child == kNoChild) {
-                    if (fire && item.callback && from < item.start && item.start <= to) {
-                        item.callback();
-                        if (s.generation != generation || s.jumps != jumps) return false;
-                    }
-                    continue;
-                }
-                GotoChild(At(item.child), to - item.start, fire);
-                if (s.generation != generation || s.jumps != jumps) return false;
-            }
-            s.inner = to;
-        } else {
-            for (size_t i = s.items.size(); i-- > 0;) {
-                SequenceItem& item = s.items[i];
-                if (item.child == kNoChild) continue;
-                GotoChild(At(item.child), to - item.start, fire);
-                if (s.generation != generation || s.jumps != jumps) return false;
-            }
-            // Back at the very start: the next forward pass fires the callbacks at 0 again.
-            s.inner = to <= 0 ? kBeforeStart : to;
-        }
-        return true;
+void TweenManager::Impl::CompleteNow(Slot& s) {
+    if (s.TargetDead()) {
+        Kill(s, false);
+        return;
     }
-
-    // Puts a child at `local` seconds of its own span (negative: not reached yet).
-    void GotoChild(Slot& c, double local, bool fire) {
-        if (c.TargetDead()) return;  // inert from now on; the sequence goes on
-        const uint32_t generation = c.generation;
-        bool fresh = false;
-        if (!c.started) {
-            if (local < 0) return;
-            Start(c);
-            if (c.generation != generation) return;
-            fresh = true;
-        }
-        const bool wasAtEnd = c.atEnd;
-        if (c.duration <= 0) {
-            const bool end = local >= 0;
-            if (!fresh && end == c.atEnd) return;
-            SetInstant(c, end, fire);
-        } else {
-            const double target = std::clamp(local, 0.0, c.Total());
-            if (!fresh && target == c.position) return;
-            Move(c, target - c.position, fire);
-        }
-        if (c.generation != generation || !fire) return;
-        if (!Fire(c, c.onUpdate)) return;
-        if (c.atEnd && !wasAtEnd) Fire(c, c.onComplete);
+    if (s.atEnd) return;
+    const uint32_t generation = s.generation, jumps = ++s.jumps;
+    if (!s.started) {
+        Start(s);
+        if (s.generation != generation) return;
     }
-
-    // A zero-length tween is either at its start or at its end.
-    void SetInstant(Slot& s, bool end, bool fire) {
-        s.position = 0;
-        s.atEnd = end;
+    s.backwards = false;
+    double end = s.Total();
+    if (s.Endless()) end = (std::floor(s.position / s.duration) + 1.0) * s.duration;
+    Move(s, s.duration <= 0 ? 1.0 : end - s.position, true);
+    if (s.generation != generation || s.jumps != jumps) return;
+    if (!s.atEnd) {  // endless: stop at the end of this loop
+        s.position = end;
+        s.atEnd = true;
         if (s.kind == Kind::Value) {
             ApplyValue(s);
-        } else if (s.kind == Kind::Sequence) {
-            DriveChildren(s, end ? 0.0 : -1.0, fire);
-        }
-    }
-
-    // Moves the playhead by `delta` seconds (negative = backwards), clamped to the tween's span,
-    // and applies the result. May run user code: check the generation afterwards.
-    void Move(Slot& s, double delta, bool fire) {
-        if (s.duration <= 0) {
-            SetInstant(s, delta > 0 || (delta == 0 && !s.backwards), fire);
-            return;
-        }
-        const double to = std::clamp(s.position + delta, 0.0, s.Total());
-        if (s.kind == Kind::Sequence) {
-            const bool forward = to > s.position || (to == s.position && !s.backwards);
-            if (!WalkLoops(s, to, forward, fire)) return;
-        }
-        s.position = to;
-        s.atEnd = to >= s.Total();
-        if (s.kind == Kind::Value) ApplyValue(s);
-    }
-
-    // Drives a sequence's children loop by loop to position `to`, so Restart loops wrap them
-    // back to the start and every forward pass fires its callbacks. False if the sequence died.
-    bool WalkLoops(Slot& s, double to, bool forward, bool fire) {
-        const double d = s.duration;
-        const int64_t lastLoop = s.Endless() ? std::numeric_limits<int64_t>::max() : s.loops - 1;
-        int64_t loop = s.innerLoop;
-        double local = std::clamp(s.position - double(loop) * d, 0.0, d);
-        int64_t toLoop = loop;
-        double toLocal = local;
-        if (to != s.position) {
-            toLoop = static_cast<int64_t>(std::floor(to / d));
-            toLocal = to - double(toLoop) * d;
-            // A loop boundary belongs to the loop being finished when moving forward.
-            if ((forward && toLoop > 0 && toLocal <= 0) || toLoop > lastLoop) {
-                toLoop -= 1;
-                toLocal = d;
-            }
-            // Never walk against the direction of travel (a boundary reached the other way).
-            if (forward ? toLoop < loop : toLoop > loop) {
-                toLoop = loop;
-                toLocal = std::clamp(to - double(loop) * d, 0.0, d);
-            }
-        }
-        if (forward && toLoop - loop > kMaxLoopsPerStep) {
-            loop = toLoop - 1;
-            local = 0;
-        } else if (!forward && loop - toLoop > kMaxLoopsPerStep) {
-            loop = toLoop + 1;
-            local = d;
-        }
-        const int64_t step = forward ? 1 : -1;
-        for (;; loop += step, local = forward ? 0.0 : d) {
-            const double segmentEnd = loop == toLoop ? toLocal : (forward ? d : 0.0);
-            const double a = InnerTime(s, loop, local);
-            const double b = InnerTime(s, loop, segmentEnd);
-            // Entering a loop somewhere else than the children are (a Restart wrap): jump there.
-            const bool jump = s.inner < 0 ? a > 0 : a != s.inner;
-            s.innerLoop = loop;
-            if (jump && !DriveChildren(s, a, false)) return false;
-            if (!DriveChildren(s, b, fire)) return false;
-            if (loop == toLoop) break;
-        }
-        return true;
-    }
-
-    // Fires OnComplete, then kills the tween or parks it at its end.
-    void Finish(Slot& s) {
-        if (!Fire(s, s.onComplete)) return;
-        if (s.autoKill) {
-            Kill(s, true);
-        } else {
-            s.playing = false;
-        }
-    }
-
-    // One frame of a top-level tween.
-    void Step(Slot& s, float dt) {
-        if (!s.playing) return;
-        if (s.TargetDead()) {
-            Kill(s, false);
-            return;
-        }
-        const uint32_t generation = s.generation;
-        if (!s.started) {
-            if (s.backwards) {  // nothing played yet, nothing to rewind
-                s.playing = false;
-                return;
-            }
-            s.delayLeft -= dt;
-            if (s.delayLeft > 0) return;
-            dt = -s.delayLeft;  // the rest of the frame goes to the tween itself
-            Start(s);
             if (s.generation != generation) return;
         }
-        if (!s.backwards && s.atEnd) {  // parked at the end (PlayForward on a finished tween)
-            s.playing = false;
-            return;
-        }
-        const bool wasAtEnd = s.atEnd;
-        const uint32_t jumps = s.jumps;
-        Move(s, s.backwards ? -double(dt) : double(dt), true);
-        if (s.generation != generation || s.jumps != jumps) return;  // killed or jumped meanwhile
-        if (!Fire(s, s.onUpdate)) return;
-        if (!s.backwards && s.atEnd && !wasAtEnd) {
-            Finish(s);
-        } else if (s.backwards && s.AtStart()) {
-            s.playing = false;
-        }
     }
+    if (!Fire(s, s.onUpdate)) return;
+    Finish(s);
+}
 
-    void CompleteNow(Slot& s) {
-        if (s.TargetDead()) {
-            Kill(s, false);
-            return;
-        }
-        if (s.atEnd) return;
-        const uint32_t generation = s.generation, jumps = ++s.jumps;
-        if (!s.started) {
-            Start(s);
-            if (s.generation != generation) return;
-        }
-        s.backwards = false;
-        double end = s.Total();
-        if (s.Endless()) end = (std::floor(s.position / s.duration) + 1.0) * s.duration;
-        Move(s, s.duration <= 0 ? 1.0 : end - s.position, true);
-        if (s.generation != generation || s.jumps != jumps) return;
-        if (!s.atEnd) {  // endless: stop at the end of this loop
-            s.position = end;
-            s.atEnd = true;
-            if (s.kind == Kind::Value) {
-                ApplyValue(s);
-                if (s.generation != generation) return;
-            }
-        }
-        if (!Fire(s, s.onUpdate)) return;
-        Finish(s);
+// Back to the start without callbacks.
+void TweenManager::Impl::RewindNow(Slot& s) {
+    if (!s.started) return;
+    if (s.TargetDead()) {
+        Kill(s, false);
+        return;
     }
+    const uint32_t generation = s.generation, jumps = ++s.jumps;
+    const bool wasBackwards = s.backwards;
+    s.backwards = true;
+    Move(s, -s.position - 1.0, false);
+    if (s.generation != generation || s.jumps != jumps) return;
+    s.backwards = wasBackwards;
+    s.position = 0;
+    s.atEnd = false;
+    s.inner = kBeforeStart;
+    s.innerLoop = 0;
+}
 
-    // Back to the start without callbacks.
-    void RewindNow(Slot& s) {
-        if (!s.started) return;
-        if (s.TargetDead()) {
-            Kill(s, false);
-            return;
-        }
-        const uint32_t generation = s.generation, jumps = ++s.jumps;
-        const bool wasBackwards = s.backwards;
-        s.backwards = true;
-        Move(s, -s.position - 1.0, false);
-        if (s.generation != generation || s.jumps != jumps) return;
-        s.backwards = wasBackwards;
-        s.position = 0;
-        s.atEnd = false;
-        s.inner = kBeforeStart;
-        s.innerLoop = 0;
+bool TweenManager::Impl::IsAncestor(uint32_t candidate, const Slot& s) {
+    for (uint32_t p = s.parent; p != kNoChild; p = At(p).parent) {
+        if (p == candidate) return true;
     }
+    return false;
+}
 
-    bool IsAncestor(uint32_t candidate, const Slot& s) {
-        for (uint32_t p = s.parent; p != kNoChild; p = At(p).parent) {
-            if (p == candidate) return true;
-        }
-        return false;
-    }
-};
 
 // ---- Manager ----
 
@@ -653,249 +558,5 @@ int TweenManager::KillAll(bool complete) {
 void TweenManager::Reserve(int tweens) { mImpl->Reserve(static_cast<uint32_t>(std::max(tweens, 0))); }
 
 int TweenManager::ActiveCount() const { return mImpl->liveCount; }
-
-// ---- Handles ----
-
-template <class Self>
-Slot* BasicTweenHandle<Self>::Resolve() const {
-    if (!mManager || !mManagerLife.IsAlive()) return nullptr;
-    return mManager->mImpl->Find(mIndex, mGeneration);
-}
-
-template <class Self>
-bool BasicTweenHandle<Self>::IsActive() const {
-    return Resolve() != nullptr;
-}
-
-template <class Self>
-bool BasicTweenHandle<Self>::IsPlaying() const {
-    Slot* s = Resolve();
-    if (!s) return false;
-    if (s->parent != kNoChild) {  // a child plays while its outermost sequence does
-        TweenManager::Impl& m = *mManager->mImpl;
-        Slot* root = s;
-        while (root->parent != kNoChild) root = &m.At(root->parent);
-        return root->playing && !root->atEnd;
-    }
-    return s->playing && !s->atEnd;
-}
-
-template <class Self>
-bool BasicTweenHandle<Self>::IsComplete() const {
-    Slot* s = Resolve();
-    return s && s->atEnd;
-}
-
-template <class Self>
-float BasicTweenHandle<Self>::Duration() const {
-    Slot* s = Resolve();
-    return s ? s->duration : 0.0f;
-}
-
-template <class Self>
-Self BasicTweenHandle<Self>::SetEase(Ease ease) const {
-    if (Slot* s = Resolve()) {
-        s->ease = ease;
-        s->curve = EaseCurve();
-    }
-    return Me();
-}
-
-template <class Self>
-Self BasicTweenHandle<Self>::SetEase(EaseCurve curve) const {
-    if (Slot* s = Resolve()) {
-        s->ease = Ease::Custom;
-        s->curve = std::move(curve);
-    }
-    return Me();
-}
-
-template <class Self>
-Self BasicTweenHandle<Self>::SetDelay(float seconds) const {
-    Slot* s = Resolve();
-    if (s && !s->started && s->parent == kNoChild) s->delayLeft = std::max(seconds, 0.0f);
-    return Me();
-}
-
-template <class Self>
-Self BasicTweenHandle<Self>::SetLoops(int count, LoopType type) const {
-    Slot* s = Resolve();
-    if (s && s->parent == kNoChild) {
-        s->loops = count < 0 ? -1 : std::max(count, 1);
-        s->loopType = type;
-    }
-    return Me();
-}
-
-template <class Self>
-Self BasicTweenHandle<Self>::SetUpdate(bool unscaled) const {
-    if (Slot* s = Resolve()) s->unscaled = unscaled;
-    return Me();
-}
-
-template <class Self>
-Self BasicTweenHandle<Self>::SetRelative(bool relative) const {
-    Slot* s = Resolve();
-    if (s && !s->started) s->relative = relative;
-    return Me();
-}
-
-template <class Self>
-Self BasicTweenHandle<Self>::SetAutoKill(bool autoKill) const {
-    if (Slot* s = Resolve()) s->autoKill = autoKill;
-    return Me();
-}
-
-template <class Self>
-Self BasicTweenHandle<Self>::SetTarget(ObjectId target) const {
-    if (Slot* s = Resolve()) s->target = target;
-    return Me();
-}
-
-template <class Self>
-Self BasicTweenHandle<Self>::OnUpdate(TweenCallback callback) const {
-    if (Slot* s = Resolve()) s->onUpdate = std::move(callback);
-    return Me();
-}
-
-template <class Self>
-Self BasicTweenHandle<Self>::OnComplete(TweenCallback callback) const {
-    if (Slot* s = Resolve()) s->onComplete = std::move(callback);
-    return Me();
-}
-
-template <class Self>
-Self BasicTweenHandle<Self>::OnKill(TweenCallback callback) const {
-    if (Slot* s = Resolve()) s->onKill = std::move(callback);
-    return Me();
-}
-
-template <class Self>
-void BasicTweenHandle<Self>::Play() const {
-    Slot* s = Resolve();
-    if (s && s->parent == kNoChild) s->playing = true;
-}
-
-template <class Self>
-void BasicTweenHandle<Self>::Pause() const {
-    Slot* s = Resolve();
-    if (s && s->parent == kNoChild) s->playing = false;
-}
-
-template <class Self>
-void BasicTweenHandle<Self>::PlayForward() const {
-    Slot* s = Resolve();
-    if (!s || s->parent != kNoChild) return;
-    s->backwards = false;
-    s->playing = !s->atEnd;
-}
-
-template <class Self>
-void BasicTweenHandle<Self>::PlayBackwards() const {
-    Slot* s = Resolve();
-    if (!s || s->parent != kNoChild) return;
-    s->backwards = true;
-    s->playing = s->started && !s->AtStart();
-}
-
-template <class Self>
-void BasicTweenHandle<Self>::Restart() const {
-    Slot* s = Resolve();
-    if (!s || s->parent != kNoChild) return;
-    TweenManager::Impl& m = *mManager->mImpl;
-    TweenManager::Impl::Busy busy(m);
-    m.RewindNow(*s);
-    if ((s = Resolve())) {
-        s->backwards = false;
-        s->playing = true;
-    }
-}
-
-template <class Self>
-void BasicTweenHandle<Self>::Rewind() const {
-    Slot* s = Resolve();
-    if (!s || s->parent != kNoChild) return;
-    TweenManager::Impl& m = *mManager->mImpl;
-    TweenManager::Impl::Busy busy(m);
-    m.RewindNow(*s);
-    if ((s = Resolve())) s->playing = false;
-}
-
-template <class Self>
-void BasicTweenHandle<Self>::Complete() const {
-    if (Resolve()) mManager->Complete(TweenHandle(mManager, mManagerLife, mIndex, mGeneration));
-}
-
-template <class Self>
-void BasicTweenHandle<Self>::Kill(bool complete) const {
-    if (Resolve()) mManager->Kill(TweenHandle(mManager, mManagerLife, mIndex, mGeneration), complete);
-}
-
-template <class Self>
-TweenManager* BasicTweenHandle<Self>::Manager() const {
-    return mManager && mManagerLife.IsAlive() ? mManager : nullptr;
-}
-
-template class BasicTweenHandle<TweenHandle>;
-template class BasicTweenHandle<SequenceHandle>;
-
-// ---- Sequence building ----
-
-SequenceHandle SequenceHandle::Add(float atSeconds, TweenHandle tween, bool join) const {
-    Slot* s = Resolve();
-    if (!s || s->kind != Kind::Sequence || s->started || s->parent != kNoChild) return *this;
-    if (tween.mManager != mManager) return *this;
-    TweenManager::Impl& m = *mManager->mImpl;
-    Slot* c = m.Find(tween.mIndex, tween.mGeneration);
-    if (!c || c == s || c->started || c->parent != kNoChild || m.IsAncestor(c->index, *s)) return *this;
-    const double at = join ? s->lastTweenStart : std::max(double(atSeconds), 0.0);
-    if (c->loops < 0) c->loops = 1;
-    c->parent = s->index;
-    m.staleEntries += 1;  // its entry in the update list goes
-    c->playing = true;
-    c->backwards = false;
-    SequenceItem item;
-    item.start = at + c->delayLeft;
-    item.child = c->index;
-    s->items.push_back(std::move(item));
-    s->duration = static_cast<float>(std::max(double(s->duration), at + c->delayLeft + c->Total()));
-    s->lastTweenStart = at;
-    return *this;
-}
-
-SequenceHandle SequenceHandle::Append(TweenHandle tween) const {
-    Slot* s = Resolve();
-    return Add(s ? s->duration : 0.0f, tween, false);
-}
-
-SequenceHandle SequenceHandle::Join(TweenHandle tween) const { return Add(0.0f, tween, true); }
-
-SequenceHandle SequenceHandle::Insert(float atSeconds, TweenHandle tween) const {
-    return Add(atSeconds, tween, false);
-}
-
-SequenceHandle SequenceHandle::AppendInterval(float seconds) const {
-    Slot* s = Resolve();
-    if (s && s->kind == Kind::Sequence && !s->started && s->parent == kNoChild) {
-        s->duration += std::max(seconds, 0.0f);
-    }
-    return *this;
-}
-
-SequenceHandle SequenceHandle::InsertCallback(float atSeconds, TweenCallback callback) const {
-    Slot* s = Resolve();
-    if (!s || s->kind != Kind::Sequence || s->started || s->parent != kNoChild) return *this;
-    SequenceItem item;
-    item.start = std::max(double(atSeconds), 0.0);
-    item.callback = std::move(callback);
-    s->duration = static_cast<float>(std::max(double(s->duration), item.start));
-    s->items.push_back(std::move(item));
-    return *this;
-}
-
-SequenceHandle SequenceHandle::AppendCallback(TweenCallback callback) const {
-    Slot* s = Resolve();
-    return InsertCallback(s ? s->duration : 0.0f, std::move(callback));
-}
 
 }  // namespace pm

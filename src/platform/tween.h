@@ -95,7 +95,7 @@ public:
     // false: keep the tween when it finishes so it can be played again (default true).
     Self SetAutoKill(bool autoKill) const;
     Self SetTarget(ObjectId target) const;
-    Self OnUpdate(TweenCallback callback) const;    // after every step that moved the value
+    Self OnUpdate(TweenCallback callback) const;    // after every frame it plays (value already set)
     Self OnComplete(TweenCallback callback) const;  // reached the end playing forward
     Self OnKill(TweenCallback callback) const;      // killed or finished (not for a dead target)
 

@@ -22,6 +22,7 @@
 #include "platform/game_object.h"
 #include "platform/math.h"
 #include "platform/routine.h"
+#include "platform/services.h"
 
 namespace pm {
 
@@ -62,6 +63,8 @@ public:
     PhysicsScene& Physics() { return *mPhysics; }
     TweenManager& Tweens() { return *mTweens; }
     RoutineScheduler& Routines() { return *mRoutines; }
+    // The host's services (store, input, sound, ...); see services.h.
+    Services& GetServices() { return mServices; }
 
     // A new, active root object.
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -141,6 +144,7 @@ private:
     };
 
     Time mTime;
+    Services mServices;
     double mFixedAccumulator = 0;
     std::vector<std::unique_ptr<GameObject>> mObjects;
     std::vector<Component*> mComponents;  // update order = creation order; null = removed

@@ -288,6 +288,20 @@ TEST_F(Tweens, SequenceLoopsEaseAndNesting) {
     EXPECT_EQ(tweens.ActiveCount(), 0);
 }
 
+TEST_F(Tweens, SequenceTurnsAroundExactlyOnALoopBoundary) {
+    // Stopped right at a loop's end, then turned back while the game is paused: the playhead
+    // must walk back into the loop it just finished, not into the next one.
+    float value = 0;
+    SequenceHandle seq = tweens.CreateSequence().Append(Float(value, 1, 1)).SetLoops(-1, LoopType::Yoyo);
+    Run(1.0f);
+    EXPECT_EQ(value, 1.0f);
+    seq.PlayBackwards();
+    tweens.Update(0, 0);
+    EXPECT_EQ(value, 1.0f);
+    Run(0.25f);
+    EXPECT_FLOAT_EQ(value, 0.75f);
+}
+
 TEST_F(Tweens, ReusableSequencePlaysForwardAndBackwards) {
     // A button press: shrink and tint on press, the reverse on release.
     float scale = 1, tint = 0;

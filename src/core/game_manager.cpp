@@ -1,0 +1,75 @@
+#include "core/game_manager.h"
+
+#include "core/game_options.h"
+
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace pm {
+
+namespace {
+
+// Raises `event` and applies `after` only when someone listens: the flag changes of the game
+// flow belong to a running game, which always has subscribers.
+template <class... Args, class After>
+void RaiseThen(const Event<Args...>& event, After after, Args... args) {
+    if (event.Empty()) return;
+    event.Raise(args...);
+    after();
+}
+
+}  // namespace
+
+void GameManager::StartGame() {
+    RaiseThen(OnStartGame, [this] { isGameStarted = true; });
+}
+void GameManager::CountdownFinished() { OnCountdownFinished.Raise(); }
+void GameManager::GameFinished() { OnGameFinished.Raise(); }
+void GameManager::RestartGame() { OnRestartGame.Raise(); }
+void GameManager::ResumeGame() { OnResumeGame.Raise(); }
+void GameManager::ResetToMainMenu() { OnResetToMainMenu.Raise(); }
+void GameManager::LevelCompleted() {
+    RaiseThen(OnLevelCompleted, [this] { isGameStarted = false; });
+}
+void GameManager::LevelFailed() { OnLevelFailed.Raise(); }
+void GameManager::LevelPaused() { OnLevelPause.Raise(); }
+void GameManager::LevelContinued() { OnLevelContinue.Raise(); }
+void GameManager::InfoViewActive(bool isActive) { OnInfoViewActive.Raise(isActive); }
+void GameManager::TargetPressed(float Multiplier) { OnTargetPressed.Raise(Multiplier); }
+
+void GameManager::PauseGame() { GetWorld().GetTime().timeScale = 0.0f; }
+void GameManager::UnpauseGame() { GetWorld().GetTime().timeScale = 1.0f; }
+
+int GameManager::StartUp() {
+    if (!mStarted.empty()) return static_cast<int>(mStarted.size());
+    Application& app = GetWorld().GetServices().application;
+    app.targetFrameRate = 60;
+    app.neverSleep = true;
+
+    // The fixed order. Each manager's start-up relies on the ones before it: remote values are
+    // read at the third step and the stored record is loaded at the seventh. Managers this
+    // build does not have yet are not listed; the full order is
+    //   FirebaseManager, EventManager, RemoteConfigManager, AdsManager, DebuggingManager,
+    //   GameOptions, JsonConverter, InputManager, SoundManager, PlayerManager, GalaxyManager,
+    //   VibrationsManager, RewardManager, IncrementalManager, HoleManager, LevelManager,
+    //   PathManager, PixelObjectManager, TutorialManager, GalaxyManager (again), UIManager,
+    //   CameraManager, Confetti, BoosterManager.
+    struct Step {
+        const char* name;
+        CustomBehaviour* manager;
+    };
+    const Step steps[] = {
+        {"GameOptions", GameOptions},
+    };
+    for (const Step& step : steps) {
+        if (!step.manager) {
+            LogErrorF("GameManager: %s is not assigned in the scene; start-up stops here", step.name);
+            break;
+        }
+        step.manager->Initialize(this);
+        mStarted.push_back(step.name);
+    }
+    return static_cast<int>(mStarted.size());
+}
+
+}  // namespace pm
