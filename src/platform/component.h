@@ -17,8 +17,10 @@
 // the copy points into the copy (see CloneMap).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/object_id.h"
 #include "platform/routine.h"
@@ -64,6 +66,11 @@ public:
     // Called on a fresh copy once its whole tree exists: point references into the copy.
     virtual void RemapReferences(const CloneMap& /*map*/) {}
 
+    // Which per-frame hooks the concrete type overrides (bits of kPhase*); written by
+    // PM_COMPONENT so the world calls only those and skips the rest without touching them.
+    static constexpr uint8_t kPhaseFixedUpdate = 1, kPhaseUpdate = 2, kPhaseLateUpdate = 4;
+    virtual uint8_t DeclaredPhases() const = 0;
+
 protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -89,16 +96,22 @@ private:
     bool mStarted = false;
     bool mLiveEnabled = false;  // last reported OnEnable/OnDisable state
     bool mDestroyed = false;    // destruction is pending or done
-    int mWorldIndex = -1;       // slot in the world's update list
+    int mPhaseIndex[3] = {-1, -1, -1};  // slot in the world's fixed / update / late lists
 };
 
-#define PM_COMPONENT(Type)                                                   \
-public:                                                                      \
-    std::unique_ptr<::pm::Component> Clone() const override {                \
-        return std::make_unique<Type>(*this);                                \
-    }                                                                        \
-    std::string_view TypeName() const override { return #Type; }             \
-                                                                             \
+// A hook is overridden when the nearest declaration of it is not Component's own.
+#define PM_COMPONENT(Type)                                                                      \
+public:                                                                                         \
+    std::unique_ptr<::pm::Component> Clone() const override { return std::make_unique<Type>(*this); } \
+    std::string_view TypeName() const override { return #Type; }                                \
+    uint8_t DeclaredPhases() const override {                                                   \
+        using Base = void (::pm::Component::*)();                                               \
+        return static_cast<uint8_t>(                                                            \
+            (std::is_same_v<decltype(&Type::FixedUpdate), Base> ? 0 : kPhaseFixedUpdate) |      \
+            (std::is_same_v<decltype(&Type::Update), Base> ? 0 : kPhaseUpdate) |                \
+            (std::is_same_v<decltype(&Type::LateUpdate), Base> ? 0 : kPhaseLateUpdate));        \
+    }                                                                                           \
+                                                                                                \
 private:
 
 }  // namespace pm

@@ -3,6 +3,8 @@
 namespace pm {
 
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
+    // A turn about one axis is common (spinning pictures): skip the other two.
+    if (xDeg == 0 && zDeg == 0) return AngleAxis(yDeg, Vec3::Up());
     // Applied z first, then x, then y: q = qy * qx * qz.
     Quat qx = AngleAxis(xDeg, Vec3::Right());
     Quat qy = AngleAxis(yDeg, Vec3::Up());

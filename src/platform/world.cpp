@@ -12,7 +12,7 @@ World::World()
     : mPhysics(std::make_unique<PhysicsScene>()),
       mTweens(std::make_unique<TweenManager>()),
       mRoutines(std::make_unique<RoutineScheduler>()) {
-    mComponents.reserve(1024);
+    for (auto& list : mPhaseLists) list.reserve(1024);
     mObjects.reserve(1024);
 }
 
@@ -117,8 +117,23 @@ void World::WakeCopy(GameObject& copy, const CloneMap& map, const std::vector<Co
 // --- Component states -------------------------------------------------------------------------
 
 void World::RegisterComponent(Component& c) {
-    c.mWorldIndex = static_cast<int>(mComponents.size());
-    mComponents.push_back(&c);
+    const uint8_t phases = c.DeclaredPhases();
+    for (int p = 0; p < kPhaseCount; ++p) {
+        if (!(phases & (1u << p))) continue;
+        auto& list = mPhaseLists[static_cast<size_t>(p)];
+        c.mPhaseIndex[p] = static_cast<int>(list.size());
+        list.push_back(&c);
+    }
+}
+
+void World::UnregisterComponent(Component& c) {
+    for (int p = 0; p < kPhaseCount; ++p) {
+        int& index = c.mPhaseIndex[p];
+        if (index < 0) continue;
+        mPhaseLists[static_cast<size_t>(p)][static_cast<size_t>(index)] = nullptr;
+        index = -1;
+        mComponentsHaveHoles = true;
+    }
 }
 
 void World::RefreshComponentState(Component& c) {
@@ -154,11 +169,12 @@ void World::RunStarts() {
 }
 
 template <class Fn>
-void World::ForEachRunning(Fn fn) {
+void World::ForEachRunning(Phase phase, Fn fn) {
     // Components added during the walk are appended and wait for the next frame.
-    const size_t count = mComponents.size();
+    auto& list = mPhaseLists[static_cast<size_t>(phase)];
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = mComponents[i];
+        Component* c = list[i];
         if (!c || !c->mLiveEnabled || !c->mStarted) continue;
         fn(*c);
     }
@@ -178,10 +194,10 @@ void World::Step(float realSeconds) {
     RunStarts();
     RunFixedSteps();
     mTime.deltaTime = scaled;
-    ForEachRunning([](Component& c) { c.Update(); });
+    ForEachRunning(Phase::Update, [](Component& c) { c.Update(); });
     mRoutines->Advance(scaled, real, mTime.frameCount);
     mTweens->Update(scaled, real);
-    ForEachRunning([](Component& c) { c.LateUpdate(); });
+    ForEachRunning(Phase::LateUpdate, [](Component& c) { c.LateUpdate(); });
     RunTimedDestroys(scaled);
     FlushDestroyed();
 }
@@ -195,7 +211,7 @@ void World::RunFixedSteps() {
         mFixedAccumulator -= step;
         mTime.inFixedStep = true;
         mTime.deltaTime = mTime.fixedDeltaTime;
-        ForEachRunning([](Component& c) { c.FixedUpdate(); });
+        ForEachRunning(Phase::FixedUpdate, [](Component& c) { c.FixedUpdate(); });
         mPhysics->Step();
         mTime.fixedTime += step;
         mTime.inFixedStep = false;
@@ -292,10 +308,7 @@ void World::DestroyNow(GameObject& object) {
     for (GameObject* o : tree) {
         for (auto& c : o->mComponents) {
             ObjectId::Release(c->mId);
-            if (c->mWorldIndex >= 0) {
-                mComponents[static_cast<size_t>(c->mWorldIndex)] = nullptr;
-                mComponentsHaveHoles = true;
-            }
+            UnregisterComponent(*c);
         }
         ObjectId::Release(o->mId);
     }
@@ -323,24 +336,24 @@ void World::DestroyNow(Component& component) {
         component.mDestroyed = true;
         if (!o.mIsTemplate) component.OnDestroy();
     }
-    if (component.mWorldIndex >= 0) {
-        mComponents[static_cast<size_t>(component.mWorldIndex)] = nullptr;
-        mComponentsHaveHoles = true;
-    }
+    UnregisterComponent(component);
     auto& list = o.mComponents;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
     if (it != list.end()) list.erase(it);  // deletes it
 }
 
 void World::CompactLists() {
-    size_t out = 0;
-    for (size_t i = 0; i < mComponents.size(); ++i) {
-        Component* c = mComponents[i];
-        if (!c) continue;
-        c->mWorldIndex = static_cast<int>(out);
-        mComponents[out++] = c;
+    for (int p = 0; p < kPhaseCount; ++p) {
+        auto& list = mPhaseLists[static_cast<size_t>(p)];
+        size_t out = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            Component* c = list[i];
+            if (!c) continue;
+            c->mPhaseIndex[p] = static_cast<int>(out);
+            list[out++] = c;
+        }
+        list.resize(out);
     }
-    mComponents.resize(out);
     mComponentsHaveHoles = false;
     if (mObjectsHaveHoles) {
         size_t n = 0;

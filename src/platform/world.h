@@ -13,6 +13,7 @@
 // The renderer draws after Step returns.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -108,14 +109,19 @@ private:
     friend class GameObject;
     friend class Component;
 
+    // Per-frame lists: only components that override the hook are in its list.
+    enum class Phase { FixedUpdate = 0, Update = 1, LateUpdate = 2 };
+    static constexpr int kPhaseCount = 3;
+
     void RegisterComponent(Component& c);
+    void UnregisterComponent(Component& c);
     void ActivateComponent(Component& c);    // Awake / OnEnable as the state requires
     void DeactivateComponent(Component& c);  // OnDisable, stops routines
     void RefreshComponentState(Component& c);
     void RunStarts();
     void RunFixedSteps();
     template <class Fn>
-    void ForEachRunning(Fn fn);
+    void ForEachRunning(Phase phase, Fn fn);
     void RunTimedDestroys(float scaledSeconds);
     void FlushDestroyed();
     void DestroyNow(GameObject& object);
@@ -147,7 +153,7 @@ private:
     Services mServices;
     double mFixedAccumulator = 0;
     std::vector<std::unique_ptr<GameObject>> mObjects;
-    std::vector<Component*> mComponents;  // update order = creation order; null = removed
+    std::array<std::vector<Component*>, 3> mPhaseLists;  // creation order; null = removed
     bool mComponentsHaveHoles = false;
     bool mObjectsHaveHoles = false;
     std::vector<PendingStart> mPendingStart;
