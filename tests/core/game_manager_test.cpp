@@ -1,0 +1,108 @@
+// The hub: game-flow events and their flags, pausing, start-up order; the component base's
+// cached accessors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/custom_behaviour.h"
+#include "core/game_manager.h"
+#include "core/game_options.h"
+#include "platform/physics.h"
+#include "platform/world.h"
+
+using namespace pm;
+
+namespace {
+
+class Probe final : public CustomBehaviour {
+    PM_COMPONENT(Probe)
+};
+
+struct Hub {
+    World world;
+    GameObject* object;
+    GameManager* gm;
+    Hub() {
+        object = &world.CreateObject("GameManager");
+        object->SetActive(false);  // assembled first, started when the scene comes up
+        gm = &object->AddComponent<GameManager>();
+    }
+};
+
+}  // namespace
+
+TEST(GameManager, FlagsChangeAfterSubscribersRanAndOnlyWhenSomeoneListens) {
+    Hub h;
+    GameManager& gm = *h.gm;
+    gm.StartGame();
+    EXPECT_FALSE(gm.isGameStarted) << "no subscriber: nothing happens";
+
+    auto& probe = h.object->AddComponent<Probe>();
+    std::vector<std::string> seen;
+    gm.OnStartGame.Subscribe(probe.Id(), [&] { seen.push_back("start:" + std::to_string(gm.isGameStarted)); });
+    gm.OnLevelCompleted.Subscribe(probe.Id(), [&] { seen.push_back("done:" + std::to_string(gm.isGameStarted)); });
+    gm.StartGame();
+    gm.StartGame();
+    EXPECT_TRUE(gm.isGameStarted);
+    gm.LevelCompleted();
+    EXPECT_FALSE(gm.isGameStarted);
+    EXPECT_EQ(seen, (std::vector<std::string>{"start:0", "start:1", "done:1"}));
+
+    gm.TargetPressed(2.5f);  // no subscriber: silent
+    bool info = false;
+    gm.OnInfoViewActive.Subscribe(probe.Id(), [&](bool on) { info = on; });
+    gm.InfoViewActive(true);
+    EXPECT_TRUE(info);
+}
+
+TEST(GameManager, PauseIsTheGlobalTimeScaleAndTheLastCallWins) {
+    Hub h;
+    h.gm->PauseGame();
+    h.gm->PauseGame();
+    EXPECT_EQ(h.world.GetTime().timeScale, 0.0f);
+    h.gm->UnpauseGame();
+    EXPECT_EQ(h.world.GetTime().timeScale, 1.0f);
+}
+
+TEST(GameManager, StartUpRunsOnceInOrderAndStopsAtAMissingManager) {
+    Hub h;
+    h.object->SetActive(true);  // Awake: start-up with nothing assigned
+    EXPECT_TRUE(h.gm->StartedManagers().empty());
+    EXPECT_EQ(h.world.GetServices().application.targetFrameRate, 60);
+    EXPECT_TRUE(h.world.GetServices().application.neverSleep);
+
+    Hub h2;
+    auto& options = h2.object->AddComponent<GameOptions>();
+    h2.gm->GameOptions = &options;
+    h2.object->SetActive(true);
+    ASSERT_FALSE(h2.gm->StartedManagers().empty());
+    EXPECT_STREQ(h2.gm->StartedManagers().front(), "GameOptions");
+    EXPECT_EQ(options.GetGameManager(), h2.gm);
+    int started = static_cast<int>(h2.gm->StartedManagers().size());
+    EXPECT_EQ(h2.gm->StartUp(), started) << "runs once";
+}
+
+TEST(CustomBehaviour, CachedAccessorsKeepTheirComponentAndOnlyTheColliderOneRefetches) {
+    World world;
+    GameObject& o = world.CreateObject("o");
+    auto& probe = o.AddComponent<Probe>();
+    auto& sphere = o.AddComponent<SphereCollider>();
+    EXPECT_EQ(probe.CachedSphereCollider(), &sphere);
+    EXPECT_EQ(probe.CachedCollider(), &sphere);
+
+    world.DestroyImmediate(sphere);
+    auto& box = o.AddComponent<BoxCollider>();
+    auto& sphere2 = o.AddComponent<SphereCollider>();
+    EXPECT_EQ(probe.CachedSphereCollider(), nullptr) << "kept slot: a destroyed component reads as null";
+    EXPECT_EQ(probe.CachedCollider(), &box) << "the any-collider accessor fetches again";
+    (void)sphere2;
+
+    // A copy of a template starts with empty slots and fetches its own components.
+    GameObject& tpl = world.CreateTemplate("t");
+    auto& tplProbe = tpl.AddComponent<Probe>();
+    tpl.AddComponent<SphereCollider>();
+    (void)tplProbe.CachedSphereCollider();
+    GameObject& copy = world.Instantiate(tpl);
+    EXPECT_EQ(copy.GetComponent<Probe>()->CachedSphereCollider(), copy.GetComponent<SphereCollider>());
+}
