@@ -8,9 +8,12 @@
 #include <string>
 
 #include "platform/key_value_store.h"
+#include "platform/scene_service.h"
 #include "platform/world.h"
 
 namespace pm {
+
+class GameManager;
 
 struct AppConfig {
     std::filesystem::path dataDir;       // where prefs.json and events.jsonl live
@@ -35,9 +38,15 @@ public:
     KeyValueStore& Store() { return mStore; }
     const AppConfig& Config() const { return mConfig; }
 
+    // True once the boot screen has handed over to the game scene.
+    bool IsGameSceneUp() const;
+    // The game scene's hub, or null while booting.
+    GameManager* Hub();
+
 private:
     AppConfig mConfig;
     KeyValueStore mStore;
+    SceneService mScenes;
     std::unique_ptr<World> mWorld;
 };
 

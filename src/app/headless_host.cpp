@@ -23,7 +23,8 @@ using Json = nlohmann::ordered_json;
 struct SimRun {
     const SimOptions& options;
     GameApp& app;
-    int64_t frames = 0;
+    int64_t frames = 0;      // after the boot
+    int64_t bootFrames = 0;
     double gameSeconds = 0;  // simulated unscaled seconds since the game scene is up
     std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
 };
@@ -36,6 +37,7 @@ Json BuildReport(const SimRun& run) {
     r["wall_seconds"] =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - run.wallStart).count();
     r["seed"] = run.options.seed;
+    r["boot_frames"] = run.bootFrames;
     r["time_scale"] = run.app.GetWorld().GetTime().timeScale;
     return r;
 }
@@ -107,6 +109,18 @@ int RunHeadless(const SimOptions& options) {
     GameApp app(config);
     SimRun run{options, app};
     const double frameSeconds = 1.0 / options.fps;
+
+    // The boot screen runs first, at simulated speed; the clock of the run starts after it.
+    const int64_t bootFrameLimit = static_cast<int64_t>(options.fps) * 60;
+    int64_t bootFrames = 0;
+    while (!app.IsGameSceneUp()) {
+        if (bootFrames++ >= bootFrameLimit) {
+            std::fprintf(stderr, "sim: the game scene did not come up within 60 simulated seconds of boot\n");
+            return kExitFailure;
+        }
+        app.Frame(static_cast<float>(frameSeconds));
+    }
+    run.bootFrames = bootFrames;
     const auto totalFrames = static_cast<int64_t>(std::llround(options.seconds * options.fps));
 
     std::FILE* csv = nullptr;
