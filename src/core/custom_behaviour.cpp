@@ -1,5 +1,6 @@
 #include "core/custom_behaviour.h"
 
+#include "platform/animator.h"
 #include "platform/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -55,6 +56,14 @@ Image* CustomBehaviour::CachedImage() {
 }
 Image* CustomBehaviour::CachedImageInChildren() {
     return Cached(mImageInChildren, [this] { return GetComponentInChildren<Image>(); });
+}
+
+}  // namespace pm
+
+namespace pm {
+
+Animator* CustomBehaviour::CachedAnimator() {
+    return Cached(mAnimator, [this] { return GetComponent<Animator>(); });
 }
 
 }  // namespace pm

@@ -24,6 +24,7 @@ class MeshRenderer;
 class CanvasGroup;
 class TextLabel;
 class Image;
+class Animator;
 
 class CustomBehaviour : public Component {
 public:
@@ -46,6 +47,7 @@ public:
     TextLabel* CachedTextInChildren();
     Image* CachedImage();
     Image* CachedImageInChildren();
+    Animator* CachedAnimator();  // named animation states and triggers
 
 private:
     // A weak slot that a copy does not inherit.
@@ -69,6 +71,7 @@ private:
     Slot<CanvasGroup> mCanvasGroup;
     Slot<TextLabel> mText, mTextInChildren;
     Slot<Image> mImage, mImageInChildren;
+    Slot<Animator> mAnimator;
 };
 
 }  // namespace pm

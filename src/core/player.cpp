@@ -76,6 +76,5 @@ void Player::ChangeTo(CharacterStates state) {
 }
 
 // Fetched on every use until CustomBehaviour caches the Animator.
-Animator* Player::GetAnimator() const { return GetComponent<Animator>(); }
 
 }  // namespace pm

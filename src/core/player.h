@@ -68,7 +68,7 @@ public:
     void Die();
 
     // The figure's animation-state player on this object, or null.
-    Animator* GetAnimator() const;
+    Animator* GetAnimator() { return CachedAnimator(); }
 
 private:
     void ChangeTo(CharacterStates state);
