@@ -1,18 +1,36 @@
 #include "app/game_app.h"
 
+#include "platform/file_system.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "scene/scenes.h"
 
 namespace pm {
 
-GameApp::GameApp(AppConfig config) : mConfig(std::move(config)) {
+std::filesystem::path DefaultAssetsDirectory() {
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path("assets") : exe.parent_path() / "assets";
+}
+
+GameApp::GameApp(AppConfig config, std::unique_ptr<AudioService> audio)
+    : mConfig(std::move(config)), mAudio(audio ? std::move(audio) : std::make_unique<AudioService>()) {
     if (mConfig.remoteConfig.empty()) mConfig.remoteConfig = mConfig.dataDir / "remote_config.json";
+    if (mConfig.assetsDir.empty()) mConfig.assetsDir = DefaultAssetsDirectory();
     DefaultRandom().Seed(mConfig.seed);
     mStore.Open(mConfig.dataDir);
+    // The remote file is optional: without it every remote value is its built-in default.
+    if (FileExists(mConfig.remoteConfig)) mRemoteConfig.LoadFromFile(mConfig.remoteConfig);
     mWorld = std::make_unique<World>();
+    mAudio->SetClock(&mWorld->GetTime());
+    mHaptics.SetClock(&mWorld->GetTime());
     Services& services = mWorld->GetServices();
+    services.assetsDirectory = mConfig.assetsDir.string();
     services.store = &mStore;
+    services.remoteConfig = &mRemoteConfig;
+    services.debugConsole = &mDebugConsole;
+    services.audio = mAudio.get();
+    services.haptics = &mHaptics;
     services.scenes = &mScenes;
     RegisterScenes(mScenes);
     mScenes.LoadScene(kBootScene, *mWorld);

@@ -7,7 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio.h"
+#include "platform/debug_console.h"
+#include "platform/haptics.h"
 #include "platform/key_value_store.h"
+#include "platform/remote_config_service.h"
 #include "platform/scene_service.h"
 #include "platform/world.h"
 
@@ -18,12 +22,17 @@ class GameManager;
 struct AppConfig {
     std::filesystem::path dataDir;       // where prefs.json and events.jsonl live
     std::filesystem::path remoteConfig;  // remote settings file; empty = <dataDir>/remote_config.json
+    std::filesystem::path assetsDir;     // authored content; empty = "assets" next to the executable
     uint64_t seed = 1;
 };
 
+// The "assets" folder next to the running executable.
+std::filesystem::path DefaultAssetsDirectory();
+
 class GameApp {
 public:
-    explicit GameApp(AppConfig config);
+    // `audio`: the sound back end; null = record only (headless).
+    explicit GameApp(AppConfig config, std::unique_ptr<AudioService> audio = nullptr);
     ~GameApp();
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
@@ -36,6 +45,8 @@ public:
 
     World& GetWorld() { return *mWorld; }
     KeyValueStore& Store() { return mStore; }
+    AudioService& Audio() { return *mAudio; }
+    HapticsService& Haptics() { return mHaptics; }
     const AppConfig& Config() const { return mConfig; }
 
     // True once the boot screen has handed over to the game scene.
@@ -46,6 +57,10 @@ public:
 private:
     AppConfig mConfig;
     KeyValueStore mStore;
+    RemoteConfigService mRemoteConfig;
+    DebugConsoleService mDebugConsole;
+    std::unique_ptr<AudioService> mAudio;  // a host may plug in a device back end
+    HapticsService mHaptics;
     SceneService mScenes;
     std::unique_ptr<World> mWorld;
 };

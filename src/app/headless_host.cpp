@@ -11,6 +11,9 @@
 #include "app/command_line.h"
 #include "app/game_app.h"
 #include "app/sim_script.h"
+#include "core/game_manager.h"
+#include "progress/player_manager.h"
+#include "upgrades/incremental_manager.h"
 #include "platform/file_system.h"
 #include "platform/log.h"
 
@@ -38,6 +41,21 @@ Json BuildReport(const SimRun& run) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - run.wallStart).count();
     r["seed"] = run.options.seed;
     r["boot_frames"] = run.bootFrames;
+    if (GameManager* gm = run.app.Hub()) {
+        if (PlayerManager* player = gm->PlayerManager) {
+            r["coins"] = player->GetTotalCoinCount();
+            r["total_earnings"] = player->GetTotalEarnings();
+            r["total_spends"] = player->GetTotalSpends();
+            r["galaxy"] = player->GetActiveGalaxyIndex();
+            r["progress_count"] = player->GetHoleDataNumber();
+            const PlayerIncrementalData& levels = player->GetPlayerIncrementalDatas();
+            r["upgrades"] = {{"HoleCount", levels.HoleCount}, {"HoleSize", levels.HoleSize},
+                             {"Income", levels.Income},       {"HoleShake", levels.HoleShake},
+                             {"HoleSpeed", levels.HoleSpeed}, {"DropSpeed", levels.DropSpeed},
+                             {"Merge", levels.Merge},         {"NewGalaxy", levels.NewGalaxy}};
+        }
+        r["game_started"] = gm->isGameStarted;
+    }
     r["time_scale"] = run.app.GetWorld().GetTime().timeScale;
     return r;
 }
@@ -58,10 +76,38 @@ bool WriteReport(const SimRun& run, const std::string& file) {
     return false;
 }
 
+// Buys one level of an upgrade the way its button does: price check, payment, upgrade. (The
+// upgrade panel is not built yet; when it is, this goes through its buttons.)
+void BuyUpgrade(SimRun& run, const ScriptStep& step) {
+    const std::string kind = step.args["kind"].get<std::string>();
+    auto type = IncrementalTypeFromName(kind);
+    GameManager* gm = run.app.Hub();
+    if (!type || !gm || !gm->IncrementalManager || !gm->PlayerManager) {
+        LogWarningF("sim: step at %.2f s: cannot buy \"%s\"", step.at, kind.c_str());
+        return;
+    }
+    IncrementalManager& upgrades = *gm->IncrementalManager;
+    PlayerManager& player = *gm->PlayerManager;
+    if (upgrades.IsMaxLevel(*type)) return;
+    const int price = upgrades.NeededMoney(*type);
+    if (!player.CanPurchase(price)) {
+        LogInfoF("sim: %s costs %d, %d coins on hand", kind.c_str(), price, player.GetTotalCoinCount());
+        return;
+    }
+    player.CoinCountUpdated(-price);
+    upgrades.UpgradeIncremental(*type);
+}
+
 // Runs one script step. False when the run must end (quit).
 bool RunStep(SimRun& run, const ScriptStep& step) {
     const std::string& a = step.action;
-    if (a == "report") {
+    if (a == "play") {
+        // The main menu's play button raises the game start; until the menu is built the
+        // simulator raises it the same way.
+        if (GameManager* gm = run.app.Hub()) gm->StartGame();
+    } else if (a == "buy") {
+        BuyUpgrade(run, step);
+    } else if (a == "report") {
         WriteReport(run, step.args["file"].get<std::string>());
     } else if (a == "quit") {
         return false;

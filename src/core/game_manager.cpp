@@ -1,6 +1,14 @@
 #include "core/game_manager.h"
 
+#include "config/debugging_manager.h"
+#include "config/remote_config_manager.h"
 #include "core/game_options.h"
+#include "feedback/sound_manager.h"
+#include "feedback/vibrations_manager.h"
+#include "progress/json_converter.h"
+#include "progress/player_manager.h"
+#include "progress/reward_manager.h"
+#include "upgrades/incremental_manager.h"
 
 #include "platform/log.h"
 #include "platform/world.h"
@@ -59,7 +67,15 @@ int GameManager::StartUp() {
         CustomBehaviour* manager;
     };
     const Step steps[] = {
+        {"RemoteConfigManager", RemoteConfigManager},
+        {"DebuggingManager", DebuggingManager},
         {"GameOptions", GameOptions},
+        {"JsonConverter", JsonConverter},
+        {"SoundManager", SoundManager},
+        {"PlayerManager", PlayerManager},
+        {"VibrationsManager", VibrationsManager},
+        {"RewardManager", RewardManager},
+        {"IncrementalManager", IncrementalManager},
     };
     for (const Step& step : steps) {
         if (!step.manager) {

@@ -4,6 +4,8 @@
 // a service through its component's world. A service the host does not provide is null.
 #pragma once
 
+#include <string>
+
 namespace pm {
 
 class KeyValueStore;
@@ -24,6 +26,7 @@ struct Application {
 
 struct Services {
     Application application;
+    std::string assetsDirectory;       // the authored content, next to the executable
     KeyValueStore* store = nullptr;    // "prefs.json": strings and integers, explicit flush
     PointerInput* input = nullptr;     // touches and mouse, refreshed by the host every frame
     ScreenInfo* screen = nullptr;      // size, density and safe area

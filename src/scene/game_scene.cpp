@@ -1,5 +1,15 @@
+#include "config/debugging_manager.h"
+#include "config/remote_config_manager.h"
 #include "core/game_manager.h"
 #include "core/game_options.h"
+#include "feedback/sound_manager.h"
+#include "feedback/vibrations_manager.h"
+#include "platform/log.h"
+#include "progress/json_converter.h"
+#include "progress/player_manager.h"
+#include "progress/reward_manager.h"
+#include "upgrades/incremental_data.h"
+#include "upgrades/incremental_manager.h"
 #include "platform/scene_service.h"
 #include "platform/world.h"
 #include "scene/scenes.h"
@@ -22,7 +32,20 @@ void BuildGameScene(World& world) {
     GameObject& root = world.CreateObject("GameManager");
     root.SetActive(false);
     auto& gm = root.AddComponent<GameManager>();
+    const std::filesystem::path assets = world.GetServices().assetsDirectory;
+    gm.RemoteConfigManager = AddManager<RemoteConfigManager>(root, "RemoteConfigManager");
+    gm.DebuggingManager = AddManager<DebuggingManager>(root, "DebuggingManager");
     gm.GameOptions = AddManager<GameOptions>(root, "GameOptions");
+    gm.JsonConverter = AddManager<JsonConverter>(root, "JsonConverter");
+    gm.JsonConverter->ResourcesDirectory = assets;
+    gm.SoundManager = AddManager<SoundManager>(root, "SoundManager");
+    gm.PlayerManager = AddManager<PlayerManager>(root, "PlayerManager");
+    gm.VibrationsManager = AddManager<VibrationsManager>(root, "VibrationsManager");
+    gm.RewardManager = AddManager<RewardManager>(root, "RewardManager");
+    gm.IncrementalManager = AddManager<IncrementalManager>(root, "IncrementalManager");
+    if (auto tables = LoadIncrementalDatas(assets / "upgrades" / "incremental_data.json")) {
+        gm.IncrementalManager->IncrementalDatas = std::move(*tables);
+    }
     if (SceneService* scenes = world.GetServices().scenes) scenes->AddToActiveScene(root);
     root.SetActive(true);
 }

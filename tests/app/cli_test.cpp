@@ -78,7 +78,8 @@ TEST_F(Cli, SimReportIsDeterministicJson) {
     EXPECT_EQ(report["frames"], 60);
     EXPECT_DOUBLE_EQ(report["game_seconds"].get<double>(), 2.0);
     EXPECT_EQ(report["seed"], 7);
-    EXPECT_FALSE(report.contains("coins")) << "fields of systems not built are absent, not faked";
+    EXPECT_EQ(report["coins"], 100) << "a first run starts with the start money";
+    EXPECT_FALSE(report.contains("holes")) << "fields of systems not built are absent, not faked";
 
     Result stdoutRun = RunPixelmaw(common + " --report -");
     ASSERT_EQ(stdoutRun.status, 0);
@@ -128,4 +129,25 @@ TEST_F(Cli, ScriptReportQuitAndStop) {
                          " --report " + Path("never.json"));
     EXPECT_EQ(stopped.status, 0);
     EXPECT_FALSE(std::filesystem::exists(Path("never.json"))) << "an abrupt stop writes nothing";
+}
+
+TEST_F(Cli, ProgressIsStoredAndASecondRunContinues) {
+    Write("buy.json", R"([{"at": 0, "do": "play"}, {"at": 0.5, "do": "buy", "kind": "HoleAdd"}])");
+    std::string args = "sim --seconds 1 --data-dir " + Path("data") + " --report " + Path("r.json");
+    ASSERT_EQ(RunPixelmaw(args + " --script " + Path("buy.json")).status, 0);
+    auto first = nlohmann::json::parse(std::ifstream(Path("r.json")));
+    EXPECT_EQ(first["upgrades"]["HoleCount"], 1);
+    const int coinsLeft = first["coins"].get<int>();
+    EXPECT_EQ(first["total_spends"].get<double>(), 100.0 - coinsLeft);
+
+    ASSERT_EQ(RunPixelmaw(args).status, 0);
+    auto second = nlohmann::json::parse(std::ifstream(Path("r.json")));
+    EXPECT_EQ(second["upgrades"]["HoleCount"], 1);
+    EXPECT_EQ(second["coins"], coinsLeft);
+
+    // The store is plain JSON another tool can read: the record's text under "PlayerData".
+    auto prefs = nlohmann::ordered_json::parse(std::ifstream(dir / "data" / "prefs.json"));
+    auto record = nlohmann::ordered_json::parse(prefs["PlayerData"].get<std::string>());
+    EXPECT_EQ(record.begin().key(), "Name");
+    EXPECT_EQ(record["PlayerIncrementalDatas"]["HoleCount"], 1);
 }

@@ -10,6 +10,8 @@
 #include "core/game_options.h"
 #include "platform/physics.h"
 #include "platform/world.h"
+#include "progress/player_manager.h"
+#include "scene/scenes.h"
 
 using namespace pm;
 
@@ -65,7 +67,7 @@ TEST(GameManager, PauseIsTheGlobalTimeScaleAndTheLastCallWins) {
     EXPECT_EQ(h.world.GetTime().timeScale, 1.0f);
 }
 
-TEST(GameManager, StartUpRunsOnceInOrderAndStopsAtAMissingManager) {
+TEST(GameManager, StartUpStopsAtTheFirstMissingManager) {
     Hub h;
     h.object->SetActive(true);  // Awake: start-up with nothing assigned
     EXPECT_TRUE(h.gm->StartedManagers().empty());
@@ -73,14 +75,25 @@ TEST(GameManager, StartUpRunsOnceInOrderAndStopsAtAMissingManager) {
     EXPECT_TRUE(h.world.GetServices().application.neverSleep);
 
     Hub h2;
-    auto& options = h2.object->AddComponent<GameOptions>();
-    h2.gm->GameOptions = &options;
+    h2.gm->GameOptions = &h2.object->AddComponent<GameOptions>();  // but no managers before it
     h2.object->SetActive(true);
-    ASSERT_FALSE(h2.gm->StartedManagers().empty());
-    EXPECT_STREQ(h2.gm->StartedManagers().front(), "GameOptions");
-    EXPECT_EQ(options.GetGameManager(), h2.gm);
-    int started = static_cast<int>(h2.gm->StartedManagers().size());
-    EXPECT_EQ(h2.gm->StartUp(), started) << "runs once";
+    EXPECT_TRUE(h2.gm->StartedManagers().empty());
+    EXPECT_EQ(h2.gm->GameOptions->GetGameManager(), nullptr) << "nothing after the gap starts";
+}
+
+TEST(GameManager, TheGameSceneStartsItsManagersInTheFixedOrder) {
+    World world;
+    BuildGameScene(world);
+    GameManager* gm = FindGameManager(world);
+    ASSERT_NE(gm, nullptr);
+    std::vector<std::string> started(gm->StartedManagers().begin(), gm->StartedManagers().end());
+    // The fixed order, restricted to the managers this build has.
+    const std::vector<std::string> expected = {"RemoteConfigManager", "DebuggingManager", "GameOptions",
+                                               "JsonConverter",       "SoundManager",     "PlayerManager",
+                                               "VibrationsManager",   "RewardManager",    "IncrementalManager"};
+    EXPECT_EQ(started, expected);
+    EXPECT_EQ(gm->StartUp(), static_cast<int>(expected.size())) << "runs once";
+    EXPECT_EQ(gm->PlayerManager->GetGameManager(), gm);
 }
 
 TEST(CustomBehaviour, CachedAccessorsKeepTheirComponentAndOnlyTheColliderOneRefetches) {

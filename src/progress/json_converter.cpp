@@ -1,0 +1,80 @@
+#include "progress/json_converter.h"
+
+#include "config/remote_config_manager.h"
+#include "core/constants.h"
+#include "core/game_manager.h"
+#include "platform/file_system.h"
+#include "platform/key_value_store.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace pm {
+
+namespace {
+// Coins of a first run when no remote configuration is in the scene (its built-in default).
+constexpr int kFallbackStartMoney = 100;
+}  // namespace
+
+void JsonConverter::Initialize(GameManager* gameManager) {
+    CustomBehaviour::Initialize(gameManager);
+    LoadPlayerData();
+}
+
+KeyValueStore* JsonConverter::Store() {
+    KeyValueStore* store = GetWorld().GetServices().store;
+    if (!store && !mWarnedNoStore) {
+        mWarnedNoStore = true;
+        LogWarning("JsonConverter: no settings store; progress is kept in memory only");
+    }
+    return store;
+}
+
+int JsonConverter::StartMoney() {
+    GameManager* hub = GetGameManager();
+    if (hub && hub->RemoteConfigManager) return hub->RemoteConfigManager->GetStartMoney();
+    return kFallbackStartMoney;
+}
+
+std::string JsonConverter::KeepUnreadableRecord(KeyValueStore& store, const std::string& text) {
+    std::string key = kCorruptRecordKey;
+    for (int n = 2; store.HasKey(key); ++n) key = std::string(kCorruptRecordKey) + "-" + std::to_string(n);
+    store.SetString(key, text);
+    return key;
+}
+
+void JsonConverter::LoadPlayerData() {
+    mCorruptRecordKey.clear();
+    KeyValueStore* store = Store();
+    std::string text = store ? store->GetString(Constants::PLAYER_DATA) : std::string();
+
+    if (!text.empty()) {
+        std::string error;
+        if (std::optional<PlayerData> loaded = ParsePlayerData(text, &error)) {
+            mPlayerData = std::move(*loaded);
+            return;
+        }
+        mCorruptRecordKey = KeepUnreadableRecord(*store, text);
+        LogErrorF("JsonConverter: stored PlayerData is unreadable (%s); kept its text under \"%s\" "
+                  "and started a new record",
+                  error.c_str(), mCorruptRecordKey.c_str());
+    }
+
+    mPlayerData = MakeFirstRunPlayerData(StartMoney());
+    SavePlayerData();
+}
+
+void JsonConverter::SavePlayerData() {
+    KeyValueStore* store = Store();
+    if (!store) return;
+    store->SetString(Constants::PLAYER_DATA, SerializePlayerData(mPlayerData));
+    store->Flush();  // logs by itself when the file cannot be replaced
+}
+
+std::string JsonConverter::LoadResourcesTextFile(const std::string& file) const {
+    for (const char* suffix : {"", ".txt", ".json"}) {
+        if (std::optional<std::string> text = ReadTextFile(ResourcesDirectory / (file + suffix))) return *text;
+    }
+    return {};
+}
+
+}  // namespace pm
