@@ -12,6 +12,8 @@
 #include "app/game_app.h"
 #include "app/sim_script.h"
 #include "core/game_manager.h"
+#include "feedback/sound_manager.h"
+#include "feedback/vibrations_manager.h"
 #include "progress/player_manager.h"
 #include "upgrades/incremental_manager.h"
 #include "platform/file_system.h"
@@ -105,6 +107,17 @@ bool RunStep(SimRun& run, const ScriptStep& step) {
         // The main menu's play button raises the game start; until the menu is built the
         // simulator raises it the same way.
         if (GameManager* gm = run.app.Hub()) gm->StartGame();
+    } else if (a == "settings") {
+        // The settings panel's toggles switch these; until the panel is built, the same calls.
+        GameManager* gm = run.app.Hub();
+        if (gm && gm->SoundManager && step.args.contains("sound") &&
+            step.args["sound"].get<bool>() != gm->SoundManager->IsSoundOn) {
+            gm->SoundManager->ToggleSound();
+        }
+        if (gm && gm->VibrationsManager && step.args.contains("vibration") &&
+            step.args["vibration"].get<bool>() != gm->VibrationsManager->IsVibrationOn) {
+            gm->VibrationsManager->ToggleVibration();
+        }
     } else if (a == "buy") {
         BuyUpgrade(run, step);
     } else if (a == "report") {

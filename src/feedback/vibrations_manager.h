@@ -12,8 +12,6 @@
 
 namespace pm {
 
-class HapticsService;
-
 class VibrationsManager final : public CustomBehaviour {
     PM_COMPONENT(VibrationsManager)
 public:

@@ -4,6 +4,7 @@
 #include "core/game_options.h"
 #include "feedback/sound_manager.h"
 #include "feedback/vibrations_manager.h"
+#include "platform/audio_source.h"
 #include "platform/log.h"
 #include "progress/json_converter.h"
 #include "progress/player_manager.h"
@@ -25,6 +26,18 @@ T* AddManager(GameObject& hub, const char* name) {
     return &child.AddComponent<T>();
 }
 
+// Three channels, so a click never cuts off a game-state sound; clips by their built-in names.
+void AddSoundChannels(SoundManager& sound) {
+    Transform& at = sound.GetTransform();
+    World& world = sound.GetWorld();
+    sound.ClickAudioSource = &world.CreateObject("ClickAudio", &at).AddComponent<AudioSource>();
+    sound.GameStateAudioSource = &world.CreateObject("GameStateAudio", &at).AddComponent<AudioSource>();
+    sound.PlayerInteractionAudioSource = &world.CreateObject("InteractionAudio", &at).AddComponent<AudioSource>();
+    sound.ClickAudioClips = {"click", "purchase", "upgrade"};
+    sound.GameStateAudioClips = {"countdown", "ready-go", "level-success", "level-finish"};
+    sound.PlayerInteractionAudioClips = {"fail", "on-fire", "level-win"};
+}
+
 }  // namespace
 
 void BuildGameScene(World& world) {
@@ -39,6 +52,7 @@ void BuildGameScene(World& world) {
     gm.JsonConverter = AddManager<JsonConverter>(root, "JsonConverter");
     gm.JsonConverter->ResourcesDirectory = assets;
     gm.SoundManager = AddManager<SoundManager>(root, "SoundManager");
+    AddSoundChannels(*gm.SoundManager);
     gm.PlayerManager = AddManager<PlayerManager>(root, "PlayerManager");
     gm.VibrationsManager = AddManager<VibrationsManager>(root, "VibrationsManager");
     gm.RewardManager = AddManager<RewardManager>(root, "RewardManager");
