@@ -1,6 +1,7 @@
 #include "core/custom_behaviour.h"
 
 #include "platform/animator.h"
+#include "platform/audio_source.h"
 #include "platform/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -61,6 +62,10 @@ Image* CustomBehaviour::CachedImageInChildren() {
 }  // namespace pm
 
 namespace pm {
+
+AudioSource* CustomBehaviour::CachedAudioSource() {
+    return Cached(mAudioSource, [this] { return GetComponent<AudioSource>(); });
+}
 
 Animator* CustomBehaviour::CachedAnimator() {
     return Cached(mAnimator, [this] { return GetComponent<Animator>(); });

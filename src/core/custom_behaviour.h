@@ -25,6 +25,7 @@ class CanvasGroup;
 class TextLabel;
 class Image;
 class Animator;
+class AudioSource;
 
 class CustomBehaviour : public Component {
 public:
@@ -48,6 +49,7 @@ public:
     Image* CachedImage();
     Image* CachedImageInChildren();
     Animator* CachedAnimator();  // named animation states and triggers
+    AudioSource* CachedAudioSource();
 
 private:
     // A weak slot that a copy does not inherit.
@@ -72,6 +74,7 @@ private:
     Slot<TextLabel> mText, mTextInChildren;
     Slot<Image> mImage, mImageInChildren;
     Slot<Animator> mAnimator;
+    Slot<AudioSource> mAudioSource;
 };
 
 }  // namespace pm
