@@ -12,31 +12,13 @@
 #include "core/game_manager.h"
 #include "platform/debug_console.h"
 #include "platform/log.h"
+#include "support/captured_log.h"
 #include "platform/remote_config_service.h"
 #include "platform/world.h"
 
 namespace pm::test {
 
-// Every line logged while it is alive.
-struct CapturedLog : LogSink {
-    std::vector<std::pair<LogLevel, std::string>> lines;
-    CapturedLog() { AddLogSink(this); }
-    ~CapturedLog() override { RemoveLogSink(this); }
-    CapturedLog(const CapturedLog&) = delete;
-    CapturedLog& operator=(const CapturedLog&) = delete;
-    void Write(LogLevel level, std::string_view message) override { lines.emplace_back(level, std::string(message)); }
-
-    int WarningsOrWorse() const {
-        int n = 0;
-        for (const auto& line : lines) n += line.first >= LogLevel::Warning ? 1 : 0;
-        return n;
-    }
-    std::string Text() const {
-        std::string all;
-        for (const auto& line : lines) all += line.second + "\n";
-        return all;
-    }
-};
+using pm::testing::CapturedLog;
 
 struct ConfigScene {
     World world;

@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
+#include "support/captured_log.h"
 #include "platform/random.h"
 
 using namespace pm;
@@ -19,20 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Collects every line logged while it is alive.
-struct CapturedLog : LogSink {
-    std::vector<std::pair<LogLevel, std::string>> lines;
-    CapturedLog() { AddLogSink(this); }
-    ~CapturedLog() override { RemoveLogSink(this); }
-    void Write(LogLevel level, std::string_view message) override {
-        lines.emplace_back(level, std::string(message));
-    }
-    int CountAtLeast(LogLevel level) const {
-        int n = 0;
-        for (auto& [l, text] : lines) n += l >= level ? 1 : 0;
-        return n;
-    }
-};
+using pm::testing::CapturedLog;
 
 class DataDirTest : public ::testing::Test {
 protected:

@@ -25,6 +25,7 @@
 #include "platform/file_system.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
+#include "support/captured_log.h"
 #include "platform/remote_config_service.h"
 #include "platform/world.h"
 #include "progress/json_converter.h"
@@ -52,18 +53,6 @@ inline std::vector<IncrementalData> AuthoredUpgradeTables() {
     return tables ? *tables : std::vector<IncrementalData>{};
 }
 
-// Collects every log line while alive.
-struct CapturedLog : LogSink {
-    std::vector<std::pair<LogLevel, std::string>> lines;
-    CapturedLog() { AddLogSink(this); }
-    ~CapturedLog() override { RemoveLogSink(this); }
-    void Write(LogLevel level, std::string_view message) override { lines.emplace_back(level, std::string(message)); }
-    int Count(LogLevel level) const {
-        int n = 0;
-        for (const auto& line : lines) n += line.first == level ? 1 : 0;
-        return n;
-    }
-};
 
 // A data directory unique to the running test; removed by the owner of the first scene.
 inline std::filesystem::path TestDataDirectory() {
