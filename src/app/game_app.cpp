@@ -32,6 +32,8 @@ GameApp::GameApp(AppConfig config, std::unique_ptr<AudioService> audio)
     services.audio = mAudio.get();
     services.haptics = &mHaptics;
     services.scenes = &mScenes;
+    services.input = &mInput;
+    services.screen = &mScreen;
     RegisterScenes(mScenes);
     mScenes.LoadScene(kBootScene, *mWorld);
 }
@@ -41,6 +43,7 @@ GameApp::~GameApp() = default;
 void GameApp::Frame(float realSeconds) {
     mWorld->Step(realSeconds);
     mScenes.Update(*mWorld);  // between frames: a scene change may destroy what Step runs
+    mInput.BeginFrame();      // events that arrive before the next frame belong to it
 }
 
 bool GameApp::IsGameSceneUp() const { return mScenes.ActiveSceneName() == kGameScene; }

@@ -10,6 +10,7 @@
 #include "platform/audio.h"
 #include "platform/debug_console.h"
 #include "platform/haptics.h"
+#include "platform/input.h"
 #include "platform/key_value_store.h"
 #include "platform/remote_config_service.h"
 #include "platform/scene_service.h"
@@ -46,6 +47,9 @@ public:
     World& GetWorld() { return *mWorld; }
     KeyValueStore& Store() { return mStore; }
     AudioService& Audio() { return *mAudio; }
+    // The host feeds pointer events here between frames (Frame starts a fresh input frame).
+    PointerInput& Input() { return mInput; }
+    ScreenInfo& Screen() { return mScreen; }
     HapticsService& Haptics() { return mHaptics; }
     const AppConfig& Config() const { return mConfig; }
 
@@ -61,6 +65,8 @@ private:
     DebugConsoleService mDebugConsole;
     std::unique_ptr<AudioService> mAudio;  // a host may plug in a device back end
     HapticsService mHaptics;
+    PointerInput mInput;
+    ScreenInfo mScreen;
     SceneService mScenes;
     std::unique_ptr<World> mWorld;
 };

@@ -10,10 +10,9 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "app/sim_player.h"
 #include "app/sim_script.h"
 #include "core/game_manager.h"
-#include "feedback/sound_manager.h"
-#include "feedback/vibrations_manager.h"
 #include "progress/player_manager.h"
 #include "upgrades/incremental_manager.h"
 #include "platform/file_system.h"
@@ -28,6 +27,7 @@ using Json = nlohmann::ordered_json;
 struct SimRun {
     const SimOptions& options;
     GameApp& app;
+    SimPlayer player{app};
     int64_t frames = 0;      // after the boot
     int64_t bootFrames = 0;
     double gameSeconds = 0;  // simulated unscaled seconds since the game scene is up
@@ -78,48 +78,23 @@ bool WriteReport(const SimRun& run, const std::string& file) {
     return false;
 }
 
-// Buys one level of an upgrade the way its button does: price check, payment, upgrade. (The
-// upgrade panel is not built yet; when it is, this goes through its buttons.)
-void BuyUpgrade(SimRun& run, const ScriptStep& step) {
-    const std::string kind = step.args["kind"].get<std::string>();
-    auto type = IncrementalTypeFromName(kind);
-    GameManager* gm = run.app.Hub();
-    if (!type || !gm || !gm->IncrementalManager || !gm->PlayerManager) {
-        LogWarningF("sim: step at %.2f s: cannot buy \"%s\"", step.at, kind.c_str());
-        return;
-    }
-    IncrementalManager& upgrades = *gm->IncrementalManager;
-    PlayerManager& player = *gm->PlayerManager;
-    if (upgrades.IsMaxLevel(*type)) return;
-    const int price = upgrades.NeededMoney(*type);
-    if (!player.CanPurchase(price)) {
-        LogInfoF("sim: %s costs %d, %d coins on hand", kind.c_str(), price, player.GetTotalCoinCount());
-        return;
-    }
-    player.CoinCountUpdated(-price);
-    upgrades.UpgradeIncremental(*type);
-}
-
 // Runs one script step. False when the run must end (quit).
 bool RunStep(SimRun& run, const ScriptStep& step) {
     const std::string& a = step.action;
     if (a == "play") {
-        // The main menu's play button raises the game start; until the menu is built the
-        // simulator raises it the same way.
-        if (GameManager* gm = run.app.Hub()) gm->StartGame();
+        run.player.PressPlay();
+    } else if (a == "tap") {
+        run.player.Tap({step.args["x"].get<float>(), step.args["y"].get<float>()});
     } else if (a == "settings") {
-        // The settings panel's toggles switch these; until the panel is built, the same calls.
-        GameManager* gm = run.app.Hub();
-        if (gm && gm->SoundManager && step.args.contains("sound") &&
-            step.args["sound"].get<bool>() != gm->SoundManager->IsSoundOn) {
-            gm->SoundManager->ToggleSound();
-        }
-        if (gm && gm->VibrationsManager && step.args.contains("vibration") &&
-            step.args["vibration"].get<bool>() != gm->VibrationsManager->IsVibrationOn) {
-            gm->VibrationsManager->ToggleVibration();
-        }
+        if (step.args.contains("sound")) run.player.SetSound(step.args["sound"].get<bool>());
+        if (step.args.contains("vibration")) run.player.SetVibration(step.args["vibration"].get<bool>());
     } else if (a == "buy") {
-        BuyUpgrade(run, step);
+        const std::string kind = step.args["kind"].get<std::string>();
+        auto type = IncrementalTypeFromName(kind);
+        if (!type || !run.player.Buy(*type)) {
+            LogInfoF("sim: step at %.2f s: could not buy \"%s\" (%d coins on hand)", step.at, kind.c_str(),
+                     run.player.Coins());
+        }
     } else if (a == "report") {
         WriteReport(run, step.args["file"].get<std::string>());
     } else if (a == "quit") {
@@ -192,9 +167,17 @@ int RunHeadless(const SimOptions& options) {
         std::fprintf(csv, "t\n");
     }
 
+    GreedyBot bot(run.player);
+    const bool useBot = options.bot == "greedy";
+    if (useBot) run.player.PressPlay();
+    // Taps land on the middle of the field at an even pace.
+    const double tapInterval = options.tapsPerSecond > 0 ? 1.0 / options.tapsPerSecond : 0;
+    double nextTap = tapInterval;
+
     size_t nextStep = 0;
     bool quit = false;
     while (!quit) {
+        run.player.BeforeFrame();
         // Steps due at the current clock run before the frame, in script order.
         while (nextStep < script.steps.size() && script.steps[nextStep].at <= run.gameSeconds + 1e-9) {
             if (!RunStep(run, script.steps[nextStep++])) {
@@ -203,9 +186,14 @@ int RunHeadless(const SimOptions& options) {
             }
         }
         if (quit || run.frames >= totalFrames) break;
+        if (tapInterval > 0 && run.gameSeconds + 1e-9 >= nextTap) {
+            run.player.Tap({0.5f, 0.55f});
+            nextTap += tapInterval;
+        }
         app.Frame(static_cast<float>(frameSeconds));
         ++run.frames;
         run.gameSeconds = static_cast<double>(run.frames) / options.fps;
+        if (useBot && run.frames % options.fps == 0) bot.Think();
         if (csv && run.frames % options.fps == 0) std::fprintf(csv, "%lld\n", static_cast<long long>(run.frames / options.fps));
     }
 
