@@ -13,6 +13,10 @@
 #include "app/sim_player.h"
 #include "app/sim_script.h"
 #include "core/game_manager.h"
+#include "holes/hole.h"
+#include "holes/hole_manager.h"
+#include "pixels/pixel_object_manager.h"
+#include "platform/physics.h"
 #include "progress/player_manager.h"
 #include "upgrades/incremental_manager.h"
 #include "platform/file_system.h"
@@ -56,10 +60,34 @@ Json BuildReport(const SimRun& run) {
                              {"HoleSpeed", levels.HoleSpeed}, {"DropSpeed", levels.DropSpeed},
                              {"Merge", levels.Merge},         {"NewGalaxy", levels.NewGalaxy}};
         }
+        if (HoleManager* holes = gm->HoleManager) {
+            Json levels = Json::array();
+            for (const Hole* hole : holes->CurrentHoles) levels.push_back(hole->mLevel);
+            r["holes"] = levels;
+            r["money_per_second"] = holes->ShallowSpeedPerSecond();
+            r["cubes_swallowed"] = holes->SwallowedPixelCount;
+        }
+        if (PixelObjectManager* objects = gm->PixelObjectManager) {
+            r["pixel_objects_alive"] = objects->pixelObjects.size();
+        }
+        // Cubes in play are the trigger bodies: in a picture or being pulled.
+        r["cubes_alive"] = run.app.GetWorld().Physics().BodyCount();
         r["game_started"] = gm->isGameStarted;
     }
     r["time_scale"] = run.app.GetWorld().GetTime().timeScale;
     return r;
+}
+
+// One row per game second: t,coins,money_per_second,holes,highest_hole_level,galaxy,cubes_swallowed.
+void WriteCsvRow(std::FILE* csv, SimRun& run) {
+    GameManager* gm = run.app.Hub();
+    PlayerManager* player = gm ? gm->PlayerManager : nullptr;
+    HoleManager* holes = gm ? gm->HoleManager : nullptr;
+    const size_t holeCount = holes ? holes->CurrentHoles.size() : 0;
+    std::fprintf(csv, "%lld,%d,%.3f,%zu,%d,%d,%lld\n", static_cast<long long>(run.frames / run.options.fps),
+                 player ? player->GetTotalCoinCount() : 0, holes ? holes->ShallowSpeedPerSecond() : 0.0f, holeCount,
+                 holeCount ? holes->GetHighestHoleLevel() : 0, player ? player->GetActiveGalaxyIndex() : 0,
+                 holes ? static_cast<long long>(holes->SwallowedPixelCount) : 0LL);
 }
 
 bool WriteText(const std::string& file, const std::string& text) {
@@ -95,6 +123,8 @@ bool RunStep(SimRun& run, const ScriptStep& step) {
             LogInfoF("sim: step at %.2f s: could not buy \"%s\" (%d coins on hand)", step.at, kind.c_str(),
                      run.player.Coins());
         }
+    } else if (a == "merge") {
+        if (!run.player.Merge()) LogInfoF("sim: step at %.2f s: holes cannot merge now or the merge is out of reach", step.at);
     } else if (a == "report") {
         WriteReport(run, step.args["file"].get<std::string>());
     } else if (a == "quit") {
@@ -164,7 +194,7 @@ int RunHeadless(const SimOptions& options) {
             std::fprintf(stderr, "--csv: cannot write %s\n", options.csvFile.c_str());
             return kExitFailure;
         }
-        std::fprintf(csv, "t\n");
+        std::fprintf(csv, "t,coins,money_per_second,holes,highest_hole_level,galaxy,cubes_swallowed\n");
     }
 
     GreedyBot bot(run.player);
@@ -194,7 +224,7 @@ int RunHeadless(const SimOptions& options) {
         ++run.frames;
         run.gameSeconds = static_cast<double>(run.frames) / options.fps;
         if (useBot && run.frames % options.fps == 0) bot.Think();
-        if (csv && run.frames % options.fps == 0) std::fprintf(csv, "%lld\n", static_cast<long long>(run.frames / options.fps));
+        if (csv && run.frames % options.fps == 0) WriteCsvRow(csv, run);
     }
 
     app.Quit();

@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "feedback/sound_manager.h"
 #include "feedback/vibrations_manager.h"
+#include "holes/hole_manager.h"
 #include "platform/log.h"
 #include "progress/player_manager.h"
 #include "upgrades/incremental_manager.h"
@@ -35,6 +36,9 @@ int SimPlayer::PriceOf(IncrementalType type) const {
     GameManager* gm = mApp.Hub();
     if (!gm || !gm->IncrementalManager || !gm->PlayerManager) return -1;
     if (gm->IncrementalManager->IsMaxLevel(type)) return -1;
+    if (type == IncrementalType::HoleAdd && gm->HoleManager && !gm->HoleManager->CanAddHole()) return -1;
+    // The new galaxy comes with the galaxy manager; merges go through the merge button.
+    if (type == IncrementalType::NewGalaxy || type == IncrementalType::Merge) return -1;
     return gm->IncrementalManager->NeededMoney(type);
 }
 
@@ -45,6 +49,23 @@ bool SimPlayer::Buy(IncrementalType type) {
     if (price < 0 || !gm->PlayerManager->CanPurchase(price)) return false;
     gm->PlayerManager->CoinCountUpdated(-price);
     gm->IncrementalManager->UpgradeIncremental(type);
+    return true;
+}
+
+int SimPlayer::MergePrice() const {
+    GameManager* gm = mApp.Hub();
+    if (!gm || !gm->HoleManager || !gm->IncrementalManager || !gm->PlayerManager) return -1;
+    if (gm->HoleManager->GetMergeLevel() == -1) return -1;
+    return gm->IncrementalManager->NeededMoney(IncrementalType::Merge);
+}
+
+bool SimPlayer::Merge() {
+    const int price = MergePrice();
+    GameManager* gm = mApp.Hub();
+    if (price < 0 || !gm->PlayerManager->CanPurchase(price)) return false;
+    gm->PlayerManager->CoinCountUpdated(-price);
+    gm->HoleManager->HolesMerged();
+    gm->IncrementalManager->UpgradeIncremental(IncrementalType::Merge);
     return true;
 }
 
@@ -78,6 +99,12 @@ void GreedyBot::Think() {
             bestPrice = price;
             best = type;
         }
+    }
+    // A merge is one more choice, with its own button.
+    const int merge = mPlayer.MergePrice();
+    if (merge >= 0 && merge <= mPlayer.Coins() && (bestPrice < 0 || merge <= bestPrice)) {
+        mPlayer.Merge();
+        return;
     }
     if (bestPrice >= 0) mPlayer.Buy(best);
 }

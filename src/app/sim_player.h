@@ -23,8 +23,13 @@ public:
     void Tap(Vec2 viewport);
     // The main menu's play button: raises the game start.
     void PressPlay();
-    // One level of `type`, paid in coins, the way its button buys it. False when not possible.
+    // One level of `type`, paid in coins, the way its button buys it. False when not possible
+    // (unaffordable, at its maximum, or the button would be switched off: no room for a hole).
     bool Buy(IncrementalType type);
+    // The merge button: pays, merges the holes, raises the merge level. False when holes
+    // cannot merge or the price is out of reach.
+    bool Merge();
+    int MergePrice() const;  // -1 while holes cannot merge
     // Price of the next level of `type`, or -1 when it cannot be bought (maximum, no manager).
     int PriceOf(IncrementalType type) const;
     void SetSound(bool on);

@@ -5,6 +5,10 @@
 #include "core/game_options.h"
 #include "feedback/sound_manager.h"
 #include "feedback/vibrations_manager.h"
+#include "holes/hole_manager.h"
+#include "levels/level_manager.h"
+#include "pixels/path_manager.h"
+#include "pixels/pixel_object_manager.h"
 #include "progress/json_converter.h"
 #include "progress/player_manager.h"
 #include "progress/reward_manager.h"
@@ -76,6 +80,10 @@ int GameManager::StartUp() {
         {"VibrationsManager", VibrationsManager},
         {"RewardManager", RewardManager},
         {"IncrementalManager", IncrementalManager},
+        {"HoleManager", HoleManager},
+        {"LevelManager", LevelManager},
+        {"PathManager", PathManager},
+        {"PixelObjectManager", PixelObjectManager},
     };
     for (const Step& step : steps) {
         if (!step.manager) {

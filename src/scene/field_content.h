@@ -25,37 +25,15 @@
 #include <string_view>
 #include <vector>
 
+#include "holes/hole_positions.h"
+#include "pixels/pixel_object_type.h"
 #include "platform/math.h"
 
 namespace pm {
 
-// The fifteen pictures, in the order the textures are indexed.
-enum class PixelObjectType : int32_t {
-    Avocado = 0,
-    BasketBall = 1,
-    Bear = 2,
-    Cat = 3,
-    Coin = 4,
-    Flower = 5,
-    Fox = 6,
-    Freedom = 7,
-    Hamburger = 8,
-    Heart = 9,
-    Mushroom = 10,
-    Pizza = 11,
-    Flag = 12,
-    Watermelon = 13,
-    World = 14,
-    MAX = 15,
-};
-
-inline constexpr int kPixelObjectTypeCount = 15;
-
+// The pictures are indexed by PixelObjectType (pixels/pixel_object_type.h).
 std::string_view PixelObjectTypeName(PixelObjectType type);  // "Avocado", ...; "" when out of range
 std::optional<PixelObjectType> PixelObjectTypeFromName(std::string_view name);
-
-// Spin direction of a hole (and of the cubes it pulls).
-enum class HoleDirections : int32_t { Forward = 1, Back = -1 };
 
 // Unused by the game; kept as authored.
 enum class Trajectory : int32_t { xPoz = 0, xNeg = 1, zPos = 2, zNeg = 3 };
@@ -96,19 +74,7 @@ struct HoleSlot {
     int ConnectedPosIndex = -1;  // the neighbour it is built against; -1 for the root
 };
 
-struct HoleProperties {
-    int PositionId = 1;  // slot number counted from 1
-    HoleDirections Direction = HoleDirections::Forward;
-};
-
-// The layout for one hole count: one entry per hole, in hole order (highest level first).
-struct HolePositionsData {
-    std::string Name;
-    int HoleCount = 0;
-    Vec3 CameraAngle;  // carried, not read
-    Vec3 CameraPos;    // carried, not read
-    std::vector<HoleProperties> HolePropertiesList;
-};
+// HoleProperties and HolePositionsData (one layout per hole count) are the hole manager's own.
 
 struct HoleLevelColors {
     Color RingStart;  // ring effect gradient, start and end

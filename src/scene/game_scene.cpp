@@ -4,6 +4,12 @@
 #include "core/game_options.h"
 #include "feedback/sound_manager.h"
 #include "feedback/vibrations_manager.h"
+#include "holes/hole_manager.h"
+#include "levels/level_manager.h"
+#include "pixels/path_manager.h"
+#include "pixels/pixel_object_manager.h"
+#include "scene/field_content.h"
+#include "scene/field_scene.h"
 #include "platform/audio_source.h"
 #include "platform/log.h"
 #include "progress/json_converter.h"
@@ -60,6 +66,12 @@ void BuildGameScene(World& world) {
     if (auto tables = LoadIncrementalDatas(assets / "upgrades" / "incremental_data.json")) {
         gm.IncrementalManager->IncrementalDatas = std::move(*tables);
     }
+    gm.HoleManager = AddManager<HoleManager>(root, "HoleManager");
+    gm.LevelManager = AddManager<LevelManager>(root, "LevelManager");
+    gm.PathManager = AddManager<PathManager>(root, "PathManager");
+    gm.PixelObjectManager = AddManager<PixelObjectManager>(root, "PixelObjectManager");
+    // The field: without valid content the managers stay empty (the loader logged why).
+    if (std::optional<FieldContent> field = LoadFieldContent(assets)) BuildField(gm, *field);
     if (SceneService* scenes = world.GetServices().scenes) scenes->AddToActiveScene(root);
     root.SetActive(true);
 }

@@ -1,0 +1,49 @@
+#include "pixels/cubifier.h"
+
+#include "pixels/pixel.h"
+#include "pixels/pixel_object.h"
+#include "platform/random.h"
+#include "platform/world.h"
+#include "util/pool_system.h"
+
+namespace pm {
+
+void Cubifier::CubifierCreat(const PixelTexture& targetTexture2D, PixelObject& pixelObject, bool goldenFish,
+                             float scale) {
+    if (!TargetObjects || !targetTexture2D.IsValid()) return;
+    MaterialPropertyBlock = MaterialOverrides{};
+
+    const int width = targetTexture2D.width;
+    const int height = targetTexture2D.height;
+    const float e = kCubeSize * scale;
+    Random& random = DefaultRandom();
+    Transform& parent = pixelObject.GetTransform();
+    pixelObject.PixelObjectPieces.reserve(pixelObject.PixelObjectPieces.size() +
+                                          static_cast<size_t>(targetTexture2D.OpaqueCount()));
+
+    for (int i = 0; i < height; ++i) {
+        for (int j = 0; j < width; ++j) {
+            const Color32 texel = targetTexture2D.At(i, j);
+            if (texel.a == 0) continue;
+            // About half the cubes lie flat, the others are lifted a little.
+            int lifted = random.Range(0, 2);
+            tempYPos = random.Range(0.0f, kMaxLift) * static_cast<float>(lifted);
+
+            Vec3 position{e * static_cast<float>(j) - e * static_cast<float>(width) * 0.5f, 0,
+                          e * static_cast<float>(i) - e * static_cast<float>(height) * 0.5f};
+            mTargetPixel = PoolSystem::InstantiniatePool(TargetObjects, position, Quat::Identity(), &parent);
+            if (!mTargetPixel) continue;
+            Transform& t = mTargetPixel->GetTransform();
+            Vec3 local = t.LocalPosition();
+            t.SetLocalPosition({local.x, tempYPos, local.z});
+            t.SetLocalScale({e, e, e});
+            mTargetPixel->IsGoldenFishPixel = goldenFish;
+            mTargetPixel->pixelObject = &pixelObject;
+            mTargetPixel->SetColor(texel, MaterialPropertyBlock);
+            pixelObject.PixelObjectPieces.push_back(mTargetPixel);
+        }
+    }
+    mTargetPixel = nullptr;
+}
+
+}  // namespace pm

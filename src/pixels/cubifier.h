@@ -1,0 +1,33 @@
+// Cubifier: builds the cubes of one pixel object from its picture, one pooled cube per opaque
+// texel, laid flat on a grid centred on the object (seen from above, rows run along +z).
+// Call it while the new object still stands at the world origin.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/render/mesh_renderer.h"
+#include "pixels/pixel_object_type.h"
+
+namespace pm {
+
+class Pixel;
+class PixelObject;
+
+class Cubifier final : public Component {
+    PM_COMPONENT(Cubifier)
+public:
+    static constexpr float kCubeSize = 4;       // world units per texel at scale 1
+    static constexpr float kMaxLift = 2;        // lifted cubes rise up to this, world units
+
+    Pixel* TargetObjects = nullptr;             // the cube template (content)
+    MaterialOverrides MaterialPropertyBlock;    // the block of the object being built
+    float tempYPos = 0;                         // height of the cube being placed
+
+    // One cube per texel with alpha above 0, each added to pixelObject's PixelObjectPieces.
+    void CubifierCreat(const PixelTexture& targetTexture2D, PixelObject& pixelObject, bool goldenFish,
+                       float scale);
+
+private:
+    Pixel* mTargetPixel = nullptr;  // the cube being placed
+};
+
+}  // namespace pm

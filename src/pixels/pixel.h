@@ -1,0 +1,129 @@
+// Pixel: one cube of a pixel object.
+//
+// A cube sits in its picture until a hole's trigger touches it (Detach). The hole then owns it:
+// every frame the hole calls Vacuuming(), which swirls the cube round the hole on a tightening
+// spiral and pulls it in; within the drop range it falls, pays the hole once (EarnPixelMoney),
+// turns black, shrinks and goes back to the cube pool. A cube already pulled by one hole moves
+// to another only when that hole's level is not lower and the cube has not fallen in yet.
+//
+// The cube template carries: this component, a MeshRenderer, a Trail, a small SphereCollider
+// that is a body (not a trigger), the tag "Pixel" and the layer "Pixel". Cubes are pooled and
+// thousands fly at once: Vacuuming() allocates nothing and touches only this cube.
+#pragma once
+
+#include "core/custom_behaviour.h"
+#include "platform/easing.h"
+#include "platform/math.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/tween.h"
+#include "platform/weak.h"
+#include "pixels/pixel_object_type.h"
+#include "util/pool_system.h"
+
+namespace pm {
+
+class Hole;
+class PixelObject;
+class SphereCollider;
+class Trail;
+class CloneMap;
+
+class Pixel final : public CustomBehaviour, public IPoolObject {
+    PM_COMPONENT(Pixel)
+public:
+    static constexpr float kDropStartRange = 10;   // base of the drop range, world units
+    static constexpr float kTrailSeconds = 0.5f;   // real seconds the trail shows after a capture
+    static constexpr float kFallDepth = -25;       // height a falling cube heads for
+    static constexpr float kDarkenStep = 0.15f;    // saturation and value lost per capture
+
+    bool IsVacuuming = false;       // a hole is pulling the cube
+    bool IsGoldenFishPixel = false;
+    Weak<PixelObject> pixelObject;  // the picture the cube was made for
+    float startDistance = 0;        // distance to the hole when the hole took the cube
+
+    // Content of the cube template.
+    EaseCurve HoleCurve;                    // easing of the final shrink
+    class MeshRenderer* MeshRenderer = nullptr;  // falls back to the object's own renderer
+    class Trail* Trail = nullptr;                // falls back to the object's own trail
+
+    MaterialOverrides PropertyBlock;  // the cube's colour overrides ("_Color")
+    Color32 UsedColor;                // the cube's current colour
+    float h = 0, s = 0, v = 0;        // UsedColor in hue, saturation, value, each 0..1
+
+    Weak<Hole> CurrentHole;  // the hole pulling the cube, or none
+
+    float speedScale = 1;       // factor on every pull speed
+    int rotationScaleTurn = 3;  // swirl direction, +1 or -1 once a hole took the cube
+
+    // Base start-up; not fallen in, trail off.
+    void Initialize(GameManager* gameManager) override;
+
+    // A hole's trigger touched the cube (the hole checked the tag and that it is not the
+    // cube's CurrentHole already).
+    void Detach(Hole* targetHole);
+    // One step of the pull; the hole calls it every frame while the cube is in its set.
+    void Vacuuming();
+    // Distance from the cube to where the hole was last seen.
+    float CurrentDistanceToHole() const;
+    // The hole merges: stop, stop animations, back to the pool. The hole empties its set itself.
+    void DeactivateForMerge();
+    // Leaves CurrentHole's set (if any) and goes back to the pool.
+    void Deactivate();
+
+    // Steps of a capture, in the order Detach runs them.
+    void Tornado(Hole* targetHole);         // a free cube leaves its picture for the hole
+    void TransferToHole(Hole* targetHole);  // a pulled cube changes hole
+    void SetVacuumValues();                 // ranges, speed, swirl direction, re-parent
+    void SetVacuumColor();                  // darker by kDarkenStep in saturation and value
+    void SwallowBlackHole();                // falls in: pays once, black, shrinks, then pool
+
+    // Sets the colour as the factory does: UsedColor, "_Color" in the block, block on the renderer.
+    void SetColor(Color32 color, const MaterialOverrides& block);
+
+    bool IsInHole() const { return mIsInHole; }
+    float VacuumRange() const { return mVacuumRange; }
+    float DropRange() const { return mDropRange; }
+    float MoveSpeed() const { return mMoveSpeed; }
+    float RotateSpeed() const { return mRotateSpeed; }
+    float RotateLerpValue() const { return mRotateLerpValue; }
+
+    // Pool hooks.
+    GameObject& PooledGameObject() const override { return Object(); }
+    void ResetObject() override;
+
+    void RemapReferences(const CloneMap& map) override;
+
+    // HSV <-> 8-bit colour, each HSV channel 0..1 (hue wraps).
+    static void RgbToHsv(Color32 c, float& h, float& s, float& v);
+    static Color32 HsvToRgb(float h, float s, float v, uint8_t alpha);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void Rotate(float dt);
+    void Move(float dt);
+    void ChangeSize();
+    void ApplyColor();
+    Transform* LevelParent();
+    SphereCollider* Body();
+    class MeshRenderer* Renderer();
+    class Trail* TrailRenderer();
+    void SetTrailOn(bool on);
+
+    float mMoveSpeed = 0;  // world units per second
+    float mCurrentDistanceToHole = 0;
+    float mRotateLerpValue = 0;  // seconds since the hole took the cube
+    float mRotateSpeed = 0;      // degrees per second
+    float mVacuumRange = 0;
+    float mDropRange = 0;
+    float mDropStartRange = kDropStartRange;
+    bool mIsInHole = false;
+    Vec3 mPixelPosition;
+    Vec3 mCurrentHolePosition;
+    double mTrailOffAt = -1;  // real time at which the trail goes off; < 0 = not pending
+    Weak<Transform> mLevelParent;  // cached LevelManager::ParentObjectForInstatiniate()
+    Weak<SphereCollider> mBody;
+};
+
+}  // namespace pm

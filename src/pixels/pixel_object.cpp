@@ -1,0 +1,75 @@
+#include "pixels/pixel_object.h"
+
+#include <algorithm>
+
+#include "core/game_manager.h"
+#include "holes/hole_manager.h"
+#include "pixels/pixel.h"
+#include "pixels/pixel_object_move.h"
+#include "platform/world.h"
+
+namespace pm {
+
+namespace {
+
+// Order does not matter to anyone, so removal swaps the last cube in.
+bool SwapRemove(std::vector<Pixel*>& pieces, Pixel* pixel) {
+    auto it = std::find(pieces.begin(), pieces.end(), pixel);
+    if (it == pieces.end()) return false;
+    *it = pieces.back();
+    pieces.pop_back();
+    return true;
+}
+
+}  // namespace
+
+void PixelObject::Initialize(GameManager* gameManager) {
+    CustomBehaviour::Initialize(gameManager);
+    for (Pixel* pixel : PixelObjectPieces) {
+        pixel->Initialize(gameManager);
+        pixel->pixelObject = this;
+    }
+}
+
+int PixelObject::LessPixelThreshold(int highestHoleLevel) { return 50 + 10 * (highestHoleLevel - 1); }
+
+void PixelObject::DeleteForLessPixel() {
+    int level = 1;
+    if (GameManager* hub = GetGameManager(); hub && hub->HoleManager && !hub->HoleManager->CurrentHoles.empty()) {
+        level = hub->HoleManager->GetHighestHoleLevel();
+    }
+    if (static_cast<int>(PixelObjectPieces.size()) > LessPixelThreshold(level)) return;
+    DeleteAllPixel();
+}
+
+void PixelObject::DeleteAllPixel() {
+    for (Pixel* pixel : PixelObjectPieces) pixel->Deactivate();
+    PixelObjectPieces.clear();
+    DestroyRoot();
+}
+
+void PixelObject::PixelListDelete(Pixel* pixel) {
+    if (SwapRemove(PixelObjectPieces, pixel) && PixelObjectPieces.empty()) DestroyRoot();
+}
+
+void PixelObject::ForgetPixel(Pixel* pixel) { SwapRemove(PixelObjectPieces, pixel); }
+
+void PixelObject::Update() {
+    if (!ParentPixelObjectMove) return;
+    float degrees = ParentPixelObjectMove->CircleTurnTime * GetWorld().GetTime().deltaTime;
+    if (degrees == 0) return;
+    GetTransform().Rotate(Vec3{0, m_TurnClockWise ? degrees : -degrees, 0}, Space::Self);
+}
+
+void PixelObject::DestroyRoot() {
+    // The object's root is its mover; the level node above it must stay.
+    GameObject* root = &Object();
+    if (ParentPixelObjectMove) {
+        root = &ParentPixelObjectMove->Object();
+    } else if (Transform* parent = GetTransform().Parent()) {
+        root = &parent->Object();
+    }
+    if (!root->IsDestroyed()) GetWorld().Destroy(*root);
+}
+
+}  // namespace pm

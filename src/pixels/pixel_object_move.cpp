@@ -1,0 +1,198 @@
+#include "pixels/pixel_object_move.h"
+
+#include <string>
+
+#include "core/game_manager.h"
+#include "pixels/path_follower.h"
+#include "pixels/pixel_object.h"
+#include "pixels/pixel_object_manager.h"
+#include "pixels/pixels_object_creat.h"
+#include "platform/clone_map.h"
+#include "platform/tween_shortcuts.h"
+#include "platform/ui/text_label.h"
+#include "platform/world.h"
+#include "upgrades/incremental_manager.h"
+#include "upgrades/incremental_type.h"
+#include "util/pool_object.h"
+#include "util/pool_system.h"
+
+namespace pm {
+
+PixelObjectManager* PixelObjectMove::Manager() const {
+    GameManager* hub = mHub.Get();
+    return hub ? hub->PixelObjectManager : nullptr;
+}
+
+void PixelObjectMove::Initialize(GameManager* gameManager) {
+    CustomBehaviour::Initialize(gameManager);
+    mHub = Weak<GameManager>(gameManager);
+
+    if (pixelObject) {
+        pixelObject->Initialize(gameManager);
+        pixelObject->ParentPixelObjectMove = this;
+    }
+    if (speedUpEffect) mCurrentSpeedUpFxModule = speedUpEffect->Main();
+    UpdateObjectScale();
+
+    if (gameManager) {
+        gameManager->OnLevelCompleted.Subscribe(this, &PixelObjectMove::OnLevelCompleted);
+        gameManager->OnResetToMainMenu.Subscribe(this, &PixelObjectMove::OnResetToMainMenu);
+        gameManager->OnLevelPause.Subscribe(this, &PixelObjectMove::OnLevelPaused);
+        gameManager->OnLevelContinue.Subscribe(this, &PixelObjectMove::OnLevelContinued);
+        if (gameManager->IncrementalManager) {
+            mIncremental = Weak<IncrementalManager>(gameManager->IncrementalManager);
+            mIncremental->OnIncrementalUpgraded.Subscribe(this, &PixelObjectMove::OnIncrementalUpgraded);
+        }
+    }
+
+    GetStartPath();
+}
+
+void PixelObjectMove::GetStartPath() {
+    GameManager* hub = GetGameManager();
+    PathData = hub && hub->PathManager ? hub->PathManager->GetPath(mLevel) : PathHoleInfoData{};
+    Path = PathData.Path;
+
+    if (PathFollower) {
+        PathFollower->PixelObjectMove = this;
+        PathFollower->path = Path;
+        PathFollower->OnPathChanged();
+        PathFollower->level = static_cast<float>(mLevel);
+        mDefaultSpeed = PathFollower->speed;
+    }
+
+    // Hidden until it has jumped from the production point onto the path.
+    if (pixelObject) {
+        GameObject& picture = pixelObject->Object();
+        picture.SetActive(false);
+        Weak<GameObject> weakPicture(&picture);
+        GetWorld()
+            .Tweens()
+            .DelayedCall(kShowDelaySeconds, [weakPicture] {
+                if (GameObject* p = weakPicture.Get()) p->SetActive(true);
+            }, true)
+            .SetTarget(Id());
+    }
+
+    if (PixelObjectManager* manager = Manager()) manager->AddPixelObjects(this);
+}
+
+void PixelObjectMove::SetLevel(int level) {
+    mLevel = level;
+    if (mLevelText) mLevelText->SetText("Lv." + std::to_string(level));
+}
+
+void PixelObjectMove::UpdateObjectScale() {
+    PixelObjectManager* manager = Manager();
+    if (!manager) return;
+    ScaleTo(GetTransform(), manager->GetScaleOfPixelMaxHoleLevel(), kScaleSeconds);
+}
+
+void PixelObjectMove::SpeedUp(bool /*isBoosterSpeedActive*/, bool speedUp, bool isForce) {
+    if (!mIsScaleUpping && !speedUp && !isForce) return;
+
+    mIsScaleUpping = speedUp;
+    if (speedUpEffect) {
+        mCurrentSpeedUpFxModule.looping = speedUp;
+        speedUpEffect->SetMain(mCurrentSpeedUpFxModule);
+        if (speedUp) speedUpEffect->Play();  // cleared: ends after its current cycle
+    }
+    if (!PathFollower) return;
+
+    const PixelObjectManager* manager = Manager();
+    const float c = manager ? manager->mBoosterFeverSpeedMp * manager->mBoosterSpeedUpMp : 1.0f;
+    // A speed already carrying this multiplier is not multiplied again: repeated taps under a
+    // booster would otherwise spike the speed by the factor on every tap.
+    const float current = PathFollower->speed;
+    const float from = speedUp ? (c == mAppliedSpeedMultiplier ? current : c * current) : c * mSpeedUpSpeed;
+    const float to = c * (speedUp ? mSpeedUpSpeed : mDefaultSpeed);
+    mAppliedSpeedMultiplier = c;
+
+    class PathFollower* follower = PathFollower;
+    // Earlier animations keep running; each writes the speed on its own steps.
+    GetWorld()
+        .Tweens()
+        .To<float>(Id(), [from] { return from; }, [follower](float v) { follower->speed = v; }, to,
+                   kSpeedChangeSeconds)
+        .SetEase(Ease::Linear);
+}
+
+void PixelObjectMove::CollisionWithHole(Hole* /*hole*/) {
+    if (!mFirstCollision) return;
+    mFirstCollision = false;
+    if (class PixelsObjectCreat* spawner = PixelsObjectCreat.Get()) spawner->StartProduct();
+}
+
+void PixelObjectMove::DeleteAllPixel() {
+    if (pixelObject) {
+        pixelObject->DeleteAllPixel();
+    } else {
+        GetWorld().Destroy(Object());
+    }
+}
+
+float PixelObjectMove::DistanceOnPath() const { return PathFollower ? PathFollower->distanceTravelled : 0.0f; }
+
+float PixelObjectMove::PathLenght() const { return PathFollower ? PathFollower->mPathLenght : 0.0f; }
+
+void PixelObjectMove::SetDistanceOnPath(float distance) {
+    if (PathFollower) PathFollower->distanceTravelled = distance;
+}
+
+void PixelObjectMove::OnIncrementalUpgraded(IncrementalType type) {
+    if (type == IncrementalType::HoleSpeed) {
+        if (IncrementalManager* incremental = mIncremental.Get()) {
+            CircleTurnTime = incremental->GetIncrementalValue(IncrementalType::HoleSpeed);
+        }
+    } else if (type == IncrementalType::Merge) {
+        UpdateObjectScale();
+    }
+}
+
+void PixelObjectMove::OnLevelCompleted() {
+    if (Object().IsDestroyed()) return;
+    if (effectDestroy) {
+        PoolSystem::InstantiniatePool(effectDestroy, GetTransform().Position(), Quat::Identity(), nullptr);
+    }
+    const Vec3 p = GetTransform().Position();
+    MoveTo(GetTransform(), Vec3(0, p.y, 0), kEndOfLevelMoveSeconds);
+    GetWorld().Destroy(Object(), kEndOfLevelDestroySeconds);
+    CircleTurnTime = 0;
+}
+
+void PixelObjectMove::OnResetToMainMenu() {
+    if (!Object().IsDestroyed()) GetWorld().Destroy(Object());
+}
+
+void PixelObjectMove::OnLevelPaused() {
+    // A second pause in a row keeps the rate saved by the first.
+    if (CircleTurnTime != 0) OldCircleTurnTime = CircleTurnTime;
+    CircleTurnTime = 0;
+}
+
+void PixelObjectMove::OnLevelContinued() {
+    if (OldCircleTurnTime != 0) CircleTurnTime = OldCircleTurnTime;
+}
+
+void PixelObjectMove::OnDestroy() {
+    if (class PixelsObjectCreat* spawner = PixelsObjectCreat.Get()) spawner->RemovePixelObject(this);
+    if (PixelObjectManager* manager = Manager()) manager->RemovePixelObjects(this);
+    if (GameManager* hub = mHub.Get()) {
+        hub->OnLevelCompleted.Unsubscribe(this, &PixelObjectMove::OnLevelCompleted);
+        hub->OnResetToMainMenu.Unsubscribe(this, &PixelObjectMove::OnResetToMainMenu);
+        hub->OnLevelPause.Unsubscribe(this, &PixelObjectMove::OnLevelPaused);
+        hub->OnLevelContinue.Unsubscribe(this, &PixelObjectMove::OnLevelContinued);
+    }
+    if (IncrementalManager* incremental = mIncremental.Get()) {
+        incremental->OnIncrementalUpgraded.Unsubscribe(this, &PixelObjectMove::OnIncrementalUpgraded);
+    }
+}
+
+void PixelObjectMove::RemapReferences(const CloneMap& map) {
+    map.Remap(pixelObject);
+    map.Remap(PathFollower);
+    map.Remap(speedUpEffect);
+    map.Remap(mLevelText);
+}
+
+}  // namespace pm

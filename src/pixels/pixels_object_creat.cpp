@@ -1,0 +1,263 @@
+#include "pixels/pixels_object_creat.h"
+
+#include <algorithm>
+
+#include "config/remote_config_manager.h"
+#include "core/game_manager.h"
+#include "feedback/vibrations_manager.h"
+#include "holes/hole_manager.h"
+#include "levels/level_manager.h"
+#include "pixels/cubifier.h"
+#include "pixels/path_manager.h"
+#include "pixels/pixel_object_manager.h"
+#include "pixels/pixel_object_move.h"
+#include "platform/clone_map.h"
+#include "platform/haptics.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/world.h"
+#include "upgrades/incremental_manager.h"
+#include "util/pool_system.h"
+
+namespace pm {
+
+void PixelsObjectCreat::Initialize(GameManager* gameManager) {
+    CustomBehaviour::Initialize(gameManager);
+    mHub = gameManager;
+    InitializeCustomOptions();
+    if (!gameManager) return;
+    gameManager->OnStartGame.Subscribe(this, &PixelsObjectCreat::OnStartGame);
+    // The galaxy manager binds OnGalaxyChanged itself once it is in the scene.
+    if (gameManager->IncrementalManager) {
+        gameManager->IncrementalManager->OnIncrementalUpgraded.Subscribe(this, &PixelsObjectCreat::OnIncrementalUpgraded);
+        mIncrementalManager = gameManager->IncrementalManager;
+    }
+}
+
+void PixelsObjectCreat::InitializeCustomOptions() {
+    // Outer paths start later: path 2 within 0-3 s, path 3 within 3-6 s, ...
+    if (Level > 1) {
+        remainTime = DefaultRandom().Range(delay * static_cast<float>(Level - 2), delay * static_cast<float>(Level - 1));
+    }
+    if (GameManager* hub = GetGameManager()) PixelObjectManager = hub->PixelObjectManager;
+}
+
+void PixelsObjectCreat::Update() { ControlPixelObject(GetWorld().GetTime().deltaTime); }
+
+void PixelsObjectCreat::ControlPixelObject(float deltaSeconds) {
+    if (isShowPath || !started || !IsPathActive()) return;
+    if (remainTime <= 0) {
+        // Scouting: the one object out there must reach a hole first.
+        if (!mInteractingWithHole && !CreatPixelObjectList.empty()) return;
+        if (static_cast<int>(CreatPixelObjectList.size()) < CountMaxPixelObject) {
+            remainTime = DropSpeed;
+            CreatePixelObject(false);
+        }
+    }
+    remainTime -= deltaSeconds;
+}
+
+int PixelsObjectCreat::GetInstantiniateIndex() {
+    const int count = static_cast<int>(LevelPixelObjectList.size());
+    if (count == 0) return -1;
+    if (RandomCreat) {
+        int textures = PixelObjectManager && PixelObjectManager->CountPixelTextures() > 0
+                           ? PixelObjectManager->CountPixelTextures()
+                           : static_cast<int>(PixelTextures.size());
+        // The index reads the picture list, so it never goes past it.
+        int bound = std::min(std::max(textures, 1), count);
+        return DefaultRandom().Range(0, bound);
+    }
+    int i = CreatObjectSize;
+    if (i > count - 1) {
+        if (!isProductionLoop) return -1;
+        i = 0;
+    }
+    CreatObjectSize = i + 1;
+    return i;
+}
+
+int PixelsObjectCreat::GetInstatiniatePosition() {
+    if (CreatPositionSize <= static_cast<int>(ProductionPointList.size()) - 1) return CreatPositionSize;
+    CreatPositionSize = 0;
+    return 0;
+}
+
+const PixelTexture* PixelsObjectCreat::PictureFor(PixelObjectType type) const {
+    const int index = static_cast<int>(type);
+    if (PixelObjectManager) {
+        const PixelTexture* picture = PixelObjectManager->GetPixelTexture(index);
+        if (picture && picture->IsValid()) return picture;
+    }
+    if (index >= 0 && index < static_cast<int>(PixelTextures.size()) && PixelTextures[static_cast<size_t>(index)].IsValid()) {
+        return &PixelTextures[static_cast<size_t>(index)];
+    }
+    return nullptr;
+}
+
+const PixelTexture* PixelsObjectCreat::GoldenFishPicture() const {
+    if (PixelObjectManager && PixelObjectManager->GoldenFishTexture.IsValid()) return &PixelObjectManager->GoldenFishTexture;
+    if (GoldenFishTexture.IsValid()) return &GoldenFishTexture;
+    return nullptr;
+}
+
+void PixelsObjectCreat::CreatePixelObject(bool isGoldenFish) {
+    const int index = GetInstantiniateIndex();
+    if (index < 0) return;
+    if (!PixelObjectMove) {
+        LogError("PixelsObjectCreat: no pixel object template");
+        return;
+    }
+    GameManager* hub = GetGameManager();
+
+    // Made at the origin so the cubes are laid out around it, then moved to its point.
+    class PixelObjectMove& move = GetWorld().Instantiate(*PixelObjectMove, Vec3::Zero(),
+                                                         PixelObjectMove->GetTransform().Rotation(),
+                                                         ParentObjectForInstatiniate());
+    move.PixelsObjectCreat = this;
+    move.SetLevel(Level);
+
+    const PixelObjectType type = LevelPixelObjectList[static_cast<size_t>(index)];
+    const PixelTexture* picture = isGoldenFish ? GoldenFishPicture() : PictureFor(type);
+    if (!picture) {
+        LogWarningF("PixelsObjectCreat: no picture for type %d on path %d", static_cast<int>(type), Level);
+    } else if (Cubifier && move.pixelObject) {
+        Cubifier->CubifierCreat(*picture, *move.pixelObject, isGoldenFish, 1.0f);
+    }
+
+    CreatPixelObjectList.push_back(&move);
+    const int point = GetInstatiniatePosition();
+    if (point < static_cast<int>(ProductionPointList.size())) {
+        if (Transform* at = ProductionPointList[static_cast<size_t>(point)].transform) {
+            move.GetTransform().SetPosition(at->Position());
+        }
+    }
+    move.Initialize(hub);
+    ++CreatPositionSize;
+
+    if (hub && hub->VibrationsManager) hub->VibrationsManager->PlayVibration(HapticTypes::MediumImpact);
+    if (mCloseAfterCreation) {
+        mInteractingWithHole = false;
+        mCloseAfterCreation = false;
+    }
+    if (Level == 1 && PixelObjectManager) PixelObjectManager->PixelCreated(1);
+}
+
+void PixelsObjectCreat::StartProduct() { mInteractingWithHole = true; }
+
+void PixelsObjectCreat::RemovePixelObject(class PixelObjectMove* pixelObjectMove) {
+    auto it = std::find(CreatPixelObjectList.begin(), CreatPixelObjectList.end(), pixelObjectMove);
+    if (it != CreatPixelObjectList.end()) CreatPixelObjectList.erase(it);
+}
+
+bool PixelsObjectCreat::IsRemoteNonLinearPathActive() const {
+    GameManager* hub = GetGameManager();
+    if (!hub || !hub->RemoteConfigManager || !hub->HoleManager) return false;
+    return hub->RemoteConfigManager->IsNonlinearPathSortingActive() && hub->HoleManager->CurrentHoles.size() == 1;
+}
+
+bool PixelsObjectCreat::IsPathActive() const {
+    if (!IsRemoteNonLinearPathActive()) return true;
+    GameManager* hub = GetGameManager();
+    return !hub->PathManager || hub->PathManager->IsPathActive(Level - 1);
+}
+
+Transform* PixelsObjectCreat::ParentObjectForInstatiniate() {
+    if (Transform* cached = mParentObjectForInstatiniate.Get()) return cached;
+    GameManager* hub = GetGameManager();
+    Transform* parent = hub && hub->LevelManager ? hub->LevelManager->ParentObjectForInstatiniate() : nullptr;
+    mParentObjectForInstatiniate = parent;
+    return parent;
+}
+
+void PixelsObjectCreat::DropSpeedSet() {
+    GameManager* hub = GetGameManager();
+    float factor = hub && hub->IncrementalManager ? hub->IncrementalManager->GetIncrementalValue(IncrementalType::DropSpeed) : 1.0f;
+    DropSpeed = factor * ProductionTime;
+}
+
+void PixelsObjectCreat::HoleCreat() {
+    if (started) return;
+    started = true;
+    if (isShowPath && !IsRemoteNonLinearPathActive()) CreateDummyObjects();
+}
+
+void PixelsObjectCreat::OnStartGame() {
+    DropSpeedSet();
+    GameManager* hub = GetGameManager();
+    if (hub && hub->HoleManager && !hub->HoleManager->CurrentHoles.empty()) HoleCreat();
+}
+
+void PixelsObjectCreat::OnGalaxyChanged() {
+    if (isShowPath) return;
+    mInteractingWithHole = false;
+    started = false;
+}
+
+void PixelsObjectCreat::OnIncrementalUpgraded(IncrementalType type) {
+    switch (type) {
+        case IncrementalType::HoleAdd:
+            HoleCreat();
+            DummyObjectPathControl();
+            break;
+        case IncrementalType::DropSpeed: DropSpeedSet(); break;
+        case IncrementalType::Merge: OnHolesMerged(); break;
+        default: break;
+    }
+}
+
+void PixelsObjectCreat::OnHolesMerged() {
+    if (Level != 1) {
+        bool anyWaiting = std::any_of(CreatPixelObjectList.begin(), CreatPixelObjectList.end(),
+                                      [](const class PixelObjectMove* o) { return o->mFirstCollision; });
+        // Either way the path falls back to one scout that must reach a hole.
+        if (anyWaiting) {
+            mInteractingWithHole = false;
+        } else {
+            mCloseAfterCreation = true;
+        }
+    }
+    DeleteObjectPathWasPassive();
+    DummyObjectPathControl();
+}
+
+void PixelsObjectCreat::DeleteObjectPathWasPassive() {
+    if (!IsRemoteNonLinearPathActive()) return;
+    GameManager* hub = GetGameManager();
+    if (!hub->PathManager || hub->PathManager->IsPathActive(Level - 1)) return;
+    // Each object leaves the list as it goes; walk a copy.
+    std::vector<class PixelObjectMove*> objects = CreatPixelObjectList;
+    for (class PixelObjectMove* object : objects) object->DeleteAllPixel();
+}
+
+void PixelsObjectCreat::DummyObjectPathControl() {
+    if (!isShowPath) return;
+    if (IsRemoteNonLinearPathActive()) {
+        for (IPoolObject* dummy : mCreatedDummyObjects) PoolSystem::DestroyPool(dummy);
+        mCreatedDummyObjects.clear();
+        return;
+    }
+    GameManager* hub = GetGameManager();
+    if (hub && hub->RemoteConfigManager && hub->RemoteConfigManager->IsNonlinearPathSortingActive()) CreateDummyObjects();
+}
+
+void PixelsObjectCreat::CreateDummyObjects() {
+    // Decorative copies on display paths come with the decorative objects; until then a
+    // display spawner shows nothing.
+    if (mCreatingDummyObject) return;
+}
+
+void PixelsObjectCreat::OnDestroy() {
+    if (GameManager* hub = mHub.Get()) hub->OnStartGame.Unsubscribe(this, &PixelsObjectCreat::OnStartGame);
+    if (IncrementalManager* incremental = mIncrementalManager.Get()) {
+        incremental->OnIncrementalUpgraded.Unsubscribe(this, &PixelsObjectCreat::OnIncrementalUpgraded);
+    }
+}
+
+void PixelsObjectCreat::RemapReferences(const CloneMap& map) {
+    map.Remap(PixelObjectMove);
+    map.Remap(Cubifier);
+    for (ProductionPoint& point : ProductionPointList) map.Remap(point.transform);
+}
+
+}  // namespace pm
