@@ -79,7 +79,7 @@ TEST_F(Cli, SimReportIsDeterministicJson) {
     EXPECT_DOUBLE_EQ(report["game_seconds"].get<double>(), 2.0);
     EXPECT_EQ(report["seed"], 7);
     EXPECT_EQ(report["coins"], 100) << "a first run starts with the start money";
-    EXPECT_FALSE(report.contains("holes")) << "fields of systems not built are absent, not faked";
+    EXPECT_FALSE(report.contains("boosters")) << "fields of systems not built are absent, not faked";
 
     Result stdoutRun = RunPixelmaw(common + " --report -");
     ASSERT_EQ(stdoutRun.status, 0);

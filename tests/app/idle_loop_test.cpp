@@ -1,0 +1,95 @@
+// The idle loop as the simulator plays it: production to money, with the bookkeeping invariants
+// checked every few seconds of play.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "app/game_app.h"
+#include "app/sim_player.h"
+#include "core/game_manager.h"
+#include "holes/hole.h"
+#include "holes/hole_manager.h"
+#include "pixels/pixel.h"
+#include "pixels/pixel_object.h"
+#include "pixels/pixel_object_manager.h"
+#include "pixels/pixel_object_move.h"
+#include "progress/player_manager.h"
+
+using namespace pm;
+
+namespace {
+
+std::multiset<int> Levels(const HoleManager& holes) {
+    std::multiset<int> levels;
+    for (const Hole* hole : holes.CurrentHoles) levels.insert(hole->mLevel);
+    return levels;
+}
+
+std::multiset<int> StoredLevels(const HoleManager& holes) {
+    std::multiset<int> levels;
+    for (const HoleData& record : *holes.HoleDatas) levels.insert(record.Level);
+    return levels;
+}
+
+void CheckInvariants(GameManager& gm, int startMoney) {
+    HoleManager& holes = *gm.HoleManager;
+    PlayerManager& player = *gm.PlayerManager;
+    EXPECT_EQ(Levels(holes), StoredLevels(holes)) << "stored hole records match the holes in play";
+    EXPECT_EQ(static_cast<double>(player.GetTotalCoinCount()),
+              startMoney + player.GetTotalEarnings() - player.GetTotalSpends());
+    // A cube is pulled by one hole at most, and a pulled cube has left its picture.
+    std::set<const Pixel*> pulled;
+    for (const Hole* hole : holes.CurrentHoles) {
+        for (const Pixel* cube : hole->VacuumingPixelList) {
+            EXPECT_TRUE(pulled.insert(cube).second) << "a cube pulled by two holes";
+            EXPECT_EQ(cube->CurrentHole.Get(), hole);
+        }
+    }
+    for (const PixelObjectMove* object : gm.PixelObjectManager->pixelObjects) {
+        for (const Pixel* cube : object->pixelObject->PixelObjectPieces) {
+            EXPECT_EQ(pulled.count(cube), 0u) << "a cube both in a picture and in a hole";
+        }
+    }
+}
+
+}  // namespace
+
+TEST(IdleLoop, TheBotEarnsBuysAndMergesWithTheBooksInOrder) {
+    auto dir = std::filesystem::temp_directory_path() / "pixelmaw-idle-loop";
+    std::filesystem::remove_all(dir);
+    AppConfig config;
+    config.dataDir = dir;
+    {
+        GameApp app(config);
+        while (!app.IsGameSceneUp()) app.Frame(1.0f / 60.0f);
+        GameManager& gm = *app.Hub();
+        const int startMoney = gm.PlayerManager->GetTotalCoinCount();
+        SimPlayer player(app);
+        GreedyBot bot(player);
+        player.PressPlay();
+        for (int second = 1; second <= 120; ++second) {
+            for (int frame = 0; frame < 60; ++frame) {
+                player.BeforeFrame();
+                if (frame % 12 == 0) player.Tap({0.5f, 0.55f});
+                app.Frame(1.0f / 60.0f);
+            }
+            bot.Think();
+            if (second % 10 == 0) CheckInvariants(gm, startMoney);
+        }
+        EXPECT_GT(gm.PlayerManager->GetTotalEarnings(), 0);
+        EXPECT_GE(gm.HoleManager->CurrentHoles.size(), 3u);
+        EXPECT_GT(gm.IncrementalManager ? gm.PlayerManager->GetPlayerIncrementalDatas().Merge : 0, 0)
+            << "a first merge within two minutes";
+        app.Quit();
+    }
+    // A second run restores the same holes from the store.
+    GameApp again(config);
+    while (!again.IsGameSceneUp()) again.Frame(1.0f / 60.0f);
+    GameManager& gm = *again.Hub();
+    EXPECT_EQ(Levels(*gm.HoleManager), StoredLevels(*gm.HoleManager));
+    EXPECT_FALSE(gm.HoleManager->CurrentHoles.empty());
+    std::filesystem::remove_all(dir);
+}
