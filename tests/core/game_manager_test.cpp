@@ -90,7 +90,9 @@ TEST(GameManager, TheGameSceneStartsItsManagersInTheFixedOrder) {
     // The fixed order, restricted to the managers this build has.
     const std::vector<std::string> expected = {"RemoteConfigManager", "DebuggingManager", "GameOptions",
                                                "JsonConverter",       "SoundManager",     "PlayerManager",
-                                               "VibrationsManager",   "RewardManager",    "IncrementalManager"};
+                                               "VibrationsManager",   "RewardManager",    "IncrementalManager",
+                                               "HoleManager",         "LevelManager",     "PathManager",
+                                               "PixelObjectManager"};
     EXPECT_EQ(started, expected);
     EXPECT_EQ(gm->StartUp(), static_cast<int>(expected.size())) << "runs once";
     EXPECT_EQ(gm->PlayerManager->GetGameManager(), gm);

@@ -3,6 +3,7 @@
 // helpers that lay out rings and make pixel objects the way a spawner would.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,8 @@ struct MovementScene {
     MovementScene& operator=(const MovementScene&) = delete;
 
     void SetNonLinearSorting(bool on) {
+        // The built-in price tables sit beside the sources.
+        config->AssetsDirectory = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
         remote.Set("IsNonlinearPathSortingActive", on ? "true" : "false");
         config->Initialize(gm);
     }

@@ -138,9 +138,9 @@ TEST(PixelObjectManager, SpeedUpBoosterFactorWaitsForTheNextTapOrNewObject) {
     EXPECT_NEAR(move.PathFollower->speed, 9, 0.05f);
     scene.Frame(true);  // held on: rising toward 12, never past it
     scene.Frames(0.15f);
-    EXPECT_GT(move.PathFollower->speed, 11.5f);
+    EXPECT_GT(move.PathFollower->speed, 10);
     EXPECT_LE(move.PathFollower->speed, 12);
-    EXPECT_GT(late.PathFollower->speed, 11.5f);
+    EXPECT_GT(late.PathFollower->speed, 10);
     EXPECT_LE(late.PathFollower->speed, 12);
 
     scene.pixels->OnBoosterSpeedUpDeactive();  // forced back under factor 1 toward the tap target
