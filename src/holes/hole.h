@@ -10,11 +10,11 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "core/custom_behaviour.h"
 #include "holes/hole_positions.h"
+#include "holes/vacuum_set.h"
 #include "platform/math.h"
 #include "platform/tween.h"
 #include "platform/weak.h"
@@ -78,7 +78,7 @@ public:
     int mLevel = 1;
     HoleDirections mDirection = HoleDirections::Forward;
     // Cubes being pulled toward this hole.
-    std::unordered_set<Pixel*> VacuumingPixelList;
+    VacuumSet VacuumingPixelList;
 
     int Level() const { return mLevel; }
     float Power() const { return static_cast<float>(mLevel); }

@@ -37,6 +37,7 @@ public:
     static constexpr float kDarkenStep = 0.15f;    // saturation and value lost per capture
 
     bool IsVacuuming = false;       // a hole is pulling the cube
+    int VacuumSlot = -1;            // its place in that hole's VacuumSet; -1 in none
     bool IsGoldenFishPixel = false;
     Weak<PixelObject> pixelObject;  // the picture the cube was made for
     float startDistance = 0;        // distance to the hole when the hole took the cube
