@@ -5,6 +5,8 @@
 #include <memory>
 #include <system_error>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,14 +19,6 @@ namespace {
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
-
-// Makes a finished rename survive a power cut; failure here is not worth reporting.
-void SyncDirectory(const fs::path& dir) {
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 bool WriteAll(std::FILE* f, std::string_view text) {
     if (!text.empty() && std::fwrite(text.data(), 1, text.size(), f) != text.size()) return false;
@@ -49,21 +43,35 @@ std::optional<std::string> ReadTextFile(const fs::path& path) {
 bool WriteFileAtomic(const fs::path& path, std::string_view text) {
     fs::path temp = path;
     temp += ".tmp";
-    std::error_code ec;
+    const fs::path dir = path.parent_path();
+    return WriteFileAtomic(AtomicWritePaths{path.c_str(), temp.c_str(), dir.empty() ? "." : dir.c_str()}, text);
+}
 
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = WriteAll(f, text) && ::fsync(fileno(f)) == 0;
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok) {
-        fs::rename(temp, path, ec);
-        ok = !ec;
+bool WriteFileAtomic(const AtomicWritePaths& paths, std::string_view text) {
+    // Plain system calls: nothing here allocates, so a store can save every few frames.
+    int fd = ::open(paths.temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (size_t done = 0; ok && done < text.size();) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        done += static_cast<size_t>(n);
     }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(paths.temp, paths.target) == 0;
     if (!ok) {
-        fs::remove(temp, ec);
+        ::unlink(paths.temp);
         return false;
     }
-    SyncDirectory(path.parent_path());
+    int dirFd = ::open(paths.directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);  // makes the rename survive a power cut; not worth reporting
+        ::close(dirFd);
+    }
     return true;
 }
 

@@ -18,6 +18,15 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 // temporary is removed.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
 
+// The same with the three paths worked out beforehand (target, its ".tmp" sibling, their
+// directory), for callers that save often: this form allocates nothing.
+struct AtomicWritePaths {
+    const char* target;
+    const char* temp;
+    const char* directory;
+};
+bool WriteFileAtomic(const AtomicWritePaths& paths, std::string_view text);
+
 // Appends `text` and a newline, creating the file if needed.
 bool AppendLine(const std::filesystem::path& path, std::string_view text);
 

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/file_system.h"
+#include "platform/json_writer.h"
 #include "platform/log.h"
 
 namespace fs = std::filesystem;
@@ -25,6 +26,8 @@ fs::path CorruptCopyPath(const fs::path& file) {
 bool KeyValueStore::Open(const fs::path& dataDir) {
     mValues = nlohmann::ordered_json::object();
     mFilePath = dataDir / kFileName;
+    mTempPath = mFilePath.string() + ".tmp";
+    mDirectory = dataDir.empty() ? "." : dataDir.string();
     mDirty = false;
     mWriteBlocked = false;
 
@@ -69,7 +72,13 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
 }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
-    mValues[std::string(key)] = std::string(value);
+    // A key saved again and again (the player record) reuses its string's storage.
+    auto it = mValues.find(std::string(key));
+    if (it != mValues.end() && it->is_string()) {
+        it->get_ref<std::string&>().assign(value);
+    } else {
+        mValues[std::string(key)] = std::string(value);
+    }
     mDirty = true;
 }
 
@@ -116,10 +125,26 @@ bool KeyValueStore::Flush() {
                   mFilePath.c_str());
         return false;
     }
+    // Written by hand into a reused buffer, as dump(2) would lay it out: the store is flushed
+    // at every save of the player record, several times a second while coins come in.
     // Invalid UTF-8 in a value is written as U+FFFD rather than failing the whole save.
-    std::string text =
-        mValues.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    if (!WriteFileAtomic(mFilePath, text)) {
+    std::string& text = mFlushBuffer;
+    text.clear();
+    text.append("{");
+    bool first = true;
+    for (const auto& [key, value] : mValues.items()) {
+        text.append(first ? "\n  " : ",\n  ");
+        first = false;
+        AppendJsonString(text, key);
+        text.append(": ");
+        if (value.is_string()) {
+            AppendJsonString(text, value.get_ref<const std::string&>());
+        } else {
+            AppendJsonNumber(text, value.get<int64_t>());
+        }
+    }
+    text.append(first ? "}\n" : "\n}\n");
+    if (!WriteFileAtomic(AtomicWritePaths{mFilePath.c_str(), mTempPath.c_str(), mDirectory.c_str()}, text)) {
         LogErrorF("store: could not write %s; the previous file is unchanged", mFilePath.c_str());
         return false;
     }

@@ -46,6 +46,9 @@ public:
 private:
     nlohmann::ordered_json mValues = nlohmann::ordered_json::object();
     std::filesystem::path mFilePath;
+    std::string mTempPath;    // "<file>.tmp", worked out once
+    std::string mDirectory;   // synced after each replace
+    std::string mFlushBuffer; // the file's text, reused by every flush
     bool mDirty = false;
     bool mWriteBlocked = false;  // a corrupt file could not be set aside
 };

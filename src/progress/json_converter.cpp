@@ -66,7 +66,8 @@ void JsonConverter::LoadPlayerData() {
 void JsonConverter::SavePlayerData() {
     KeyValueStore* store = Store();
     if (!store) return;
-    store->SetString(Constants::PLAYER_DATA, SerializePlayerData(mPlayerData));
+    SerializePlayerData(mPlayerData, mSaveBuffer);
+    store->SetString(Constants::PLAYER_DATA, mSaveBuffer);
     store->Flush();  // logs by itself when the file cannot be replaced
 }
 

@@ -54,6 +54,7 @@ private:
     std::string KeepUnreadableRecord(KeyValueStore& store, const std::string& text);
 
     PlayerData mPlayerData;
+    std::string mSaveBuffer;  // the record's text, reused by every save
     std::string mCorruptRecordKey;
     bool mWarnedNoStore = false;
 };

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+
+#include "platform/json_writer.h"
 
 #include "core/constants.h"
 
@@ -163,9 +166,85 @@ PlayerData PlayerDataFromJson(const Json& json) {
     return data;
 }
 
+void SerializePlayerData(const PlayerData& data, std::string& out) {
+    // Written field by field into a reused buffer: saves run several times a second. The text is
+    // the one ToJson(data).dump() gives (broken UTF-8 in a name becomes U+FFFD).
+    JsonTextWriter w(out);
+    w.BeginObject();
+    w.Key("Name");
+    w.String(data.Name);
+    const std::pair<const char*, int32_t> counts[] = {
+        {"LevelNumber", data.LevelNumber},
+        {"HoleDataNumber", data.HoleDataNumber},
+        {"CoinCount", data.CoinCount},
+        {"SelectedPlayerId", data.SelectedPlayerId},
+        {"SelectedLevelNumber", data.SelectedLevelNumber},
+        {"NewMapHoleDataNumber", data.NewMapHoleDataNumber},
+        {"WatchedRewardedCount", data.WatchedRewardedCount},
+    };
+    for (const auto& [key, value] : counts) {
+        w.Key(key);
+        w.Int(value);
+    }
+    w.Key("LevelBarValue");
+    w.Double(data.LevelBarValue);
+    w.Key("TotalEarnings");
+    w.Double(data.TotalEarnings);
+    w.Key("TotalSpends");
+    w.Double(data.TotalSpends);
+    w.Key("PlayerPurchaseData");
+    w.BeginArray();
+    for (const PlayerPurchaseData& p : data.PlayerPurchaseData) {
+        w.BeginObject();
+        w.Key("Id");
+        w.Int(p.Id);
+        w.Key("PurchaseState");
+        w.Int(static_cast<int32_t>(p.PurchaseState));
+        w.EndObject();
+    }
+    w.EndArray();
+    const TutorialData& t = data.TutorialDatas;
+    w.Key("TutorialDatas");
+    w.BeginObject();
+    w.Key("isHoleAddTutorialShowed");
+    w.Bool(t.isHoleAddTutorialShowed);
+    w.Key("isChooseOneTutorialShowed");
+    w.Bool(t.isChooseOneTutorialShowed);
+    w.Key("isClickerTutorialShowed");
+    w.Bool(t.isClickerTutorialShowed);
+    w.Key("isCameraZoomingShowed");
+    w.Bool(t.isCameraZoomingShowed);
+    w.EndObject();
+    const PlayerIncrementalData& u = data.PlayerIncrementalDatas;
+    const std::pair<const char*, int32_t> levels[] = {
+        {"HoleCount", u.HoleCount}, {"HoleSize", u.HoleSize},   {"Income", u.Income}, {"HoleShake", u.HoleShake},
+        {"HoleSpeed", u.HoleSpeed}, {"DropSpeed", u.DropSpeed}, {"Merge", u.Merge},   {"NewGalaxy", u.NewGalaxy},
+    };
+    w.Key("PlayerIncrementalDatas");
+    w.BeginObject();
+    for (const auto& [key, value] : levels) {
+        w.Key(key);
+        w.Int(value);
+    }
+    w.EndObject();
+    w.Key("HoleDatas");
+    w.BeginArray();
+    if (data.HoleDatas) {
+        for (const HoleData& h : *data.HoleDatas) {
+            w.BeginObject();
+            w.Key("Level");
+            w.Int(h.Level);
+            w.EndObject();
+        }
+    }
+    w.EndArray();
+    w.EndObject();
+}
+
 std::string SerializePlayerData(const PlayerData& data) {
-    // A name typed with broken UTF-8 is written with U+FFFD instead of failing the save.
-    return ToJson(data).dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string out;
+    SerializePlayerData(data, out);
+    return out;
 }
 
 std::optional<PlayerData> ParsePlayerData(std::string_view text, std::string* error) {

@@ -93,6 +93,8 @@ TutorialData TutorialDataFromJson(const Json& json);
 
 // The stored text: compact JSON.
 std::string SerializePlayerData(const PlayerData& data);
+// The same text into `out`, reusing its storage.
+void SerializePlayerData(const PlayerData& data, std::string& out);
 // Nothing when `text` is not a JSON object; `error` then says why.
 std::optional<PlayerData> ParsePlayerData(std::string_view text, std::string* error = nullptr);
 

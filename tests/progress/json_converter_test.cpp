@@ -177,3 +177,17 @@ TEST(JsonConverter, ASecondUnreadableRecordDoesNotOverwriteTheFirstCopy) {
     EXPECT_EQ(file["PlayerData.corrupt"], "broken one");
     EXPECT_EQ(file["PlayerData.corrupt-2"], "broken two");
 }
+
+TEST(PlayerDataText, TheFastWriterGivesTheLibrarysText) {
+    pm::PlayerData d = pm::MakeFirstRunPlayerData(250);
+    d.Name = "Zo\xC3\xAB \"the\" player";
+    d.CoinCount = 123456;
+    d.TotalEarnings = 16007.5;
+    d.TotalSpends = 1e7;
+    d.LevelBarValue = 0.3f;
+    d.TutorialDatas.isClickerTutorialShowed = true;
+    d.PlayerIncrementalDatas.Merge = 7;
+    d.HoleDatas->push_back({3});
+    d.HoleDatas->push_back({1});
+    EXPECT_EQ(pm::SerializePlayerData(d), pm::ToJson(d).dump());
+}
