@@ -4,9 +4,15 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "app/game_app.h"
 #include "app/sim_player.h"
+#include "core/game_manager.h"
+#include "levels/level.h"
+#include "levels/level_content.h"
+#include "levels/level_manager.h"
+#include "pixels/pixels_object_creat.h"
 #include "platform/file_system.h"
 #include "platform/key_value_store.h"
 #include "platform/physics.h"
@@ -42,14 +48,34 @@ void BM_LateGameFrame(benchmark::State& state) {
         if (i % 12 == 0) player.Tap({0.5f, 0.55f});
         app.Frame(1.0f / 60.0f);
     }
+    // Arg 1: every ring kept at its production limit (a spawner refills as soon as an object
+    // goes), the load of a busy late game; arg 0: the field as the content's own pace leaves it.
+    std::vector<pm::PixelsObjectCreat*> spawners;
+    if (state.range(0) != 0) {
+        pm::GameManager* gm = app.Hub();
+        pm::Level* level = gm->LevelManager->GetActivatedLevel();
+        if (pm::LevelContent* content = level ? level->TemplateLevel.Get() : nullptr) spawners = content->pixelsObjectCreat;
+    }
+    auto refill = [&] {
+        for (pm::PixelsObjectCreat* spawner : spawners) {
+            while (static_cast<int>(spawner->CreatPixelObjectList.size()) < spawner->CountMaxPixelObject) {
+                spawner->CreatePixelObject(false);
+            }
+        }
+    };
+    refill();
     int frame = 0;
+    double cubeSum = 0;
     for (auto _ : state) {
+        refill();
         player.BeforeFrame();
         if (++frame % 12 == 0) player.Tap({0.5f, 0.55f});
         app.Frame(1.0f / 60.0f);
+        cubeSum += app.GetWorld().Physics().BodyCount();
     }
-    state.counters["cubes"] = app.GetWorld().Physics().BodyCount();
+    state.counters["cubes"] = frame ? cubeSum / frame : 0;
 }
-BENCHMARK(BM_LateGameFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+BENCHMARK(BM_LateGameFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace

@@ -42,8 +42,9 @@ public:
 
     ObjectId Id() const { return mId; }
     GameObject& Object() const { return *mOwner; }
-    Transform& GetTransform() const;
-    World& GetWorld() const;
+    // Kept at hand: these are on every hot path.
+    Transform& GetTransform() const { return *mTransform; }
+    World& GetWorld() const { return *mWorld; }
 
     bool Enabled() const { return mEnabled; }
     void SetEnabled(bool enabled);
@@ -89,8 +90,12 @@ private:
     friend class World;
     friend class PhysicsScene;
 
+    void SetOwner(GameObject& owner);
+
     ObjectId mId;
     GameObject* mOwner = nullptr;
+    Transform* mTransform = nullptr;  // the owner's
+    World* mWorld = nullptr;          // the owner's
     bool mEnabled = true;
     bool mAwoken = false;
     bool mStarted = false;

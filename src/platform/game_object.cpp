@@ -63,7 +63,7 @@ GameObject::~GameObject() { ObjectId::Release(mId); }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
-    c.mOwner = this;
+    c.SetOwner(*this);
     mComponents.push_back(std::move(component));
     if (!mIsTemplate) {
         mWorld->RegisterComponent(c);
@@ -107,9 +107,12 @@ void GameObject::RefreshActiveInHierarchy() {
 
 Component::~Component() { ObjectId::Release(mId); }
 
-Transform& Component::GetTransform() const { return mOwner->GetTransform(); }
+void Component::SetOwner(GameObject& owner) {
+    mOwner = &owner;
+    mTransform = &owner.GetTransform();
+    mWorld = &owner.GetWorld();
+}
 
-World& Component::GetWorld() const { return mOwner->GetWorld(); }
 
 void Component::SetEnabled(bool enabled) {
     if (mEnabled == enabled) return;

@@ -68,7 +68,7 @@ GameObject& World::CopyTree(const GameObject& original, Transform* parent, Clone
     for (const auto& c : original.mComponents) {
         if (c->mDestroyed) continue;
         std::unique_ptr<Component> cc = c->Clone();
-        cc->mOwner = &copy;
+        cc->SetOwner(copy);
         map.Add(c.get(), cc.get());
         created.push_back(cc.get());
         copy.mComponents.push_back(std::move(cc));

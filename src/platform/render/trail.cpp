@@ -25,6 +25,11 @@ void Trail::Advance(float seconds, Vec3 position) {
     ++mCount;
 }
 
-void Trail::LateUpdate() { Advance(GetWorld().GetTime().deltaTime, GetTransform().Position()); }
+void Trail::LateUpdate() {
+    // Most trails are off with nothing left to fade (cubes riding in a picture): skip the
+    // world-position lookup for them.
+    if (!mEmitting && mCount == 0) return;
+    Advance(GetWorld().GetTime().deltaTime, GetTransform().Position());
+}
 
 }  // namespace pm
