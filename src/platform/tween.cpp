@@ -509,7 +509,9 @@ void TweenManager::Complete(TweenHandle tween) {
     if (s && s->parent == kNoChild) m.CompleteNow(*s);
 }
 
-int TweenManager::KillAll(ObjectId target, bool complete) {
+// Kills every top-level tween that `matches` (tweens inside sequences go with their sequence).
+template <class Match>
+int TweenManager::KillTopLevel(bool complete, Match matches) {
     Impl& m = *mImpl;
     int killed = 0;
     {
@@ -518,7 +520,7 @@ int TweenManager::KillAll(ObjectId target, bool complete) {
         for (size_t i = 0; i < count; ++i) {
             const Impl::ActiveEntry e = m.active[i];
             Slot* s = m.Find(e.index, e.generation);
-            if (!s || s->parent != kNoChild || s->target != target) continue;
+            if (!s || s->parent != kNoChild || !matches(*s)) continue;
             ++killed;
             if (complete) {
                 m.CompleteNow(*s);
@@ -532,27 +534,12 @@ int TweenManager::KillAll(ObjectId target, bool complete) {
     return killed;
 }
 
+int TweenManager::KillAll(ObjectId target, bool complete) {
+    return KillTopLevel(complete, [target](const Slot& s) { return s.target == target; });
+}
+
 int TweenManager::KillAll(bool complete) {
-    Impl& m = *mImpl;
-    int killed = 0;
-    {
-        Impl::Busy busy(m);
-        const size_t count = m.active.size();
-        for (size_t i = 0; i < count; ++i) {
-            const Impl::ActiveEntry e = m.active[i];
-            Slot* s = m.Find(e.index, e.generation);
-            if (!s || s->parent != kNoChild) continue;
-            ++killed;
-            if (complete) {
-                m.CompleteNow(*s);
-                s = m.Find(e.index, e.generation);
-                if (!s) continue;
-            }
-            m.Kill(*s, true);
-        }
-    }
-    m.CompactActive();
-    return killed;
+    return KillTopLevel(complete, [](const Slot&) { return true; });
 }
 
 void TweenManager::Reserve(int tweens) { mImpl->Reserve(static_cast<uint32_t>(std::max(tweens, 0))); }

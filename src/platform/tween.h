@@ -212,6 +212,8 @@ private:
     friend class BasicTweenHandle;
     friend class SequenceHandle;
     struct Impl;
+    template <class Match>
+    int KillTopLevel(bool complete, Match matches);
 
     std::unique_ptr<Impl> mImpl;
     ObjectId mLife;
