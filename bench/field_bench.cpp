@@ -9,13 +9,17 @@
 #include "app/game_app.h"
 #include "app/sim_player.h"
 #include "core/game_manager.h"
+#include "holes/hole.h"
+#include "holes/hole_manager.h"
 #include "levels/level.h"
 #include "levels/level_content.h"
 #include "levels/level_manager.h"
+#include "pixels/pixel_object_manager.h"
 #include "pixels/pixels_object_creat.h"
 #include "platform/file_system.h"
 #include "platform/key_value_store.h"
 #include "platform/physics.h"
+#include "platform/tween.h"
 #include "progress/player_data.h"
 
 namespace {
@@ -49,7 +53,8 @@ void BM_LateGameFrame(benchmark::State& state) {
         app.Frame(1.0f / 60.0f);
     }
     // Arg 1: every ring kept at its production limit (a spawner refills as soon as an object
-    // goes), the load of a busy late game; arg 0: the field as the content's own pace leaves it.
+    // goes), the load of a busy late game; arg 2: twice that limit, to see how the cost grows
+    // with the cubes; arg 0: the field as the content's own pace leaves it.
     std::vector<pm::PixelsObjectCreat*> spawners;
     if (state.range(0) != 0) {
         pm::GameManager* gm = app.Hub();
@@ -58,24 +63,31 @@ void BM_LateGameFrame(benchmark::State& state) {
     }
     auto refill = [&] {
         for (pm::PixelsObjectCreat* spawner : spawners) {
-            while (static_cast<int>(spawner->CreatPixelObjectList.size()) < spawner->CountMaxPixelObject) {
+            const int limit = spawner->CountMaxPixelObject * static_cast<int>(state.range(0));
+            while (static_cast<int>(spawner->CreatPixelObjectList.size()) < limit) {
                 spawner->CreatePixelObject(false);
             }
         }
     };
     refill();
     int frame = 0;
-    double cubeSum = 0;
+    double cubeSum = 0, pulledSum = 0, tweenSum = 0, objSum = 0;
     for (auto _ : state) {
         refill();
         player.BeforeFrame();
         if (++frame % 12 == 0) player.Tap({0.5f, 0.55f});
         app.Frame(1.0f / 60.0f);
         cubeSum += app.GetWorld().Physics().BodyCount();
+        for (pm::Hole* h : app.Hub()->HoleManager->CurrentHoles) pulledSum += h->VacuumingPixelList.size();
+        tweenSum += app.GetWorld().Tweens().ActiveCount();
+        objSum += app.Hub()->PixelObjectManager->pixelObjects.size();
     }
+    state.counters["pulled"] = frame ? pulledSum / frame : 0;   // cubes being pulled into holes
+    state.counters["tweens"] = frame ? tweenSum / frame : 0;
+    state.counters["objects"] = frame ? objSum / frame : 0;  // pixel objects riding
     state.counters["cubes"] = frame ? cubeSum / frame : 0;
 }
 
-BENCHMARK(BM_LateGameFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_LateGameFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace

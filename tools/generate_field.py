@@ -478,8 +478,14 @@ def build_levels(paths):
     reference = ring_scales([])  # every ring as if it held a level-1 hole
     spawners = []
     # Base interval in seconds, multiplied by the drop-speed value (10 at the first level, down
-    # to 5.5): ring 1 makes an object every 4 s at first, the outer rings more slowly.
-    production = [0.4, 0.5, 0.6, 0.7, 0.8, 0.9]
+    # to 5.5). The supply of cubes is what paces the game: a hole swallows a passing object
+    # whole, so each ring pays about 95 cubes per interval, at the income of its holes. Ring 1
+    # carries the highest hole, whose income per cube grows about threefold per level, so its
+    # interval sets the pace: an object every 40 s at first (22 s at the last drop-speed level).
+    # The outer rings hold the lower holes and run a little faster to keep the field busy.
+    # Checked with tools/pacing_report.py (greedy bot, 5 taps per second): first merge near
+    # 2 minutes, a level-3 hole near 9, level 4 near 21, level 5 (the new galaxy) near 31.
+    production = [4.0, 3.5, 3.0, 3.0, 3.0, 3.0]
     keep_alive = [6, 6, 6, 7, 7, 8]
     # Local units per second on the visible stretch: about 9-20 world units per second.
     speed = [15.0, 5.0, 4.5, 4.0, 3.5, 3.0]

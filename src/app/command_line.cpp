@@ -36,7 +36,10 @@ int RunCommandLine(int argc, char** argv) {
     auto addPlayOptions = [&](CLI::App& cmd) {
         cmd.add_option("--data-dir", play.dataDir, "Directory of the saved game (prefs.json)");
         cmd.add_option("--remote-config", play.remoteConfig, "JSON file of remote settings");
-        cmd.add_option("--window", window, "Window size in pixels, e.g. 540x960");
+        cmd.add_option("--window", window, "Window size in pixels, e.g. 540x1170");
+        cmd.add_option("--frames", play.frames, "Quit after N frames of 1/60 s each (0 = play until closed)")
+            ->check(CLI::NonNegativeNumber);
+        cmd.add_option("--screenshot", play.screenshotFile, "Write a PNG of the last frame to FILE");
     };
     addPlayOptions(app);
     CLI::App* playCmd = app.add_subcommand("play", "Play the game in a window (the default)");
@@ -70,7 +73,7 @@ int RunCommandLine(int argc, char** argv) {
     if (simCmd->parsed()) return RunHeadless(sim);
 
     if (!window.empty() && !ParseWindowSize(window, play.windowWidth, play.windowHeight)) {
-        std::fprintf(stderr, "--window: expected WIDTHxHEIGHT such as 540x960, got '%s'\n", window.c_str());
+        std::fprintf(stderr, "--window: expected WIDTHxHEIGHT such as 540x1170, got '%s'\n", window.c_str());
         return kExitUsage;
     }
     return RunDesktop(play);

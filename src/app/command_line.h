@@ -1,6 +1,7 @@
 // The `pixelmaw` command line:
 //
 //   pixelmaw [play] [--data-dir DIR] [--remote-config FILE] [--window WxH]     the desktop game
+//                   [--frames N] [--screenshot FILE]                           (quit after N frames, PNG of the last)
 //   pixelmaw sim [--seconds S=600] [--fps F=60] [--seed N] [--data-dir DIR] [--remote-config FILE]
 //                [--script FILE] [--bot greedy] [--taps-per-second R=0]
 //                [--report FILE|-] [--csv FILE] [--events]                    the headless simulator

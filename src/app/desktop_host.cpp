@@ -1,22 +1,177 @@
 #include "app/desktop_host.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
+#include "app/command_line.h"
+#include "app/game_app.h"
 #include "app/headless_host.h"
+#include "platform/audio_sdl.h"
+#include "platform/file_system.h"
+#include "platform/log.h"
+#include "platform/ads_service.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/screen_overlay.h"
+#include "platform/window_sdl.h"
 
 namespace pm {
 
-int RunDesktop(const PlayOptions& options) {
-    // The windowed host comes with the renderer; until then the game runs headless.
-    std::fprintf(stderr,
-                 "pixelmaw: this build has no desktop window yet; running the headless simulator instead "
-                 "(60 simulated seconds)\n");
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float kFixedFrameSeconds = 1.0f / 60.0f;  // --frames runs step this much game time
+
+int RunWithoutWindow(const PlayOptions& options) {
     SimOptions sim;
     sim.seconds = 60;
     sim.dataDir = options.dataDir;
     sim.remoteConfig = options.remoteConfig;
     sim.reportFile = "-";
     return RunHeadless(sim);
+}
+
+bool SaveScreenshot(const GlRenderer& renderer, const ScreenInfo& screen, const std::string& file) {
+    std::vector<uint8_t> pixels;
+    if (!renderer.ReadPixels(screen.width, screen.height, pixels) || !WritePng(file, screen.width, screen.height, pixels)) {
+        std::fprintf(stderr, "pixelmaw: could not write the screenshot %s\n", file.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The simulated mediation's full-screen advert and banner, drawn by the host over the game, as
+// a real SDK draws its own views. The advert takes the pointer while it is up.
+class AdsView {
+public:
+    explicit AdsView(AdsService& ads) : mAds(ads) {}
+
+    bool IsOverlayUp() const { return mAds.CurrentOverlay() != nullptr; }
+
+    // A press and release on the close control closes the advert.
+    void HandleInput(const PointerInput& input, const ScreenInfo& screen) {
+        const AdOverlay* ad = mAds.CurrentOverlay();
+        if (!ad) return;
+        UiRect control = ControlRect(screen);
+        if (input.GetPrimaryDown()) mPressedControl = HasControl(*ad) && control.Contains(input.PrimaryPosition());
+        if (input.GetPrimaryUp()) {
+            if (mPressedControl && HasControl(*ad) && control.Contains(input.PrimaryPosition())) mAds.CloseOverlay();
+            mPressedControl = false;
+        }
+    }
+
+    void Fill(ScreenOverlay& overlay, const ScreenInfo& screen) {
+        overlay.Clear();
+        const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+        if (const AdOverlay* ad = mAds.CurrentOverlay()) {
+            const bool rewarded = ad->kind == AdKind::Rewarded;
+            overlay.AddBox({0, 0, w, h}, Color(0.05f, 0.05f, 0.08f, 0.96f));
+            UiRect card{w * 0.1f, h * 0.38f, w * 0.8f, h * 0.24f};
+            overlay.AddBox(card, Color::FromRgba8(0xF2, 0xB1, 0x2E), w * 0.04f);
+            overlay.AddText({card.x, card.y + card.height * 0.5f, card.width, card.height * 0.4f}, "ADVERTISEMENT",
+                            w * 0.075f, Color::White());
+            overlay.AddText({card.x, card.y + card.height * 0.15f, card.width, card.height * 0.3f},
+                            rewarded ? "a simulated rewarded video" : "a simulated interstitial", w * 0.045f,
+                            Color(1, 1, 1, 0.85f));
+            if (!ad->Watched()) {
+                std::snprintf(mText, sizeof mText, rewarded ? "Reward in %d" : "Closes in %d",
+                              static_cast<int>(ad->SecondsLeft() + 0.999f));
+                overlay.AddText({0, h * 0.28f, w, h * 0.06f}, mText, w * 0.05f, Color(1, 1, 1, 0.8f));
+            }
+            if (HasControl(*ad)) {
+                UiRect control = ControlRect(screen);
+                overlay.AddBox(control, Color(1, 1, 1, 0.18f), control.height * 0.5f);
+                overlay.AddText(control, ad->Watched() ? "Close" : "Skip", control.height * 0.5f, Color::White());
+            }
+        } else if (mAds.IsBannerVisible()) {
+            float height = static_cast<float>(AdsService::BannerHeightPixels(screen.dpi));
+            overlay.AddBox({0, 0, w, height}, Color::FromRgba8(0xE8, 0xE8, 0xEE));
+            overlay.AddText({0, 0, w, height}, "simulated banner", height * 0.4f, Color::FromRgba8(0x40, 0x40, 0x50));
+        }
+    }
+
+private:
+    // An interstitial can be closed once it has run; a rewarded video can be skipped at once.
+    static bool HasControl(const AdOverlay& ad) { return ad.Watched() || ad.kind == AdKind::Rewarded; }
+    static UiRect ControlRect(const ScreenInfo& screen) {
+        const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+        return {w * 0.68f, h * 0.9f, w * 0.28f, h * 0.06f};
+    }
+
+    AdsService& mAds;
+    bool mPressedControl = false;
+    char mText[32] = {};
+};
+
+}  // namespace
+
+int RunDesktop(const PlayOptions& options) {
+    WindowOptions windowOptions;
+    windowOptions.width = options.windowWidth;
+    windowOptions.height = options.windowHeight;
+    SdlWindow window;
+    if (!window.Open(windowOptions)) {
+        std::fprintf(stderr, "pixelmaw: %s; running the headless simulator instead (60 simulated seconds)\n",
+                     window.LastError().c_str());
+        return RunWithoutWindow(options);
+    }
+
+    AppConfig config;
+    config.dataDir = options.dataDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options.dataDir);
+    config.remoteConfig = options.remoteConfig;
+    if (!EnsureDirectory(config.dataDir)) {
+        std::fprintf(stderr, "pixelmaw: cannot create the data directory %s\n", config.dataDir.string().c_str());
+        return kExitFailure;
+    }
+    GameApp app(config, CreateDeviceAudioService());
+    GlRenderer renderer;
+    if (!renderer.Initialize(app.Config().assetsDir)) {
+        std::fprintf(stderr, "pixelmaw: the renderer could not start on this OpenGL ES driver\n");
+        return kExitFailure;
+    }
+
+    World& world = app.GetWorld();
+    ScreenInfo& screen = app.Screen();
+    app.Ads().SetMode(AdsAnswerMode::Overlay);
+    AdsView adsView(app.Ads());
+    PointerInput adInput;  // the pointer goes to the advert while one is up
+    ScreenOverlay overlay;
+    window.DescribeScreen(screen);
+    const bool timed = options.frames > 0;
+    bool screenshotWritten = false;
+    Clock::time_point last = Clock::now();
+    for (int frame = 0;; ++frame) {
+        Clock::time_point frameStart = Clock::now();
+        const bool adUp = adsView.IsOverlayUp();
+        bool open = window.PollEvents(adUp ? adInput : app.Input());
+        window.DescribeScreen(screen);
+        if (adUp) adsView.HandleInput(adInput, screen);
+        adInput.BeginFrame();
+        float seconds = timed ? kFixedFrameSeconds : std::chrono::duration<float>(frameStart - last).count();
+        last = frameStart;
+        if (open) app.Frame(seconds);
+        bool quitting = !open || world.GetServices().application.quitRequested || (timed && frame + 1 >= options.frames);
+        adsView.Fill(overlay, screen);
+        renderer.Render(world, screen, &overlay);
+        if (quitting && !options.screenshotFile.empty()) {
+            screenshotWritten = SaveScreenshot(renderer, screen, options.screenshotFile);
+        }
+        window.Present();
+        if (quitting) break;
+        // Without vsync, hold the game's frame rate (60 unless it asks otherwise); timed runs
+        // (screenshots, tests) go as fast as the machine draws.
+        if (!window.HasVsync() && !timed) {
+            int fps = world.GetServices().application.targetFrameRate;
+            auto budget = std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60));
+            auto spent = Clock::now() - frameStart;
+            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        }
+    }
+    app.Quit();
+    if (!options.screenshotFile.empty() && !screenshotWritten) return kExitFailure;
+    return kExitOk;
 }
 
 }  // namespace pm

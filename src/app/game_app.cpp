@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include "ads/ads_manager.h"
 #include "platform/file_system.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -32,6 +33,7 @@ GameApp::GameApp(AppConfig config, std::unique_ptr<AudioService> audio)
     services.audio = mAudio.get();
     services.haptics = &mHaptics;
     services.scenes = &mScenes;
+    services.ads = &mAds;
     services.input = &mInput;
     services.screen = &mScreen;
     RegisterScenes(mScenes);
@@ -41,6 +43,7 @@ GameApp::GameApp(AppConfig config, std::unique_ptr<AudioService> audio)
 GameApp::~GameApp() = default;
 
 void GameApp::Frame(float realSeconds) {
+    mAds.Update(realSeconds);  // adverts run on real time and answer between frames
     mWorld->Step(realSeconds);
     mScenes.Update(*mWorld);  // between frames: a scene change may destroy what Step runs
     mInput.BeginFrame();      // events that arrive before the next frame belong to it
@@ -51,6 +54,7 @@ bool GameApp::IsGameSceneUp() const { return mScenes.ActiveSceneName() == kGameS
 GameManager* GameApp::Hub() { return IsGameSceneUp() ? FindGameManager(*mWorld) : nullptr; }
 
 void GameApp::Quit() {
+    if (AdsManager* ads = AdsManager::Find(*mWorld)) ads->OnApplicationQuit();
     if (mStore.IsDirty() && !mStore.Flush()) LogError("could not save the game store on quit");
 }
 

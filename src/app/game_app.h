@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ads_service.h"
 #include "platform/audio.h"
 #include "platform/debug_console.h"
 #include "platform/haptics.h"
@@ -51,6 +52,9 @@ public:
     PointerInput& Input() { return mInput; }
     ScreenInfo& Screen() { return mScreen; }
     HapticsService& Haptics() { return mHaptics; }
+    // The simulated ad mediation: headless answers at once (SetRewardedAnswer); a windowed host
+    // switches it to overlays (SetMode) and draws and closes them.
+    AdsService& Ads() { return mAds; }
     const AppConfig& Config() const { return mConfig; }
 
     // True once the boot screen has handed over to the game scene.
@@ -65,6 +69,7 @@ private:
     DebugConsoleService mDebugConsole;
     std::unique_ptr<AudioService> mAudio;  // a host may plug in a device back end
     HapticsService mHaptics;
+    AdsService mAds;  // before the world: the ads manager unsubscribes when the world goes
     PointerInput mInput;
     ScreenInfo mScreen;
     SceneService mScenes;

@@ -10,8 +10,10 @@ namespace pm {
 struct PlayOptions {
     std::string dataDir;       // empty = the platform's default data directory
     std::string remoteConfig;  // empty = remote_config.json in the data directory
-    int windowWidth = 540;
-    int windowHeight = 960;
+    int windowWidth = 540;     // points; a tall phone's portrait shape
+    int windowHeight = 1170;
+    int frames = 0;            // quit after this many frames, each 1/60 s of game time; 0 = until closed
+    std::string screenshotFile;  // PNG of the last frame drawn; empty = none
 };
 
 struct SimOptions {

@@ -1,17 +1,20 @@
 #include "core/game_manager.h"
 
+#include "ads/ads_manager.h"
 #include "config/debugging_manager.h"
 #include "config/remote_config_manager.h"
 #include "core/game_options.h"
 #include "feedback/sound_manager.h"
 #include "feedback/vibrations_manager.h"
 #include "holes/hole_manager.h"
+#include "input/input_manager.h"
 #include "levels/level_manager.h"
 #include "pixels/path_manager.h"
 #include "pixels/pixel_object_manager.h"
 #include "progress/json_converter.h"
 #include "progress/player_manager.h"
 #include "progress/reward_manager.h"
+#include "ui/ui_manager.h"
 #include "upgrades/incremental_manager.h"
 
 #include "platform/log.h"
@@ -72,9 +75,11 @@ int GameManager::StartUp() {
     };
     const Step steps[] = {
         {"RemoteConfigManager", RemoteConfigManager},
+        {"AdsManager", AdsManager},
         {"DebuggingManager", DebuggingManager},
         {"GameOptions", GameOptions},
         {"JsonConverter", JsonConverter},
+        {"InputManager", InputManager},
         {"SoundManager", SoundManager},
         {"PlayerManager", PlayerManager},
         {"VibrationsManager", VibrationsManager},
@@ -84,6 +89,7 @@ int GameManager::StartUp() {
         {"LevelManager", LevelManager},
         {"PathManager", PathManager},
         {"PixelObjectManager", PixelObjectManager},
+        {"UIManager", UIManager},
     };
     for (const Step& step : steps) {
         if (!step.manager) {

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/custom_behaviour.h"
 
 namespace pm {
+
+class GameMechanic;
 
 enum class GameMechanics : int32_t { Swipe = 0, Tap = 1, TapOnTime = 2, Other = 3 };
 
@@ -17,7 +20,11 @@ public:
     GameMechanics GameMechanic = GameMechanics::Tap;
     bool UseCountdown = false;
     bool UsePlayerName = false;
+    // One mechanic component per GameMechanics value but Other, in enumeration order.
+    std::vector<class GameMechanic*> Mechanics;
 
+    // Base, custom options, then every mechanic is deactivated and the chosen one (none with
+    // Other) is started with these options.
     void Initialize(GameManager* gameManager) override;
     void InitializeCustomOptions();
 

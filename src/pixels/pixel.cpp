@@ -25,6 +25,11 @@ MaterialPropertyId ColorProperty() {
     return id;
 }
 
+TagId PixelTag() {
+    static const TagId tag = TagFromName(TAGS::PIXEL);
+    return tag;
+}
+
 Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {
     Vec3 delta = to - from;
     float length = delta.Length();
@@ -118,25 +123,26 @@ void Pixel::Vacuuming() {
     }
     const float dt = time.deltaTime;
 
+    Transform& t = GetTransform();
     mCurrentHolePosition = hole->GetTransform().Position();
-    mPixelPosition = GetTransform().Position();
+    mPixelPosition = t.Position();
     mCurrentDistanceToHole = Distance(mPixelPosition, mCurrentHolePosition);
-    Rotate(dt);
+    const Quat turn = Rotate(dt);
     Move(dt);
-    GetTransform().SetPosition(mPixelPosition);
+    // The swirl turns the cube too; both go to the transform in one write.
+    t.SetPositionAndRotation(mPixelPosition, (turn * t.Rotation()).Normalized());
 }
 
-void Pixel::Rotate(float dt) {
+Quat Pixel::Rotate(float dt) {
     mRotateLerpValue += dt;
     mRotateSpeed = 20.0f + (200.0f - 20.0f) * std::min(1.0f, mRotateLerpValue);
     // The closer the cube, the faster it circles.
     float degrees = mRotateSpeed * static_cast<float>(rotationScaleTurn) * dt *
                     (startDistance / std::max(1.0f, mCurrentDistanceToHole));
-    if (degrees == 0) return;
+    if (degrees == 0) return Quat::Identity();
     Quat turn = Quat::AngleAxis(degrees, Vec3::Up());
     mPixelPosition = mCurrentHolePosition + turn * (mPixelPosition - mCurrentHolePosition);
-    Transform& t = GetTransform();
-    t.SetRotation((turn * t.Rotation()).Normalized());
+    return turn;
 }
 
 void Pixel::Move(float dt) {
@@ -159,7 +165,7 @@ void Pixel::Move(float dt) {
 void Pixel::SwallowBlackHole() {
     if (mIsInHole) return;
     mIsInHole = true;
-    Object().SetTag("Untagged");
+    Object().SetTagValue(0);  // "Untagged"
     if (SphereCollider* body = Body()) body->SetEnabled(false);
     if (Hole* hole = CurrentHole.Get()) hole->EarnPixelMoney(IsGoldenFishPixel);
     PropertyBlock.SetColor(ColorProperty(), Color::Black());
@@ -196,7 +202,7 @@ void Pixel::ResetObject() {
     if (SphereCollider* body = Body()) body->SetEnabled(true);
     IsVacuuming = false;
     CurrentHole.Reset();
-    Object().SetTag(TAGS::PIXEL);
+    Object().SetTagValue(PixelTag());
     mRotateLerpValue = 0;
 }
 

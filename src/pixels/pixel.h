@@ -102,7 +102,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Rotate(float dt);
+    Quat Rotate(float dt);  // the swirl's turn of this step
     void Move(float dt);
     void ChangeSize();
     void ApplyColor();

@@ -12,7 +12,9 @@
 // - unsubscribing removes the most recently added matching entry, if any;
 // - a handler whose owner (a component or scene object) has been destroyed is never called.
 // Copying an event gives an empty one: subscriptions belong to the original.
-// Raising allocates nothing; subscribing copies the list (lists are short).
+// Raising allocates nothing, and neither do subscribing and unsubscribing member-function
+// handlers once the list has reached its size (objects that come and go every few seconds
+// subscribe and unsubscribe all the time). A callable handler allocates its callable.
 #pragma once
 
 #include <array>
@@ -45,15 +47,14 @@ public:
         e.owner = owner->Id();
         e.target = owner;
         e.method = MethodBytes(method);
-        e.call = [owner, method](Args... args) { (owner->*method)(args...); };
+        e.thunk = &CallMember<T>;
         Append(std::move(e));
     }
 
     template <class T>
     void Unsubscribe(T* owner, void (T::*method)(Args...)) {
-        RemoveLatest([&](const Entry& e) {
-            return e.target == owner && e.key == 0 && e.method == MethodBytes(method);
-        });
+        const MethodKey bytes = MethodBytes(method);
+        RemoveLatest([&](const Entry& e) { return e.target == owner && e.key == 0 && e.method == bytes; });
     }
 
     // Callable handler tied to `owner`'s life (a null id means "lives forever").
@@ -62,7 +63,7 @@ public:
         e.owner = owner;
         e.hasOwner = !owner.IsNull();
         e.key = ++sNextKey;
-        e.call = std::move(handler);
+        e.callable = std::make_shared<std::function<void(Args...)>>(std::move(handler));
         SubscriptionKey key = e.key;
         Append(std::move(e));
         return key;
@@ -73,20 +74,44 @@ public:
     }
 
     void Raise(Args... args) const {
-        if (!mEntries) return;
-        std::shared_ptr<const std::vector<Entry>> snapshot = mEntries;
-        for (const Entry& e : *snapshot) {
+        if (mEntries.empty()) return;
+        // Entries added from here on lie past `count`; entries removed from here on carry a
+        // removal stamp of at least `seq` and are still called by this raise.
+        const uint64_t seq = ++mRaiseSeq;
+        const size_t count = mEntries.size();
+        ++mRaising;
+        for (size_t i = 0; i < count; ++i) {
+            const Entry& e = mEntries[i];  // re-read each time: a handler may grow the list
+            if (e.removedAt < seq) continue;
             if (e.hasOwner && !e.owner.IsAlive()) continue;
-            e.call(args...);
+            if (e.thunk) {
+                // Copied out first: the entry may move if a handler subscribes.
+                const void* target = e.target;
+                const MethodKey method = e.method;
+                const auto thunk = e.thunk;
+                thunk(target, method, args...);
+            } else if (e.callable) {
+                std::function<void(Args...)>* call = e.callable.get();  // kept alive until compaction
+                (*call)(args...);
+            }
+        }
+        if (--mRaising == 0 && mHasRemoved) Compact();
+    }
+
+    int Count() const { return mLiveCount; }
+    bool Empty() const { return mLiveCount == 0; }
+    void Clear() {
+        if (mRaising > 0) {
+            for (Entry& e : mEntries) MarkRemoved(e);
+        } else {
+            mEntries.clear();
+            mLiveCount = 0;
         }
     }
 
-    int Count() const { return mEntries ? static_cast<int>(mEntries->size()) : 0; }
-    bool Empty() const { return Count() == 0; }
-    void Clear() { mEntries.reset(); }
-
 private:
     using MethodKey = std::array<unsigned char, 2 * sizeof(void*)>;
+    static constexpr uint64_t kLive = ~uint64_t{0};
 
     struct Entry {
         ObjectId owner;
@@ -94,7 +119,9 @@ private:
         const void* target = nullptr;
         MethodKey method{};
         SubscriptionKey key = 0;
-        std::function<void(Args...)> call;
+        void (*thunk)(const void*, const MethodKey&, Args...) = nullptr;  // member handlers
+        std::shared_ptr<std::function<void(Args...)>> callable;            // callable handlers
+        uint64_t removedAt = kLive;  // raise stamp of an unsubscription made during a raise
     };
 
     template <class M>
@@ -105,26 +132,51 @@ private:
         return bytes;
     }
 
+    template <class T>
+    static void CallMember(const void* target, const MethodKey& bytes, Args... args) {
+        void (T::*method)(Args...);
+        std::memcpy(&method, bytes.data(), sizeof method);
+        (static_cast<T*>(const_cast<void*>(target))->*method)(args...);
+    }
+
     void Append(Entry e) {
-        auto next = mEntries ? std::make_shared<std::vector<Entry>>(*mEntries)
-                             : std::make_shared<std::vector<Entry>>();
-        next->push_back(std::move(e));
-        mEntries = std::move(next);
+        mEntries.push_back(std::move(e));
+        ++mLiveCount;
+    }
+
+    void MarkRemoved(Entry& e) {
+        if (e.removedAt != kLive) return;
+        e.removedAt = mRaiseSeq;
+        mHasRemoved = true;
+        --mLiveCount;
     }
 
     template <class Match>
     void RemoveLatest(Match match) {
-        if (!mEntries) return;
-        for (size_t i = mEntries->size(); i-- > 0;) {
-            if (!match((*mEntries)[i])) continue;
-            auto next = std::make_shared<std::vector<Entry>>(*mEntries);
-            next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-            mEntries = std::move(next);
+        for (size_t i = mEntries.size(); i-- > 0;) {
+            Entry& e = mEntries[i];
+            if (e.removedAt != kLive || !match(e)) continue;
+            if (mRaising > 0) {
+                MarkRemoved(e);  // raises under way still call it; later ones do not
+            } else {
+                mEntries.erase(mEntries.begin() + static_cast<std::ptrdiff_t>(i));
+                --mLiveCount;
+            }
             return;
         }
     }
 
-    std::shared_ptr<const std::vector<Entry>> mEntries;
+    void Compact() const {
+        std::erase_if(mEntries, [](const Entry& e) { return e.removedAt != kLive; });
+        mHasRemoved = false;
+    }
+
+    // Mutable: a raise may end by compacting entries unsubscribed while it ran.
+    mutable std::vector<Entry> mEntries;
+    mutable uint64_t mRaiseSeq = 0;
+    mutable int mRaising = 0;
+    mutable bool mHasRemoved = false;
+    int mLiveCount = 0;
     static inline SubscriptionKey sNextKey = 0;
 };
 

@@ -46,7 +46,13 @@ public:
     void SetName(std::string name) { mName = std::move(name); }
     const std::string& Tag() const { return TagName(mTag); }
     TagId TagValue() const { return mTag; }
-    void SetTag(std::string_view tag) { mTag = TagFromName(tag); }
+    void SetTag(std::string_view tag) { SetTagValue(TagFromName(tag)); }
+    // The interned form, for hot paths that change tags often (no name lookup).
+    void SetTagValue(TagId tag) {
+        if (tag == mTag) return;
+        mTag = tag;
+        mTransform.NotifyWatcher();  // physics caches the tag of its bodies
+    }
     bool CompareTag(std::string_view tag) const { return Tag() == tag; }
     int Layer() const { return mLayer; }
     void SetLayer(int layer) { mLayer = layer; }

@@ -18,6 +18,21 @@ void Collider::SetTrigger(bool isTrigger) {
     if (registered) OnEnable();
 }
 
+void Collider::SetCenter(Vec3 center) {
+    mCenter = center;
+    ShapeChanged();
+}
+
+void SphereCollider::SetRadius(float radius) {
+    mRadius = radius;
+    ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+    if (mIsTrigger || mSlot < 0) return;
+    GetWorld().Physics().mStale[static_cast<size_t>(mSlot)] = 1;
+}
+
 void Collider::AddTagFilter(std::string_view tag) { mTagFilter.push_back(TagFromName(tag)); }
 
 void Collider::OnEnable() {
@@ -92,6 +107,9 @@ void PhysicsScene::AddBody(Collider& c) {
         mZ.push_back(0);
         mRadius.push_back(0);
         mTagBits.push_back(0);
+        mCachedPose.push_back({});
+        mCached.push_back(0);
+        mStale.push_back(0);
         for (Trigger& t : mTriggers) t.inside.resize(mBodies.size(), 0);
     }
     auto s = static_cast<size_t>(slot);
@@ -104,10 +122,36 @@ void PhysicsScene::AddBody(Collider& c) {
     mTagBits[s] = TagBit(c.Object().TagValue());
     c.mSlot = slot;
     ++mLiveBodies;
+    // One watcher per transform: a second body on the same object takes the plain path.
+    Transform& t = c.GetTransform();
+    mCached[s] = 0;
+    if (!t.IsWatched()) {
+        t.WatchLocalChanges(&mStale, slot);
+        mStale[s] = 1;
+    }
+}
+
+void PhysicsScene::RefreshBodyCache(size_t s) {
+    mStale[s] = 0;
+    Collider& c = *mBodies[s];
+    const Transform& t = c.GetTransform();
+    mTagBits[s] = TagBit(c.Object().TagValue());
+    const bool centred = c.mCenter.x == 0 && c.mCenter.y == 0 && c.mCenter.z == 0;
+    if (!c.mIsSphere || !centred) {
+        mCached[s] = 0;
+        return;
+    }
+    mCached[s] = 1;
+    mCachedPose[s] = {t.Parent(), t.LocalPosition(), t.LocalScale(), static_cast<const SphereCollider&>(c).Radius()};
 }
 
 void PhysicsScene::RemoveBody(Collider& c) {
     auto s = static_cast<size_t>(c.mSlot);
+    Transform& t = c.GetTransform();
+    if (t.IsWatchedBy(&mStale, c.mSlot)) t.WatchLocalChanges(nullptr, -1);
+    mCached[s] = 0;
+    mStale[s] = 0;
+    mCachedPose[s].parent = nullptr;
     mBodies[s] = nullptr;
     mTagBits[s] = 0;  // matches no trigger
     for (Trigger& t : mTriggers) t.inside[s] = 0;  // forgotten, no exit
@@ -129,9 +173,42 @@ void PhysicsScene::RemoveTrigger(Collider& c) {
 }
 
 void PhysicsScene::Step() {
+    // The frame of the last parent seen: bodies of one picture share it.
+    const Transform* frameOf = nullptr;
+    bool haveFrame = false;
+    Vec3 origin, col0, col1, col2, frameScale;
     for (size_t s = 0; s < mBodies.size(); ++s) {
         Collider* b = mBodies[s];
         if (!b) continue;
+        if (mStale[s]) RefreshBodyCache(s);
+        if (mCached[s]) {
+            const CachedPose& c = mCachedPose[s];
+            if (!haveFrame || c.parent != frameOf) {
+                frameOf = c.parent;
+                haveFrame = true;
+                if (c.parent) {
+                    Quat rotation;
+                    c.parent->GetWorldPose(origin, rotation, frameScale);
+                    col0 = rotation * Vec3{frameScale.x, 0, 0};
+                    col1 = rotation * Vec3{0, frameScale.y, 0};
+                    col2 = rotation * Vec3{0, 0, frameScale.z};
+                } else {
+                    origin = Vec3::Zero();
+                    col0 = {1, 0, 0};
+                    col1 = {0, 1, 0};
+                    col2 = {0, 0, 1};
+                    frameScale = Vec3::One();
+                }
+            }
+            const Vec3 l = c.local;
+            mX[s] = origin.x + col0.x * l.x + col1.x * l.y + col2.x * l.z;
+            mY[s] = origin.y + col0.y * l.x + col1.y * l.y + col2.y * l.z;
+            mZ[s] = origin.z + col0.z * l.x + col1.z * l.y + col2.z * l.z;
+            mRadius[s] = c.radius * std::max({std::fabs(frameScale.x * c.localScale.x),
+                                              std::fabs(frameScale.y * c.localScale.y),
+                                              std::fabs(frameScale.z * c.localScale.z)});
+            continue;
+        }
         Vec3 p = b->GetTransform().TransformPoint(b->Center());
         mX[s] = p.x;
         mY[s] = p.y;

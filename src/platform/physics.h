@@ -30,7 +30,7 @@ public:
     bool IsTrigger() const { return mIsTrigger; }
     void SetTrigger(bool isTrigger);
     Vec3 Center() const { return mCenter; }  // local offset
-    void SetCenter(Vec3 center) { mCenter = center; }
+    void SetCenter(Vec3 center);
 
     // Triggers only: react to bodies whose object carries one of these tags. Empty = any tag.
     void AddTagFilter(std::string_view tag);
@@ -44,10 +44,14 @@ public:
 protected:
     Collider() = default;
     Collider(const Collider& o)
-        : Component(o), mIsTrigger(o.mIsTrigger), mCenter(o.mCenter), mTagFilter(o.mTagFilter) {}
+        : Component(o), mIsSphere(o.mIsSphere), mIsTrigger(o.mIsTrigger), mCenter(o.mCenter), mTagFilter(o.mTagFilter) {}
     void OnEnable() override;
     void OnDisable() override;
     float MaxScale() const;
+    // The shape changed: a body refreshes what the physics scene caches of it.
+    void ShapeChanged();
+
+    bool mIsSphere = false;  // set by SphereCollider: bodies of this shape have a fast path
 
 private:
     friend class PhysicsScene;
@@ -60,10 +64,10 @@ private:
 class SphereCollider final : public Collider {
     PM_COMPONENT(SphereCollider)
 public:
-    SphereCollider() = default;
-    explicit SphereCollider(float radius) : mRadius(radius) {}
+    SphereCollider() { mIsSphere = true; }
+    explicit SphereCollider(float radius) : mRadius(radius) { mIsSphere = true; }
     float Radius() const { return mRadius; }  // local units
-    void SetRadius(float radius) { mRadius = radius; }
+    void SetRadius(float radius);
     float WorldBoundingRadius() const override;
     bool Overlaps(Vec3 point, float radius) const override;
 
@@ -112,9 +116,25 @@ private:
     void RunTrigger(size_t triggerIndex);
     static void Deliver(Collider& trigger, Collider& body, bool enter);
 
+    void RefreshBodyCache(size_t slot);
+
     // Bodies, structure of arrays indexed by slot; a free slot has a null collider.
     std::vector<Collider*> mBodies;
     std::vector<float> mX, mY, mZ, mRadius;
+    // Most bodies are spheres centred on their object that only ride along with a moving
+    // parent (cubes in a spinning picture). For those the pose relative to the parent is kept
+    // here and refreshed only when the body's transform says its own pose changed (mStale), so
+    // a step reads the parent's world pose and this contiguous data instead of every body's
+    // transform chain.
+    struct CachedPose {
+        const Transform* parent;  // null for a root
+        Vec3 local;               // the body's local position
+        Vec3 localScale;
+        float radius;             // the sphere's own radius, local units
+    };
+    std::vector<CachedPose> mCachedPose;
+    std::vector<uint8_t> mCached;  // 1 = the slot uses mCachedPose
+    std::vector<uint8_t> mStale;   // raised by the body's transform (WatchLocalChanges)
     std::vector<uint32_t> mTagBits;  // 0 for a free slot
     std::vector<uint8_t> mOverlap;   // scratch: inside the trigger being run, per slot
     std::vector<int> mFreeSlots;

@@ -16,6 +16,7 @@ class DebugConsoleService;
 class AudioService;
 class HapticsService;
 class SceneService;
+class AdsService;
 
 // What the game asks of the application and the device.
 struct Application {
@@ -35,6 +36,7 @@ struct Services {
     AudioService* audio = nullptr;     // short sound clips
     HapticsService* haptics = nullptr; // vibration patterns
     SceneService* scenes = nullptr;    // loading the game scene behind the boot screen
+    AdsService* ads = nullptr;         // banner, interstitial and rewarded adverts (simulated)
 };
 
 }  // namespace pm

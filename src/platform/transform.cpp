@@ -19,12 +19,12 @@ void Transform::MarkDirty() {
 void Transform::Touch() {
     // This node changed: it and all below must recompute, even if it was dirty already
     // (its children may have been recomputed since).
+    NotifyWatcher();
     mDirty = true;
     for (Transform* c : mChildren) c->MarkDirty();
 }
 
-void Transform::UpdateWorld() const {
-    if (!mDirty) return;
+void Transform::RecomputeWorld() const {
     if (mParent) {
         mParent->UpdateWorld();
         mWorldRotation = mParent->mWorldRotation * mLocalRotation;
@@ -91,8 +91,18 @@ void Transform::SetRotation(Quat q) {
 }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
-    SetPosition(p);
-    SetRotation(q);
+    // One parent lookup and one invalidation for both (cubes in flight set both every frame).
+    if (!mParent) {
+        mLocalPosition = p;
+        mLocalRotation = q.Normalized();
+        Touch();
+        return;
+    }
+    mParent->UpdateWorld();
+    const Quat inverse = mParent->mWorldRotation.Inverse();
+    mLocalPosition = SafeDivide(inverse * (p - mParent->mWorldPosition), mParent->mWorldScale);
+    mLocalRotation = (inverse * q).Normalized();
+    Touch();
 }
 
 void Transform::Translate(Vec3 delta, Space space) {

@@ -6,6 +6,7 @@
 // game uses. Every scene object owns exactly one Transform.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/math.h"
@@ -72,13 +73,40 @@ public:
     bool IsChildOf(const Transform& ancestor) const;  // true for itself too
     Transform& Root();
 
+    // World position, rotation and lossy scale with one refresh of the cache.
+    void GetWorldPose(Vec3& position, Quat& rotation, Vec3& scale) const {
+        UpdateWorld();
+        position = mWorldPosition;
+        rotation = mWorldRotation;
+        scale = mWorldScale;
+    }
+
+    // Engine use: `(*flags)[index]` is set to 1 whenever this transform's own local pose or its
+    // parent changes (not when only an ancestor moves), so a system that caches a pose relative
+    // to the parent knows when to refresh it. One watcher per transform; null stops watching.
+    void WatchLocalChanges(std::vector<uint8_t>* flags, int index) {
+        mChangeFlags = flags;
+        mChangeIndex = index;
+    }
+    bool IsWatched() const { return mChangeFlags != nullptr; }
+    bool IsWatchedBy(const std::vector<uint8_t>* flags, int index) const {
+        return mChangeFlags == flags && mChangeIndex == index;
+    }
+    // Raises the watcher's flag (also used when the object's tag changes).
+    void NotifyWatcher() const {
+        if (mChangeFlags) (*mChangeFlags)[static_cast<size_t>(mChangeIndex)] = 1;
+    }
+
 private:
     friend class GameObject;
     friend class World;
 
     void MarkDirty();
     void Touch();
-    void UpdateWorld() const;
+    void UpdateWorld() const {
+        if (mDirty) RecomputeWorld();
+    }
+    void RecomputeWorld() const;
     void AttachTo(Transform* parent);  // no pose adjustment
 
     GameObject* mOwner;
@@ -93,6 +121,9 @@ private:
     mutable Vec3 mWorldPosition;
     mutable Quat mWorldRotation;
     mutable Vec3 mWorldScale = Vec3::One();
+
+    std::vector<uint8_t>* mChangeFlags = nullptr;
+    int mChangeIndex = -1;
 };
 
 }  // namespace pm

@@ -13,6 +13,7 @@ World::World()
       mTweens(std::make_unique<TweenManager>()),
       mRoutines(std::make_unique<RoutineScheduler>()) {
     for (auto& list : mPhaseLists) list.reserve(1024);
+    for (auto& flags : mPhaseRunning) flags.reserve(1024);
     mObjects.reserve(1024);
 }
 
@@ -123,6 +124,15 @@ void World::RegisterComponent(Component& c) {
         auto& list = mPhaseLists[static_cast<size_t>(p)];
         c.mPhaseIndex[p] = static_cast<int>(list.size());
         list.push_back(&c);
+        mPhaseRunning[static_cast<size_t>(p)].push_back(c.mLiveEnabled && c.mStarted ? 1 : 0);
+    }
+}
+
+void World::SyncRunning(const Component& c) {
+    const uint8_t running = c.mLiveEnabled && c.mStarted ? 1 : 0;
+    for (int p = 0; p < kPhaseCount; ++p) {
+        const int index = c.mPhaseIndex[p];
+        if (index >= 0) mPhaseRunning[static_cast<size_t>(p)][static_cast<size_t>(index)] = running;
     }
 }
 
@@ -131,8 +141,9 @@ void World::UnregisterComponent(Component& c) {
         int& index = c.mPhaseIndex[p];
         if (index < 0) continue;
         mPhaseLists[static_cast<size_t>(p)][static_cast<size_t>(index)] = nullptr;
+        mPhaseRunning[static_cast<size_t>(p)][static_cast<size_t>(index)] = 0;
         index = -1;
-        mComponentsHaveHoles = true;
+        ++mComponentHoles;
     }
 }
 
@@ -146,10 +157,12 @@ void World::RefreshComponentState(Component& c) {
     bool live = c.mEnabled && o.mActiveInHierarchy && !c.mDestroyed;
     if (live && !c.mLiveEnabled) {
         c.mLiveEnabled = true;
+        SyncRunning(c);
         if (!c.mStarted) mPendingStart.push_back({&c, c.Id()});
         c.OnEnable();
     } else if (!live && c.mLiveEnabled) {
         c.mLiveEnabled = false;
+        SyncRunning(c);
         c.OnDisable();
     }
     if (!o.mActiveInHierarchy && mRoutines->RunningCount() > 0) mRoutines->StopAllOf(c);
@@ -163,6 +176,7 @@ void World::RunStarts() {
         Component& c = *p.component;
         if (c.mStarted || !c.mLiveEnabled) continue;  // re-queued when enabled again
         c.mStarted = true;
+        SyncRunning(c);
         c.Start();
     }
     mStarting.clear();
@@ -172,8 +186,10 @@ template <class Fn>
 void World::ForEachRunning(Phase phase, Fn fn) {
     // Components added during the walk are appended and wait for the next frame.
     auto& list = mPhaseLists[static_cast<size_t>(phase)];
+    const auto& running = mPhaseRunning[static_cast<size_t>(phase)];
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
+        if (!running[i]) continue;
         Component* c = list[i];
         if (!c || !c->mLiveEnabled || !c->mStarted) continue;
         fn(*c);
@@ -269,7 +285,11 @@ void World::FlushDestroyed() {
             if (p.id.IsAlive()) DestroyNow(*p.component);
         }
     }
-    if (mComponentsHaveHoles || mObjectsHaveHoles) CompactLists();
+    auto worthCompacting = [](size_t holes, size_t size) { return holes > 0 && holes >= 64 + size / 8; };
+    if (worthCompacting(mComponentHoles, mPhaseLists[0].size() + mPhaseLists[1].size() + mPhaseLists[2].size()) ||
+        worthCompacting(mObjectHoles, mObjects.size())) {
+        CompactLists();
+    }
 }
 
 static void CollectTree(GameObject& o, std::vector<GameObject*>& out) {
@@ -292,6 +312,7 @@ void World::DestroyNow(GameObject& object) {
             Component& c = *o->mComponents[i];
             if (c.mLiveEnabled) {
                 c.mLiveEnabled = false;
+                SyncRunning(c);
                 c.OnDisable();
             }
             if (mRoutines->RunningCount() > 0) mRoutines->StopAllOf(c);
@@ -319,7 +340,7 @@ void World::DestroyNow(GameObject& object) {
         o->mTransform.mChildren.clear();
         o->mTransform.mParent = nullptr;
         mObjects[static_cast<size_t>(o->mWorldIndex)].reset();
-        mObjectsHaveHoles = true;
+        ++mObjectHoles;
     }
 }
 
@@ -329,6 +350,7 @@ void World::DestroyNow(Component& component) {
     if (o.mDying) return;  // goes with its object
     if (component.mLiveEnabled) {
         component.mLiveEnabled = false;
+        SyncRunning(component);
         component.OnDisable();
     }
     if (mRoutines->RunningCount() > 0) mRoutines->StopAllOf(component);
@@ -345,17 +367,20 @@ void World::DestroyNow(Component& component) {
 void World::CompactLists() {
     for (int p = 0; p < kPhaseCount; ++p) {
         auto& list = mPhaseLists[static_cast<size_t>(p)];
+        auto& running = mPhaseRunning[static_cast<size_t>(p)];
         size_t out = 0;
         for (size_t i = 0; i < list.size(); ++i) {
             Component* c = list[i];
             if (!c) continue;
             c->mPhaseIndex[p] = static_cast<int>(out);
+            running[out] = running[i];
             list[out++] = c;
         }
         list.resize(out);
+        running.resize(out);
     }
-    mComponentsHaveHoles = false;
-    if (mObjectsHaveHoles) {
+    mComponentHoles = 0;
+    if (mObjectHoles > 0) {
         size_t n = 0;
         for (size_t i = 0; i < mObjects.size(); ++i) {
             if (!mObjects[i]) continue;
@@ -364,7 +389,7 @@ void World::CompactLists() {
             ++n;
         }
         mObjects.resize(n);
-        mObjectsHaveHoles = false;
+        mObjectHoles = 0;
     }
 }
 

@@ -118,6 +118,7 @@ private:
     void ActivateComponent(Component& c);    // Awake / OnEnable as the state requires
     void DeactivateComponent(Component& c);  // OnDisable, stops routines
     void RefreshComponentState(Component& c);
+    void SyncRunning(const Component& c);  // mirrors "live and started" into mPhaseRunning
     void RunStarts();
     void RunFixedSteps();
     template <class Fn>
@@ -154,8 +155,13 @@ private:
     double mFixedAccumulator = 0;
     std::vector<std::unique_ptr<GameObject>> mObjects;
     std::array<std::vector<Component*>, 3> mPhaseLists;  // creation order; null = removed
-    bool mComponentsHaveHoles = false;
-    bool mObjectsHaveHoles = false;
+    // Per list entry: 1 while the component is live-enabled and started. The walk reads these
+    // bytes and touches only the components that run (thousands of idle trails stay cold).
+    std::array<std::vector<uint8_t>, 3> mPhaseRunning;
+    // Removed entries not yet compacted away. Walks skip them, so compaction waits until they
+    // are a fair share of the lists instead of rewriting thousands of entries every frame.
+    size_t mComponentHoles = 0;
+    size_t mObjectHoles = 0;
     std::vector<PendingStart> mPendingStart;
     std::vector<PendingStart> mStarting;
     std::vector<PendingObject> mPendingObjectDestroy;

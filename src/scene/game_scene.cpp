@@ -1,3 +1,4 @@
+#include "ads/ads_manager.h"
 #include "config/debugging_manager.h"
 #include "config/remote_config_manager.h"
 #include "core/game_manager.h"
@@ -5,11 +6,15 @@
 #include "feedback/sound_manager.h"
 #include "feedback/vibrations_manager.h"
 #include "holes/hole_manager.h"
+#include "input/game_mechanic.h"
+#include "input/input_manager.h"
+#include "input/tap_on_time.h"
 #include "levels/level_manager.h"
 #include "pixels/path_manager.h"
 #include "pixels/pixel_object_manager.h"
 #include "scene/field_content.h"
 #include "scene/field_scene.h"
+#include "scene/ui_scene.h"
 #include "platform/audio_source.h"
 #include "platform/log.h"
 #include "progress/json_converter.h"
@@ -44,6 +49,12 @@ void AddSoundChannels(SoundManager& sound) {
     sound.PlayerInteractionAudioClips = {"fail", "on-fire", "level-win"};
 }
 
+// One mechanic per GameMechanics value but Other, in enumeration order, beside the options.
+void AddMechanics(GameOptions& options) {
+    GameObject& at = options.Object();
+    options.Mechanics = {&at.AddComponent<Swipe>(), &at.AddComponent<Tap>(), &at.AddComponent<TapOnTime>()};
+}
+
 }  // namespace
 
 void BuildGameScene(World& world) {
@@ -53,10 +64,14 @@ void BuildGameScene(World& world) {
     auto& gm = root.AddComponent<GameManager>();
     const std::filesystem::path assets = world.GetServices().assetsDirectory;
     gm.RemoteConfigManager = AddManager<RemoteConfigManager>(root, "RemoteConfigManager");
+    // The ads manager lives outside the scene and outlasts it: found, or made once.
+    gm.AdsManager = &AdsManager::Instance(world);
     gm.DebuggingManager = AddManager<DebuggingManager>(root, "DebuggingManager");
     gm.GameOptions = AddManager<GameOptions>(root, "GameOptions");
+    AddMechanics(*gm.GameOptions);
     gm.JsonConverter = AddManager<JsonConverter>(root, "JsonConverter");
     gm.JsonConverter->ResourcesDirectory = assets;
+    gm.InputManager = AddManager<InputManager>(root, "InputManager");
     gm.SoundManager = AddManager<SoundManager>(root, "SoundManager");
     AddSoundChannels(*gm.SoundManager);
     gm.PlayerManager = AddManager<PlayerManager>(root, "PlayerManager");
@@ -72,6 +87,7 @@ void BuildGameScene(World& world) {
     gm.PixelObjectManager = AddManager<PixelObjectManager>(root, "PixelObjectManager");
     // The field: without valid content the managers stay empty (the loader logged why).
     if (std::optional<FieldContent> field = LoadFieldContent(assets)) BuildField(gm, *field);
+    BuildInterface(world, gm, assets.string());
     if (SceneService* scenes = world.GetServices().scenes) scenes->AddToActiveScene(root);
     root.SetActive(true);
 }

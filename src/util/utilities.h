@@ -9,6 +9,7 @@
 
 #include "platform/math.h"
 #include "platform/random.h"
+#include "platform/ui/canvas_group.h"
 
 namespace pm {
 
@@ -39,6 +40,21 @@ public:
     // One element uniformly at random; an empty list gives T{}.
     template <typename T>
     static T Random(const std::vector<T>& list);
+
+    // Shows a UI group: opaque, takes pointer hits, controls interactable. Null is ignored.
+    static void Open(CanvasGroup* group) {
+        if (!group) return;
+        group->SetAlpha(1);
+        group->SetBlocksRaycasts(true);
+        group->SetInteractable(true);
+    }
+    // Hides a UI group: transparent, lets hits through, controls locked. Null is ignored.
+    static void Close(CanvasGroup* group) {
+        if (!group) return;
+        group->SetAlpha(0);
+        group->SetBlocksRaycasts(false);
+        group->SetInteractable(false);
+    }
 };
 
 class UtilitiesVector {

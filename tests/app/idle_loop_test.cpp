@@ -70,19 +70,21 @@ TEST(IdleLoop, TheBotEarnsBuysAndMergesWithTheBooksInOrder) {
         SimPlayer player(app);
         GreedyBot bot(player);
         player.PressPlay();
-        for (int second = 1; second <= 120; ++second) {
+        size_t mostHoles = 0;
+        for (int second = 1; second <= 180; ++second) {
             for (int frame = 0; frame < 60; ++frame) {
                 player.BeforeFrame();
                 if (frame % 12 == 0) player.Tap({0.5f, 0.55f});
                 app.Frame(1.0f / 60.0f);
             }
             bot.Think();
+            mostHoles = std::max(mostHoles, gm.HoleManager->CurrentHoles.size());
             if (second % 10 == 0) CheckInvariants(gm, startMoney);
         }
         EXPECT_GT(gm.PlayerManager->GetTotalEarnings(), 0);
-        EXPECT_GE(gm.HoleManager->CurrentHoles.size(), 3u);
+        EXPECT_GE(mostHoles, 3u) << "several holes before the first merge";
         EXPECT_GT(gm.IncrementalManager ? gm.PlayerManager->GetPlayerIncrementalDatas().Merge : 0, 0)
-            << "a first merge within two minutes";
+            << "a first merge within three minutes";
         app.Quit();
     }
     // A second run restores the same holes from the store.

@@ -2,9 +2,16 @@
 
 #include <vector>
 
+#include "platform/render/enabled_list.h"
+
 namespace pm {
 
 namespace {
+
+EnabledList<MeshRenderer>& VisibleRenderers() {
+    static EnabledList<MeshRenderer> list;
+    return list;
+}
 
 // Index = id; slot 0 is the empty name so that 0 can mean "none".
 std::vector<std::string>& PropertyNames() {
@@ -63,6 +70,27 @@ bool MaterialOverrides::operator==(const MaterialOverrides& other) const {
         if (other.GetColor(e.property) != e.color) return false;
     }
     return true;
+}
+
+MeshRenderer::MeshRenderer(const MeshRenderer& other)
+    : Component(other),
+      mMesh(other.mMesh),
+      mMaterial(other.mMaterial),
+      mBaseColor(other.mBaseColor),
+      mOverrides(other.mOverrides) {}
+
+MeshRenderer::~MeshRenderer() { VisibleRenderers().Remove(mListSlot); }
+
+void MeshRenderer::OnEnable() { VisibleRenderers().Add(this, mListSlot); }
+
+void MeshRenderer::OnDisable() { VisibleRenderers().Remove(mListSlot); }
+
+const std::vector<MeshRenderer*>& MeshRenderer::Visible() { return VisibleRenderers().Items(); }
+
+void MeshRenderer::CollectVisible(const World& world, std::vector<MeshRenderer*>& out) {
+    for (MeshRenderer* renderer : VisibleRenderers().Items()) {
+        if (&renderer->GetWorld() == &world) out.push_back(renderer);
+    }
 }
 
 Color MeshRenderer::EffectiveColor() const {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
@@ -66,6 +67,9 @@ public:
     MeshRenderer() = default;
     explicit MeshRenderer(std::string_view mesh, std::string_view material = "Default")
         : mMesh(mesh), mMaterial(material) {}
+    // The copy is a new renderer: it lists itself when it is enabled.
+    MeshRenderer(const MeshRenderer& other);
+    ~MeshRenderer() override;
 
     const std::string& Mesh() const { return mMesh; }  // a meshes::k* id
     void SetMesh(std::string_view mesh) { mMesh.assign(mesh); }
@@ -86,7 +90,18 @@ public:
     // True when the renderer should draw it at all.
     bool IsVisible() const { return IsActiveAndEnabled(); }
 
+    // Every visible MeshRenderer of every world, in no particular order (check GetWorld()).
+    // Kept by enable / disable, so a renderer never walks the scene to find them.
+    static const std::vector<MeshRenderer*>& Visible();
+    // Appends the visible renderers of `world`.
+    static void CollectVisible(const World& world, std::vector<MeshRenderer*>& out);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    int mListSlot = -1;  // index in the visible list; -1 = not listed
     std::string mMesh{meshes::kCube};
     std::string mMaterial = "Default";
     Color mBaseColor = Color::White();

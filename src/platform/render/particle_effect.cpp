@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/enabled_list.h"
 #include "platform/transform.h"
 #include "platform/world.h"
 
@@ -41,12 +42,40 @@ void ParticleEffect::Play() {
 
 void ParticleEffect::Stop() { mPlaying = false; }
 
+namespace {
+
+EnabledList<ParticleEffect>& EnabledEffects() {
+    static EnabledList<ParticleEffect> list;
+    return list;
+}
+
+}  // namespace
+
+ParticleEffect::ParticleEffect(const ParticleEffect& other)
+    : Component(other),
+      mMain(other.mMain),
+      mEmission(other.mEmission),
+      mColorOverLifetime(other.mColorOverLifetime),
+      mParticles(other.mParticles),
+      mAliveCount(other.mAliveCount),
+      mPlaying(other.mPlaying),
+      mCycleOver(other.mCycleOver),
+      mPlaybackTime(other.mPlaybackTime),
+      mEmitDebt(other.mEmitDebt),
+      mRandomState(other.mRandomState) {}
+
+ParticleEffect::~ParticleEffect() { EnabledEffects().Remove(mListSlot); }
+
+const std::vector<ParticleEffect*>& ParticleEffect::Enabled() { return EnabledEffects().Items(); }
+
 void ParticleEffect::OnEnable() {
+    EnabledEffects().Add(this, mListSlot);
     if (mMain.playOnAwake) Play();
 }
 
 // An inactive effect shows nothing; a pooled effect that comes back starts clean.
 void ParticleEffect::OnDisable() {
+    EnabledEffects().Remove(mListSlot);
     Stop();
     Clear();
 }

@@ -73,6 +73,13 @@ class ParticleEffect final : public Component {
 public:
     ParticleEffect() = default;
     explicit ParticleEffect(const ParticleMain& main) : mMain(main) {}
+    // The copy is a new effect: it lists itself when it is enabled.
+    ParticleEffect(const ParticleEffect& other);
+    ~ParticleEffect() override;
+
+    // Every active and enabled effect of every world, in no particular order (check
+    // GetWorld()); what a renderer draws particles from.
+    static const std::vector<ParticleEffect*>& Enabled();
 
     const ParticleMain& Main() const { return mMain; }
     void SetMain(const ParticleMain& main) { mMain = main; }
@@ -123,6 +130,7 @@ private:
     float mPlaybackTime = 0;
     float mEmitDebt = 0;  // fractional particles owed by rateOverTime
     uint32_t mRandomState = 0x9E3779B9u;
+    int mListSlot = -1;  // index in the enabled list; -1 = not listed
 };
 
 }  // namespace pm

@@ -1,9 +1,40 @@
 #include "platform/render/trail.h"
 
+#include "platform/render/enabled_list.h"
 #include "platform/transform.h"
 #include "platform/world.h"
 
 namespace pm {
+
+namespace {
+
+EnabledList<Trail>& EnabledTrails() {
+    static EnabledList<Trail> list;
+    return list;
+}
+
+}  // namespace
+
+Trail::Trail(const Trail& other)
+    : Component(other),
+      mEmitting(other.mEmitting),
+      mLifetime(other.mLifetime),
+      mWidth(other.mWidth),
+      mColor(other.mColor),
+      mPoints(other.mPoints),
+      mOldest(other.mOldest),
+      mCount(other.mCount) {}
+
+Trail::~Trail() { EnabledTrails().Remove(mListSlot); }
+
+const std::vector<Trail*>& Trail::Enabled() { return EnabledTrails().Items(); }
+
+void Trail::OnEnable() {
+    Clear();
+    EnabledTrails().Add(this, mListSlot);
+}
+
+void Trail::OnDisable() { EnabledTrails().Remove(mListSlot); }
 
 const TrailPoint& Trail::Point(int index) const {
     return mPoints[static_cast<size_t>((mOldest + index) % kMaxPoints)];

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
@@ -25,6 +26,13 @@ public:
     static constexpr int kMaxPoints = 256;  // about four seconds at 60 frames per second
 
     Trail() = default;
+    // The copy is a new trail: it lists itself when it is enabled.
+    Trail(const Trail& other);
+    ~Trail() override;
+
+    // Every active and enabled trail of every world, in no particular order (check
+    // GetWorld()); what a renderer draws ribbons from.
+    static const std::vector<Trail*>& Enabled();
 
     // While off, no new points are recorded; existing ones still age out.
     bool IsEmitting() const { return mEmitting; }
@@ -48,7 +56,8 @@ public:
     void Advance(float seconds, Vec3 position);
 
 protected:
-    void OnEnable() override { Clear(); }
+    void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
 
 private:
@@ -59,6 +68,7 @@ private:
     std::array<TrailPoint, kMaxPoints> mPoints{};
     int mOldest = 0;  // ring index of Point(0)
     int mCount = 0;
+    int mListSlot = -1;  // index in the enabled list; -1 = not listed
 };
 
 }  // namespace pm

@@ -1,5 +1,12 @@
 // Image: a coloured, optionally sprite-textured rectangle of the UI, with a partial fill for
 // progress bars and radial timers.
+//
+// Sprites are names. Built into the renderer: "" a plain rectangle, "Rounded" a rectangle with
+// corners of CornerRadius() canvas units, "Circle" a disc (an ellipse in a non-square rect).
+//
+// The drawn colour is GetColor() times TintColor(): the colour is the image's own (authored,
+// tweened, set by game code), the tint belongs to a control (Selectable) that darkens it while
+// pressed or disabled. Keeping the two apart lets a control tint an image of any colour.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +38,17 @@ public:
     // Sprite by name; empty draws a plain rectangle in the tint.
     const std::string& Sprite() const { return mSprite; }
     void SetSprite(std::string_view sprite) { mSprite.assign(sprite); }
+    // Corner radius of the "Rounded" sprite, canvas units. Default 16.
+    float CornerRadius() const { return mCornerRadius; }
+    void SetCornerRadius(float radius) { mCornerRadius = radius < 0 ? 0 : radius; }
+
+    // A control's tint, multiplied with the colour. Default white (no change).
+    Color TintColor() const { return mTint; }
+    void SetTintColor(Color tint) { mTint = tint; }
+    // What the renderer draws: colour times tint, component-wise.
+    Color DrawColor() const {
+        return {mColor.r * mTint.r, mColor.g * mTint.g, mColor.b * mTint.b, mColor.a * mTint.a};
+    }
 
     // Part shown, 0..1 (clamped). Default 1, the whole image.
     float FillAmount() const { return mFillAmount; }
@@ -50,7 +68,9 @@ public:
 
 private:
     Color mColor = Color::White();
+    Color mTint = Color::White();
     std::string mSprite;
+    float mCornerRadius = 16;
     float mFillAmount = 1;
     ImageFillMethod mFillMethod = ImageFillMethod::Radial360;
     int mFillOrigin = 0;

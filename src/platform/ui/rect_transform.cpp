@@ -1,6 +1,81 @@
 #include "platform/ui/rect_transform.h"
 
+#include <cmath>
+
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/ui/canvas.h"
+#include "platform/world.h"
+
 namespace pm {
+
+namespace {
+
+// Where an element sits: its rectangle in its parent's unscaled space (`local`), and the map
+// from that space to canvas units, canvas = offset + scale * p (component-wise), which carries
+// every ancestor's scale about its pivot.
+struct LayoutFrame {
+    UiRect local;
+    Vec2 offset;
+    Vec2 scale{1, 1};
+};
+
+Vec2 MapToCanvas(const LayoutFrame& f, Vec2 p) { return {f.offset.x + f.scale.x * p.x, f.offset.y + f.scale.y * p.y}; }
+
+// Nearest RectTransform above `rt` (objects without one are passed through), or null.
+const RectTransform* ParentRect(const RectTransform& rt) {
+    for (const Transform* t = rt.GetTransform().Parent(); t; t = t->Parent()) {
+        if (auto* r = t->Object().GetComponent<RectTransform>()) return r;
+    }
+    return nullptr;
+}
+
+Vec2 CanvasSize(const Canvas* root, const ScreenInfo& screen) {
+    return root ? root->Size(screen) : Canvas::DefaultSize(screen);
+}
+
+bool IsRoot(const RectTransform& rt, const Canvas* root) { return root && &root->Object() == &rt.Object(); }
+
+LayoutFrame ChildFrame(const RectTransform& rt, const ScreenInfo& screen, const Canvas* root);
+
+// The root canvas is the whole canvas: its own layout values and scale do not move it.
+LayoutFrame FrameOf(const RectTransform& rt, const ScreenInfo& screen, const Canvas* root) {
+    Vec2 canvasSize = CanvasSize(root, screen);
+    if (IsRoot(rt, root)) return {{0, 0, canvasSize.x, canvasSize.y}, {}, {1, 1}};
+    const RectTransform* parent = ParentRect(rt);
+    LayoutFrame pf = parent ? ChildFrame(*parent, screen, root)
+                            : LayoutFrame{{0, 0, canvasSize.x, canvasSize.y}, {}, {1, 1}};
+    const UiRect& p = pf.local;
+    Vec2 aMin{p.x + rt.AnchorMin().x * p.width, p.y + rt.AnchorMin().y * p.height};
+    Vec2 aMax{p.x + rt.AnchorMax().x * p.width, p.y + rt.AnchorMax().y * p.height};
+    Vec2 size = aMax - aMin + rt.SizeDelta();
+    Vec2 reference{Lerp(aMin.x, aMax.x, rt.Pivot().x), Lerp(aMin.y, aMax.y, rt.Pivot().y)};
+    Vec2 pivot = reference + rt.AnchoredPosition();
+    return {{pivot.x - rt.Pivot().x * size.x, pivot.y - rt.Pivot().y * size.y, size.x, size.y},
+            pf.offset,
+            pf.scale};
+}
+
+LayoutFrame ChildFrame(const RectTransform& rt, const ScreenInfo& screen, const Canvas* root) {
+    LayoutFrame f = FrameOf(rt, screen, root);
+    if (IsRoot(rt, root)) return f;  // a canvas's scale is not layout
+    Vec3 s3 = rt.GetTransform().LocalScale();
+    Vec2 s{s3.x, s3.y};
+    Vec2 pivot{f.local.x + rt.Pivot().x * f.local.width, f.local.y + rt.Pivot().y * f.local.height};
+    // p -> pivot + (p - pivot) * s, then the parent's map.
+    Vec2 newScale{f.scale.x * s.x, f.scale.y * s.y};
+    Vec2 newOffset{f.offset.x + f.scale.x * pivot.x - newScale.x * pivot.x,
+                   f.offset.y + f.scale.y * pivot.y - newScale.y * pivot.y};
+    return {f.local, newOffset, newScale};
+}
+
+UiRect Normalized(Vec2 a, Vec2 b) {
+    float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+    float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
     SetAnchorMin(min);
@@ -11,6 +86,43 @@ void RectTransform::StretchToParent() {
     SetAnchors({0, 0}, {1, 1});
     SetAnchoredPosition({0, 0});
     SetSizeDelta({0, 0});
+}
+
+Canvas* RectTransform::RootCanvas() const {
+    Canvas* root = nullptr;
+    for (const Transform* t = &GetTransform(); t; t = t->Parent()) {
+        for (const auto& c : t->Object().Components()) {
+            auto* canvas = dynamic_cast<Canvas*>(c.get());
+            if (canvas && canvas->IsActiveAndEnabled()) root = canvas;
+        }
+    }
+    return root;
+}
+
+UiRect RectTransform::CanvasRect() const { return CanvasRect(Canvas::ScreenOf(GetWorld())); }
+
+UiRect RectTransform::CanvasRect(const ScreenInfo& screen) const {
+    const Canvas* root = RootCanvas();
+    LayoutFrame f = ChildFrame(*this, screen, root);  // own scale included
+    return Normalized(MapToCanvas(f, f.local.Min()), MapToCanvas(f, f.local.Max()));
+}
+
+Vec2 RectTransform::CanvasPivotPosition() const {
+    const ScreenInfo& screen = Canvas::ScreenOf(GetWorld());
+    LayoutFrame f = FrameOf(*this, screen, RootCanvas());
+    return MapToCanvas(f, {f.local.x + mPivot.x * f.local.width, f.local.y + mPivot.y * f.local.height});
+}
+
+UiRect RectTransform::ScreenRect(const ScreenInfo& screen) const {
+    UiRect r = CanvasRect(screen);
+    const Canvas* root = RootCanvas();
+    float k = root ? root->ScaleFactor(screen) : Canvas::DefaultScaleFactor(screen);
+    return {r.x * k, r.y * k, r.width * k, r.height * k};
+}
+
+Vec2 RectTransform::LocalSize() const {
+    LayoutFrame f = FrameOf(*this, Canvas::ScreenOf(GetWorld()), RootCanvas());
+    return f.local.Size();
 }
 
 }  // namespace pm

@@ -7,8 +7,16 @@
 //                          (0,0 = bottom-left, 1,1 = top-right); equal values pin a point
 //   pivot                  the point of this rectangle that anchoredPosition places, as a
 //                          fraction of its own size
-//   anchoredPosition       pivot offset from the anchor point (or anchor box centre)
+//   anchoredPosition       pivot offset from the anchor reference point (the point of the anchor
+//                          box at the pivot's fractions; the anchor point itself when anchors meet)
 //   sizeDelta              size minus the anchor box size; the size itself when anchors meet
+//
+// Layout is computed on demand from the element up to its root Canvas, whose rectangle is the
+// whole canvas for the current screen. The x and y of each object's Transform local scale scale
+// its rectangle, and everything below it, about its pivot: a pressed button that shrinks also
+// shrinks its hit area. Transform position and rotation are ignored for UI elements (move them
+// through anchoredPosition). An element with no Canvas above it is laid out against a canvas of
+// the default reference width for the current screen.
 //
 // Values change only through setters, so layout can later react to changes without callers
 // having to change.
@@ -16,8 +24,12 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/ui/ui_rect.h"
 
 namespace pm {
+
+class Canvas;
+struct ScreenInfo;
 
 class RectTransform final : public Component {
     PM_COMPONENT(RectTransform)
@@ -39,6 +51,20 @@ public:
 
     // Fills the parent: anchors at its corners, no offset, no extra size.
     void StretchToParent();
+
+    // This element's rectangle in its root canvas's units, scales applied (the screen comes from
+    // the world's services). A negative scale mirrors; the rectangle is still reported with a
+    // positive width and height.
+    UiRect CanvasRect() const;
+    UiRect CanvasRect(const ScreenInfo& screen) const;
+    // The pivot point in canvas units.
+    Vec2 CanvasPivotPosition() const;
+    // The same rectangle in screen pixels, bottom-left origin.
+    UiRect ScreenRect(const ScreenInfo& screen) const;
+    // The outermost enabled Canvas at or above this object, or null.
+    Canvas* RootCanvas() const;
+    // This element's size in its own (unscaled) units: what children are laid out in.
+    Vec2 LocalSize() const;
 
 private:
     // Defaults: a 100 x 100 box centred on the parent's centre.

@@ -1,8 +1,13 @@
 // TextLabel: a line or block of UI text.
 //
 // Rich text uses inline tags such as <color=#RRGGBB>…</color>, <b>…</b> and <size=N>…</size>;
-// with it off the tags are shown as typed. Setting the same text again keeps the string's
-// storage, so a counter updated every frame does not allocate once it has grown.
+// with it off the tags are shown as typed (see rich_text.h for the tags). Setting the same text
+// again keeps the string's storage, so a counter updated every frame does not allocate once it
+// has grown.
+//
+// Under a Canvas the label fills its RectTransform and FontSize is in canvas units. A label with
+// no Canvas above it is drawn in the 3D world at its Transform (money popups over holes), and
+// FontSize is then in world units.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +45,13 @@ public:
     // Default on.
     bool RichText() const { return mRichText; }
     void SetRichText(bool richText) { mRichText = richText; }
+    // Font by name; the renderer knows "ui" (the interface font). Default "ui".
+    const std::string& Font() const { return mFont; }
+    void SetFont(std::string_view font) { mFont.assign(font); }
+    // Whether pointer raycasts can hit this label's rectangle. Default false, so text on a
+    // button never steals the button's press.
+    bool RaycastTarget() const { return mRaycastTarget; }
+    void SetRaycastTarget(bool receivesHits) { mRaycastTarget = receivesHits; }
 
 private:
     std::string mText;
@@ -47,6 +59,8 @@ private:
     float mFontSize = 36;
     TextAlignment mAlignment = TextAlignment::Center;
     bool mRichText = true;
+    bool mRaycastTarget = false;
+    std::string mFont = "ui";
 };
 
 }  // namespace pm

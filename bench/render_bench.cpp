@@ -1,0 +1,162 @@
+// The renderer on the late-game field (20 holes, every ring at its production limit): the CPU
+// time a frame spends turning the scene and interface into draw lists, the time spent issuing
+// the draws (with an offscreen GL ES context when one can be made; the GPU's own work is not
+// counted), and the draw calls, which must not follow the number of cubes.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/game_app.h"
+#include "app/sim_player.h"
+#include "core/game_manager.h"
+#include "levels/level.h"
+#include "levels/level_content.h"
+#include "levels/level_manager.h"
+#include "pixels/pixels_object_creat.h"
+#include "platform/game_object.h"
+#include "platform/key_value_store.h"
+#include "platform/render/camera.h"
+#include "platform/render/frame_builder.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/transform.h"
+#include "platform/window_sdl.h"
+#include "progress/player_data.h"
+
+namespace {
+
+std::filesystem::path LateGameDataDir() {
+    auto dir = std::filesystem::temp_directory_path() / "pixelmaw-bench-render-late-game";
+    std::filesystem::remove_all(dir);
+    pm::PlayerData data = pm::MakeFirstRunPlayerData(100);
+    for (int level = 5; level >= 1; --level) {
+        for (int i = 0; i < 4; ++i) data.HoleDatas->push_back({level});
+    }
+    data.PlayerIncrementalDatas.HoleCount = 20;
+    pm::KeyValueStore store;
+    store.Open(dir);
+    store.SetString("PlayerData", pm::SerializePlayerData(data));
+    store.Flush();
+    return dir;
+}
+
+// A late-game field kept full, with a camera where the scene has none yet.
+struct LateGame {
+    pm::GameApp app;
+    pm::SimPlayer player{app};
+    std::vector<pm::PixelsObjectCreat*> spawners;
+    int frame = 0;
+
+    explicit LateGame(const pm::ScreenInfo& screen) : app(Config()) {
+        app.Screen() = screen;
+        while (!app.IsGameSceneUp()) app.Frame(1.0f / 60.0f);
+        player.PressPlay();
+        for (int i = 0; i < 60 * 60; ++i) Step();
+        if (pm::Level* level = app.Hub()->LevelManager->GetActivatedLevel()) {
+            if (pm::LevelContent* content = level->TemplateLevel.Get()) spawners = content->pixelsObjectCreat;
+        }
+        if (!pm::MainCamera(app.GetWorld())) {
+            pm::GameObject& o = app.GetWorld().CreateObject("Main Camera");
+            o.SetTag("MainCamera");
+            o.GetTransform().SetPositionAndRotation({0, 95, -85}, pm::Quat::Euler(55, 0, 0));
+            o.AddComponent<pm::Camera>();
+        }
+    }
+    static pm::AppConfig Config() {
+        pm::AppConfig config;
+        config.dataDir = LateGameDataDir();
+        return config;
+    }
+    void Step() {
+        for (pm::PixelsObjectCreat* spawner : spawners) {
+            while (static_cast<int>(spawner->CreatPixelObjectList.size()) < spawner->CountMaxPixelObject) {
+                spawner->CreatePixelObject(false);
+            }
+        }
+        player.BeforeFrame();
+        if (++frame % 12 == 0) player.Tap({0.5f, 0.55f});
+        app.Frame(1.0f / 60.0f);
+    }
+};
+
+int DrawCalls(const pm::DrawList& list) {
+    int draws = list.ui.empty() ? 0 : 1;
+    for (int c = 0; c < list.cameraCount; ++c) {
+        const pm::CameraPass& pass = list.cameras[static_cast<size_t>(c)];
+        for (const auto& m : pass.meshes) draws += m.empty() ? 0 : 1;
+        draws += (pass.effects.empty() ? 0 : 1) + (pass.labels.empty() ? 0 : 1);
+    }
+    return draws;
+}
+
+// CPU only: the scene and interface to draw lists, no GL at all.
+void BM_LateGameBuildDrawList(benchmark::State& state) {
+    pm::ScreenInfo screen;
+    screen.width = 540;
+    screen.height = 1170;
+    LateGame game(screen);
+    pm::FrameBuilder builder;
+    builder.LoadFont(game.app.Config().assetsDir);
+    double instances = 0, draws = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.Step();
+        state.ResumeTiming();
+        const pm::DrawList& list = builder.Build(game.app.GetWorld(), screen);
+        instances += list.MeshInstanceCount();
+        draws += DrawCalls(list);
+        ++frames;
+    }
+    state.counters["instances"] = instances / frames;
+    state.counters["draw_calls"] = draws / frames;
+}
+BENCHMARK(BM_LateGameBuildDrawList)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The whole renderer in an offscreen GL ES context: build + submit time, draw calls.
+void BM_LateGameRender(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    pm::SdlWindow window;
+    pm::WindowOptions options;
+    options.width = 540;
+    options.height = 1170;
+    options.vsync = false;
+    if (!window.Open(options)) {
+        state.SkipWithError(("no GL ES context: " + window.LastError()).c_str());
+        return;
+    }
+    pm::ScreenInfo screen;
+    window.DescribeScreen(screen);
+    LateGame game(screen);
+    pm::GlRenderer renderer;
+    if (!renderer.Initialize(game.app.Config().assetsDir)) {
+        state.SkipWithError("renderer did not start");
+        return;
+    }
+    double build = 0, submit = 0, draws = 0, instances = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.Step();
+        state.ResumeTiming();
+        renderer.Render(game.app.GetWorld(), screen);
+        state.PauseTiming();
+        window.Present();  // the GPU's work lands here, outside the timing
+        state.ResumeTiming();
+        build += renderer.Stats().buildMilliseconds;
+        submit += renderer.Stats().submitMilliseconds;
+        draws += renderer.Stats().drawCalls;
+        instances += renderer.Stats().meshInstances;
+        ++frames;
+    }
+    state.counters["build_ms"] = build / frames;
+    state.counters["submit_ms"] = submit / frames;
+    state.counters["draw_calls"] = draws / frames;
+    state.counters["instances"] = instances / frames;
+}
+BENCHMARK(BM_LateGameRender)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include "input/input_manager.h"
+
+#include "core/game_manager.h"
+#include "core/game_options.h"
+#include "platform/input.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/pointer_event.h"
+#include "platform/world.h"
+
+namespace pm {
+
+void InputManager::Initialize(GameManager* gameManager) {
+    CustomBehaviour::Initialize(gameManager);
+    mHub = gameManager;
+    if (!gameManager) return;
+    gameManager->OnStartGame.Subscribe(this, &InputManager::OnStartGame);
+    gameManager->OnRestartGame.Subscribe(this, &InputManager::OnRestartGame);
+    gameManager->OnResumeGame.Subscribe(this, &InputManager::OnResumeGame);
+    gameManager->OnResetToMainMenu.Subscribe(this, &InputManager::OnResetToMainMenu);
+    gameManager->OnCountdownFinished.Subscribe(this, &InputManager::OnCountdownFinished);
+}
+
+void InputManager::OnDestroy() {
+    GameManager* hub = mHub.Get();
+    if (!hub) return;
+    hub->OnStartGame.Unsubscribe(this, &InputManager::OnStartGame);
+    hub->OnRestartGame.Unsubscribe(this, &InputManager::OnRestartGame);
+    hub->OnResumeGame.Unsubscribe(this, &InputManager::OnResumeGame);
+    hub->OnResetToMainMenu.Unsubscribe(this, &InputManager::OnResetToMainMenu);
+    hub->OnCountdownFinished.Unsubscribe(this, &InputManager::OnCountdownFinished);
+}
+
+void InputManager::Update() {
+    const EventSystem* events = EventSystem::Current(GetWorld());
+    mIsUIOverride = events && events->IsPointerOverUI();
+}
+
+Vec2 InputManager::ToViewport(Vec2 pixels) const {
+    const ScreenInfo* screen = GetWorld().GetServices().screen;
+    return screen ? screen->PixelsToViewport(pixels) : ScreenInfo{}.PixelsToViewport(pixels);
+}
+
+bool InputManager::MechanicIs(GameMechanics mechanic) const {
+    const GameManager* hub = mHub.Get();
+    const GameOptions* options = hub ? hub->GameOptions : nullptr;
+    return options && options->GameMechanic == mechanic;
+}
+
+void InputManager::Touched(const PointerEventData& data) { mPointerDownLocation = ToViewport(data.pressPosition); }
+
+void InputManager::TouchEnd(const PointerEventData& data) {
+    mPointerUpLocation = ToViewport(data.position);
+    ControlSwipe((mPointerUpLocation - mPointerDownLocation).Length());
+}
+
+void InputManager::Touched() {
+    if (MechanicIs(GameMechanics::Tap) && Interactable) OnTouched.Raise();
+}
+
+void InputManager::TouchEnd() { OnTouchEnd.Raise(); }
+
+void InputManager::ControlSwipe(float distance) {
+    if (MechanicIs(GameMechanics::Swipe) && distance >= MinimumSwipeDistanceInViewportPoint) {
+        OnSwiped.Raise();
+    }
+}
+
+void InputManager::OnStartGame() {
+    const GameManager* hub = mHub.Get();
+    const bool waitsForCountdown = hub && hub->GameOptions && hub->GameOptions->UseCountdown;
+    if (!waitsForCountdown) Interactable = true;
+}
+
+void InputManager::OnCountdownFinished() { Interactable = true; }
+void InputManager::OnRestartGame() { Interactable = true; }
+void InputManager::OnResumeGame() { Interactable = true; }
+void InputManager::OnResetToMainMenu() { Interactable = false; }
+
+}  // namespace pm

@@ -1,0 +1,66 @@
+// DrawList: one frame of the scene as plain data, built on the CPU (scene_collector.h,
+// ui_collector.h) and handed to a back end (gl_renderer.h) that only uploads and draws it.
+// Its vectors keep their capacity from frame to frame, so a steady frame allocates nothing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/render/mesh_geometry.h"
+
+namespace pm {
+
+// Column-major 4x4 matrix, as GL takes it.
+struct Mat4 {
+    std::array<float, 16> m{};
+    static Mat4 Identity();
+    float& At(int row, int column) { return m[static_cast<size_t>(column * 4 + row)]; }
+    float At(int row, int column) const { return m[static_cast<size_t>(column * 4 + row)]; }
+};
+Mat4 operator*(const Mat4& a, const Mat4& b);
+
+// RGBA, 8 bits a channel, red in the lowest byte (the byte order GL reads).
+uint32_t PackColor(Color c);
+
+// One object of a built-in mesh: its world pose and colour.
+struct MeshInstance {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    uint32_t color = 0xFFFFFFFFu;
+};
+
+// A vertex of flat, textured geometry: trails, particles, text and the interface. The texture is
+// the atlas (font_atlas.h), a coverage mask; untextured geometry samples its white texel.
+struct SpriteVertex {
+    float x = 0, y = 0, z = 0;
+    float u = 0, v = 0;
+    uint32_t color = 0xFFFFFFFFu;
+};
+
+// What one camera sees.
+struct CameraPass {
+    Mat4 viewProjection;
+    Vec3 right, up, forward;  // the camera's axes in world space, for billboards
+    Color background;
+    bool clearColor = true;  // the first camera clears colour; later ones only depth
+    std::array<std::vector<MeshInstance>, kBuiltInMeshCount> meshes;
+    std::vector<SpriteVertex> effects;  // trails and particles: three vertices a triangle
+    std::vector<SpriteVertex> labels;   // world-space text, drawn over the scene
+};
+
+struct DrawList {
+    int width = 0, height = 0;  // target pixels
+    std::vector<CameraPass> cameras;  // only the first cameraCount are in use
+    int cameraCount = 0;
+    std::vector<SpriteVertex> ui;  // screen pixels, bottom-left origin, in draw order
+
+    CameraPass& AddCamera();
+    void Clear();
+    // Objects and vertices in use, for stats.
+    int MeshInstanceCount() const;
+};
+
+}  // namespace pm

@@ -1,0 +1,206 @@
+#include "platform/render/scene_collector.h"
+
+#include <cmath>
+
+#include "platform/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
+#include "platform/render/trail.h"
+#include "platform/transform.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_label.h"
+#include "platform/world.h"
+
+namespace pm {
+
+namespace {
+
+void PushTriangle(std::vector<SpriteVertex>& out, const SpriteVertex& a, const SpriteVertex& b, const SpriteVertex& c) {
+    out.push_back(a);
+    out.push_back(b);
+    out.push_back(c);
+}
+
+void PushQuad(std::vector<SpriteVertex>& out, Vec3 p00, Vec3 p10, Vec3 p11, Vec3 p01, const AtlasRegion& uv,
+              uint32_t color) {
+    SpriteVertex a{p00.x, p00.y, p00.z, uv.u0, uv.v0, color};
+    SpriteVertex b{p10.x, p10.y, p10.z, uv.u1, uv.v0, color};
+    SpriteVertex c{p11.x, p11.y, p11.z, uv.u1, uv.v1, color};
+    SpriteVertex d{p01.x, p01.y, p01.z, uv.u0, uv.v1, color};
+    PushTriangle(out, a, b, c);
+    PushTriangle(out, a, c, d);
+}
+
+int HorizontalOf(TextAlignment a) {
+    switch (a) {
+        case TextAlignment::TopLeft: case TextAlignment::Left: case TextAlignment::BottomLeft: return -1;
+        case TextAlignment::TopRight: case TextAlignment::Right: case TextAlignment::BottomRight: return 1;
+        default: return 0;
+    }
+}
+
+int VerticalOf(TextAlignment a) {
+    switch (a) {
+        case TextAlignment::TopLeft: case TextAlignment::Top: case TextAlignment::TopRight: return 1;
+        case TextAlignment::BottomLeft: case TextAlignment::Bottom: case TextAlignment::BottomRight: return -1;
+        default: return 0;
+    }
+}
+
+// The labels that may stand in the world. TextLabel keeps no list of its enabled labels yet, and
+// walking the whole scene for them each frame is out of the question, so none are drawn until
+// it does (WorldLabelCandidates(), kept like MeshRenderer::Visible()).
+const std::vector<TextLabel*>& WorldLabelCandidates() {
+    static const std::vector<TextLabel*> none;
+    return none;
+}
+
+}  // namespace
+
+Mat4 SceneCollector::ViewProjection(const Camera& camera, float aspect) {
+    const Transform& t = camera.GetTransform();
+    Quat r = t.Rotation();
+    Vec3 right = r * Vec3::Right(), up = r * Vec3::Up(), forward = r * Vec3::Forward();
+    Vec3 eye = t.Position();
+    // View space: x right, y up, z forward (into the screen), like GL's clip space.
+    Mat4 view = Mat4::Identity();
+    const Vec3 axes[3] = {right, up, forward};
+    for (int row = 0; row < 3; ++row) {
+        view.At(row, 0) = axes[row].x;
+        view.At(row, 1) = axes[row].y;
+        view.At(row, 2) = axes[row].z;
+        view.At(row, 3) = -Dot(axes[row], eye);
+    }
+    float n = camera.NearClip(), f = camera.FarClip();
+    Mat4 projection;
+    if (camera.IsOrthographic()) {
+        float h = camera.OrthographicSize();
+        projection.At(0, 0) = 1.0f / (h * aspect);
+        projection.At(1, 1) = 1.0f / h;
+        projection.At(2, 2) = 2.0f / (f - n);
+        projection.At(2, 3) = -(f + n) / (f - n);
+        projection.At(3, 3) = 1;
+    } else {
+        float focal = 1.0f / std::tan(camera.FieldOfView() * 0.5f * kDegToRad);
+        projection.At(0, 0) = focal / aspect;
+        projection.At(1, 1) = focal;
+        projection.At(2, 2) = (f + n) / (f - n);
+        projection.At(2, 3) = -2.0f * f * n / (f - n);
+        projection.At(3, 2) = 1;
+    }
+    return projection * view;
+}
+
+void SceneCollector::Collect(World& world, const ScreenInfo& screen, const FontAtlas& font, DrawList& out) {
+    out.width = screen.width;
+    out.height = screen.height;
+    mCameras.clear();
+    CollectCameras(world, mCameras);
+    for (Camera* camera : mCameras) {
+        CameraPass& pass = out.AddCamera();
+        Quat r = camera->GetTransform().Rotation();
+        pass.right = r * Vec3::Right();
+        pass.up = r * Vec3::Up();
+        pass.forward = r * Vec3::Forward();
+        pass.viewProjection = ViewProjection(*camera, screen.Aspect());
+        pass.background = camera->BackgroundColor();
+        CollectMeshes(world, *camera, pass);
+        CollectTrails(world, *camera, font, pass);
+        CollectParticles(world, *camera, font, pass);
+        CollectLabels(world, *camera, font, pass);
+    }
+}
+
+void SceneCollector::CollectMeshes(World& world, const Camera& camera, CameraPass& pass) {
+    const uint32_t mask = camera.CullingMask();
+    for (const MeshRenderer* renderer : MeshRenderer::Visible()) {
+        if (&renderer->GetWorld() != &world) continue;
+        const GameObject& object = renderer->Object();
+        if ((mask & (1u << static_cast<uint32_t>(((object.Layer() % 32) + 32) % 32))) == 0) continue;
+        BuiltInMesh mesh = BuiltInMeshFromName(renderer->Mesh());
+        if (mesh == BuiltInMesh::Count) continue;
+        Color color = renderer->EffectiveColor();
+        if (color.a <= 0) continue;
+        const Transform& t = renderer->GetTransform();
+        pass.meshes[static_cast<size_t>(mesh)].push_back({t.Position(), t.Rotation(), t.LossyScale(), PackColor(color)});
+    }
+}
+
+// A ribbon through the points, turned to face the camera, fading towards its old end.
+void SceneCollector::CollectTrails(World& world, const Camera& camera, const FontAtlas& font, CameraPass& pass) {
+    const AtlasRegion white{font.WhiteU(), font.WhiteV(), font.WhiteU(), font.WhiteV()};
+    for (const Trail* trail : Trail::Enabled()) {
+        if (trail->PointCount() < 2 || &trail->GetWorld() != &world) continue;  // most trails are idle
+        if (!camera.IsLayerVisible(trail->Object().Layer())) continue;
+        Color color = trail->GetColor();
+        float halfWidth = trail->Width() * 0.5f;
+        int count = trail->PointCount();
+        for (int i = 0; i + 1 < count; ++i) {
+            Vec3 a = trail->Point(i).position, b = trail->Point(i + 1).position;
+            Vec3 side = Cross(b - a, pass.forward);
+            float length = side.Length();
+            if (length < 1e-6f) continue;
+            side = side * (halfWidth / length);
+            float fa = static_cast<float>(i) / static_cast<float>(count - 1);
+            float fb = static_cast<float>(i + 1) / static_cast<float>(count - 1);
+            uint32_t ca = PackColor(color.WithAlpha(color.a * fa)), cb = PackColor(color.WithAlpha(color.a * fb));
+            SpriteVertex v0{a.x - side.x, a.y - side.y, a.z - side.z, white.u0, white.v0, ca};
+            SpriteVertex v1{a.x + side.x, a.y + side.y, a.z + side.z, white.u0, white.v0, ca};
+            SpriteVertex v2{b.x + side.x, b.y + side.y, b.z + side.z, white.u0, white.v0, cb};
+            SpriteVertex v3{b.x - side.x, b.y - side.y, b.z - side.z, white.u0, white.v0, cb};
+            PushTriangle(pass.effects, v0, v1, v2);
+            PushTriangle(pass.effects, v0, v2, v3);
+        }
+    }
+}
+
+void SceneCollector::CollectParticles(World& world, const Camera& camera, const FontAtlas& font, CameraPass& pass) {
+    for (const ParticleEffect* effect : ParticleEffect::Enabled()) {
+        if (&effect->GetWorld() != &world || effect->AliveCount() == 0) continue;
+        if (!camera.IsLayerVisible(effect->Object().Layer())) continue;
+        for (int i = 0; i < effect->AliveCount(); ++i) {
+            const Particle& p = effect->GetParticle(i);
+            Vec3 r = pass.right * (p.size * 0.5f), u = pass.up * (p.size * 0.5f);
+            // Round particles: the atlas's disc.
+            PushQuad(pass.effects, p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u,
+                     font.Disc(), PackColor(p.color));
+        }
+    }
+}
+
+void SceneCollector::CollectLabels(World& world, const Camera& camera, const FontAtlas& font, CameraPass& pass) {
+    if (!font.HasFont()) return;
+    for (const TextLabel* label : WorldLabelCandidates()) {
+        if (&label->GetWorld() != &world || label->Text().empty()) continue;
+        if (!camera.IsLayerVisible(label->Object().Layer())) continue;
+        const GameObject& object = label->Object();
+        if (const RectTransform* rect = object.GetComponent<RectTransform>(); rect && rect->RootCanvas()) continue;
+        const Transform& t = label->GetTransform();
+        float scale = t.LossyScale().y;
+        if (scale == 0) continue;
+        float size = label->FontSize() * std::fabs(scale);
+        mRuns.clear();
+        if (label->RichText()) {
+            ParseRichText(label->Text(), label->GetColor(), mRichRuns);
+            for (const TextRun& run : mRichRuns) {
+                float runSize = run.sizeAbsolute > 0 ? run.sizeAbsolute * std::fabs(scale) : size * run.sizeScale;
+                mRuns.push_back({run.text, PackColor(run.color), runSize, run.bold});
+            }
+        } else {
+            mRuns.push_back({label->Text(), PackColor(label->GetColor()), size, false});
+        }
+        TextBox box;
+        box.horizontal = HorizontalOf(label->Alignment());
+        box.vertical = VerticalOf(label->Alignment());
+        box.wrap = false;
+        const auto& quads = mLayout.Build(font, mRuns, box);
+        Vec3 origin = t.Position();
+        for (const GlyphQuad& q : quads) {
+            auto at = [&](float x, float y) { return origin + pass.right * x + pass.up * y; };
+            PushQuad(pass.labels, at(q.x0, q.y0), at(q.x1, q.y0), at(q.x1, q.y1), at(q.x0, q.y1), q.region, q.color);
+        }
+    }
+}
+
+}  // namespace pm

@@ -1,0 +1,41 @@
+// Turns a World into a DrawList on the CPU: every enabled camera with the visible meshes of the
+// layers it shows (instances grouped by mesh), trail ribbons and particles facing it, and the
+// text labels that stand in the world (not under a Canvas) as billboards. The interface is
+// collected by ui_collector.h.
+#pragma once
+
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/font_atlas.h"
+#include "platform/render/text_layout.h"
+#include "platform/ui/rich_text.h"
+
+namespace pm {
+
+class Camera;
+class TextLabel;
+class World;
+
+class SceneCollector {
+public:
+    // Fills the camera passes of `out` (the interface part is left alone).
+    void Collect(World& world, const ScreenInfo& screen, const FontAtlas& font, DrawList& out);
+
+    // View-projection of a camera for an aspect (width / height), GL clip space.
+    static Mat4 ViewProjection(const Camera& camera, float aspect);
+
+private:
+    void CollectMeshes(World& world, const Camera& camera, CameraPass& pass);
+    void CollectTrails(World& world, const Camera& camera, const FontAtlas& font, CameraPass& pass);
+    void CollectParticles(World& world, const Camera& camera, const FontAtlas& font, CameraPass& pass);
+    void CollectLabels(World& world, const Camera& camera, const FontAtlas& font, CameraPass& pass);
+
+    std::vector<Camera*> mCameras;
+    std::vector<StyledRun> mRuns;
+    std::vector<TextRun> mRichRuns;
+    TextLayout mLayout;
+};
+
+}  // namespace pm

@@ -1,0 +1,192 @@
+#include "platform/ui/event_system.h"
+
+#include <algorithm>
+
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_label.h"
+#include "platform/world.h"
+
+namespace pm {
+
+namespace {
+
+std::vector<EventSystem*>& Registry() {
+    static std::vector<EventSystem*> systems;
+    return systems;
+}
+
+// Whether `object` itself takes hits (its rectangle is tested separately).
+bool IsRaycastTarget(const GameObject& object) {
+    for (const auto& c : object.Components()) {
+        if (auto* image = dynamic_cast<const Image*>(c.get())) {
+            if (image->RaycastTarget() && image->IsActiveAndEnabled()) return true;
+        } else if (auto* label = dynamic_cast<const TextLabel*>(c.get())) {
+            if (label->RaycastTarget() && label->IsActiveAndEnabled()) return true;
+        }
+    }
+    return false;
+}
+
+// Topmost hit in `object`'s subtree: children last to first (later draws on top), then itself.
+GameObject* RaycastTree(GameObject& object, Vec2 point, const ScreenInfo& screen) {
+    if (!object.ActiveInHierarchy() || object.IsDestroyed()) return nullptr;
+    const auto& children = object.GetTransform().Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (GameObject* hit = RaycastTree((*it)->Object(), point, screen)) return hit;
+    }
+    if (!IsRaycastTarget(object)) return nullptr;
+    auto* rect = object.GetComponent<RectTransform>();
+    if (!rect || !rect->ScreenRect(screen).Contains(point)) return nullptr;
+    if (!CanvasGroup::BlocksRaycastsAt(object)) return nullptr;
+    return &object;
+}
+
+template <class Handler>
+bool HasHandler(const GameObject& object) {
+    for (const auto& c : object.Components()) {
+        if (dynamic_cast<Handler*>(c.get()) && c->IsActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
+// First object from `object` upwards with an enabled Handler, or null.
+template <class Handler>
+GameObject* FindHandlerUp(GameObject* object) {
+    for (Transform* t = object ? &object->GetTransform() : nullptr; t; t = t->Parent()) {
+        if (HasHandler<Handler>(t->Object())) return &t->Object();
+    }
+    return nullptr;
+}
+
+// Calls `call` on every enabled Handler of `object`. The component list can change under a
+// handler (one adds a component), so it is walked by index and re-checked.
+template <class Handler, class Call>
+void Dispatch(GameObject& object, Call call) {
+    const auto& components = object.Components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        auto* handler = dynamic_cast<Handler*>(c);
+        if (handler && c->IsActiveAndEnabled()) call(*handler);
+    }
+}
+
+}  // namespace
+
+EventSystem::EventSystem(const EventSystem& other)
+    : Component(other), mDragThreshold(other.mDragThreshold) {}
+
+EventSystem::~EventSystem() { Unregister(); }
+
+void EventSystem::Register() {
+    if (mRegistered) return;
+    Registry().push_back(this);
+    mRegistered = true;
+}
+
+void EventSystem::Unregister() {
+    if (!mRegistered) return;
+    auto& list = Registry();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    mRegistered = false;
+}
+
+void EventSystem::OnEnable() { Register(); }
+
+void EventSystem::OnDisable() {
+    // A press held while the system goes away is released without a click, so no control stays
+    // pressed.
+    if (mHeld) Release(mData.position, false);
+    Unregister();
+}
+
+EventSystem* EventSystem::Current(const World& world) {
+    for (EventSystem* system : Registry()) {
+        if (&system->GetWorld() == &world && system->IsActiveAndEnabled()) return system;
+    }
+    return nullptr;
+}
+
+GameObject* EventSystem::Raycast(Vec2 screenPixels) const {
+    World& world = GetWorld();
+    const ScreenInfo& screen = Canvas::ScreenOf(world);
+    Canvas::CollectCanvases(world, mCanvases);
+    for (auto it = mCanvases.rbegin(); it != mCanvases.rend(); ++it) {
+        if (GameObject* hit = RaycastTree((*it)->Object(), screenPixels, screen)) return hit;
+    }
+    return nullptr;
+}
+
+bool EventSystem::IsPointerOverUI() const {
+    const PointerInput* input = GetWorld().GetServices().input;
+    return input && IsPointerOverUI(input->PrimaryPosition());
+}
+
+GameObject* EventSystem::PressedObject() const {
+    return mHeld && mPressId.IsAlive() ? mData.pointerPress : nullptr;
+}
+
+void EventSystem::Update() {
+    const PointerInput* input = GetWorld().GetServices().input;
+    if (!input) return;
+    Vec2 position = input->PrimaryPosition();
+    if (input->GetPrimaryDown()) {
+        if (mHeld) Release(position, false);  // a lost release: never click on it
+        Press(position);
+    } else if (mHeld && input->IsPrimaryHeld()) {
+        Move(position);
+    }
+    if (mHeld && (input->GetPrimaryUp() || !input->IsPrimaryHeld())) Release(position, true);
+}
+
+void EventSystem::Press(Vec2 position) {
+    mData = PointerEventData{};
+    mData.position = mData.pressPosition = position;
+    mData.pointerCurrent = Raycast(position);
+    mHeld = true;
+
+    GameObject* pressed = FindHandlerUp<IPointerDownHandler>(mData.pointerCurrent);
+    if (pressed) {
+        mData.pointerPress = pressed;
+        mPressId = pressed->Id();
+        Dispatch<IPointerDownHandler>(*pressed, [&](IPointerDownHandler& h) { h.OnPointerDown(mData); });
+    } else {
+        pressed = FindHandlerUp<IPointerClickHandler>(mData.pointerCurrent);
+        mData.pointerPress = pressed;
+        mPressId = pressed ? pressed->Id() : ObjectId{};
+    }
+}
+
+void EventSystem::Move(Vec2 position) {
+    mData.position = position;
+    const ScreenInfo& screen = Canvas::ScreenOf(GetWorld());
+    float threshold = mDragThreshold * (screen.dpi > 0 ? screen.dpi / 160.0f : 1.0f);
+    if ((position - mData.pressPosition).Length() > threshold) mData.dragging = true;
+}
+
+void EventSystem::Release(Vec2 position, bool allowClick) {
+    mHeld = false;
+    mData.position = position;
+    GameObject* pressed = mPressId.IsAlive() ? mData.pointerPress : nullptr;
+    if (!pressed) {
+        mData.pointerPress = nullptr;
+        return;
+    }
+    if (pressed->ActiveInHierarchy()) {
+        Dispatch<IPointerUpHandler>(*pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(mData); });
+    }
+    if (allowClick && mPressId.IsAlive() && pressed->ActiveInHierarchy()) {
+        mData.pointerCurrent = Raycast(position);
+        if (FindHandlerUp<IPointerClickHandler>(mData.pointerCurrent) == pressed) {
+            Dispatch<IPointerClickHandler>(*pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(&mData); });
+        }
+    }
+    mData.pointerPress = nullptr;
+    mPressId = ObjectId{};
+}
+
+}  // namespace pm

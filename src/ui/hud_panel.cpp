@@ -1,0 +1,192 @@
+#include "ui/hud_panel.h"
+
+#include <string>
+
+#include "core/game_manager.h"
+#include "feedback/sound_manager.h"
+#include "holes/hole_manager.h"
+#include "levels/level_manager.h"
+#include "pixels/pixel_object_manager.h"
+#include "platform/tween_shortcuts.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text_label.h"
+#include "platform/world.h"
+#include "progress/player_manager.h"
+#include "ui/custom_button.h"
+#include "ui/ui_manager.h"
+#include "upgrades/incremental_manager.h"
+#include "util/utilities.h"
+
+#if __has_include("input/input_manager.h")
+#include "input/input_manager.h"
+#define PM_HAS_INPUT_MANAGER 1
+#endif
+
+namespace pm {
+
+void HudPanel::Initialize(class UIManager* manager) {
+    UIPanel::Initialize(manager);
+    if (ButtonSettings) ButtonSettings->Initialize(manager, [this] { OnButtonClickedSettings(); }, true);
+    for (size_t i = 0; i < BoosterButtons.size(); ++i) {
+        // Booster buttons start hidden; their boosters show them. The click goes to the
+        // booster logic the button carries, which lands with the booster buttons.
+        if (CustomButton* button = BoosterButtons[i]) button->Initialize(manager, CustomButton::ClickAction{}, false);
+    }
+    UpdateShallowSpeedText();
+
+    GameManager* gm = GetGameManager();
+    if (!gm) return;
+    gm->OnStartGame.Subscribe(this, &HudPanel::OnStartGame);
+    gm->OnGameFinished.Subscribe(this, &HudPanel::OnGameFinished);
+    gm->OnResetToMainMenu.Subscribe(this, &HudPanel::OnResetToMainMenu);
+    gm->OnInfoViewActive.Subscribe(this, &HudPanel::OnInfoViewActive);
+    if (gm->PlayerManager) gm->PlayerManager->OnCoinCountChanged.Subscribe(this, &HudPanel::OnCoinCountChanged);
+    if (gm->IncrementalManager)
+        gm->IncrementalManager->OnIncrementalUpgraded.Subscribe(this, &HudPanel::OnIncrementalUpgraded);
+    if (gm->PixelObjectManager) {
+        gm->PixelObjectManager->OnPixelsSpeedUp.Subscribe(this, &HudPanel::OnPixelsSpeedUp);
+        gm->PixelObjectManager->OnPixelCreated.Subscribe(this, &HudPanel::OnPixelCreated);
+    }
+    // GalaxyManager.OnGalaxyChanged and the OnActive / OnDeactive events of the Power, Fever,
+    // Income, AutoTap, SpeedUp and GoldenFish boosters subscribe here once those managers exist.
+}
+
+void HudPanel::OnDestroy() {
+    GameManager* gm = GetGameManager();
+    if (!gm) return;
+    gm->OnStartGame.Unsubscribe(this, &HudPanel::OnStartGame);
+    gm->OnGameFinished.Unsubscribe(this, &HudPanel::OnGameFinished);
+    gm->OnResetToMainMenu.Unsubscribe(this, &HudPanel::OnResetToMainMenu);
+    gm->OnInfoViewActive.Unsubscribe(this, &HudPanel::OnInfoViewActive);
+    if (gm->PlayerManager) gm->PlayerManager->OnCoinCountChanged.Unsubscribe(this, &HudPanel::OnCoinCountChanged);
+    if (gm->IncrementalManager)
+        gm->IncrementalManager->OnIncrementalUpgraded.Unsubscribe(this, &HudPanel::OnIncrementalUpgraded);
+    if (gm->PixelObjectManager) {
+        gm->PixelObjectManager->OnPixelsSpeedUp.Unsubscribe(this, &HudPanel::OnPixelsSpeedUp);
+        gm->PixelObjectManager->OnPixelCreated.Unsubscribe(this, &HudPanel::OnPixelCreated);
+    }
+}
+
+void HudPanel::ShowPanel() {
+    UpdateLabels();
+    ActivateGuide();
+    UIPanel::ShowPanel();
+}
+
+void HudPanel::HidePanel() { UIPanel::HidePanel(); }
+
+void HudPanel::UpdateLabels() {
+    GameManager* gm = GetGameManager();
+    if (!gm) return;
+    if (CoinCount && gm->PlayerManager) OnCoinCountChanged(0);
+    if (LevelNumber && gm->LevelManager) {
+        LevelNumber->SetText("LEVEL " + std::to_string(gm->LevelManager->CurrentLevelNumber));
+    }
+}
+
+void HudPanel::UpdateShallowSpeedText() {
+    GameManager* gm = GetGameManager();
+    if (!TextShallowSpeed || !gm || !gm->HoleManager) return;
+    float rate = gm->HoleManager->ShallowSpeedPerSecond() * static_cast<float>(speedUpScale);
+    TextShallowSpeed->SetText("$" + Utilities::ShortenNumber(rate) + "/sec");
+}
+
+void HudPanel::AnimateShallowSpeedText() {
+    if (!TextShallowSpeed) return;
+    Transform& label = TextShallowSpeed->GetTransform();
+    Transform* at = &label;
+    ScaleTo(label, kPulseScale, kPulseSeconds).OnComplete([at] { ScaleTo(*at, 1.0f, kPulseSeconds); });
+}
+
+void HudPanel::ActivateGuide() {
+    for (GameObject* guide : SwipeGuides) {
+        if (guide) guide->SetActive(false);
+    }
+    if (GameObject* guide = SwipeGuides.at(static_cast<size_t>(GuideType))) guide->SetActive(true);
+}
+
+void HudPanel::CloseGuide() {
+    GameObject* guide = SwipeGuides.at(static_cast<size_t>(GuideType));
+    if (guide && guide->ActiveSelf()) guide->SetActive(false);
+}
+
+void HudPanel::ShowBoosterButton(BoosterType type) {
+    // Until the booster logic lands beside the buttons, showing is activating the button.
+    if (CustomButton* button = BoosterButtons.at(static_cast<size_t>(type))) button->Object().SetActive(true);
+}
+
+void HudPanel::HideBoosterButton(BoosterType type) {
+    if (CustomButton* button = BoosterButtons.at(static_cast<size_t>(type))) button->Object().SetActive(false);
+}
+
+void HudPanel::OnPointerDown(PointerEventData& data) {
+#ifdef PM_HAS_INPUT_MANAGER
+    GameManager* gm = GetGameManager();
+    if (!gm || !gm->InputManager || !gm->InputManager->Interactable) return;
+    gm->InputManager->Touched(data);
+    CloseGuide();
+#else
+    (void)data;
+#endif
+}
+
+void HudPanel::OnPointerUp(PointerEventData& data) {
+#ifdef PM_HAS_INPUT_MANAGER
+    GameManager* gm = GetGameManager();
+    if (gm && gm->InputManager) gm->InputManager->TouchEnd(data);
+#else
+    (void)data;
+#endif
+}
+
+void HudPanel::OnStartGame() { ShowPanel(); }
+void HudPanel::OnGameFinished() { HidePanel(); }
+void HudPanel::OnResetToMainMenu() { HidePanel(); }
+
+void HudPanel::OnInfoViewActive(bool isActive) {
+    if (isActive) {
+        HidePanel();
+    } else {
+        ShowPanel();
+    }
+}
+
+void HudPanel::OnCoinCountChanged(int /*coins*/) {
+    GameManager* gm = GetGameManager();
+    if (!CoinCount || !gm || !gm->PlayerManager) return;
+    CoinCount->SetText("$" + Utilities::ShortenNumber(gm->PlayerManager->GetTotalCoinCount()));
+}
+
+void HudPanel::OnIncrementalUpgraded(IncrementalType /*type*/) { UpdateShallowSpeedText(); }
+
+void HudPanel::OnPixelsSpeedUp(bool isSpeedUp) {
+    speedUpScale = isSpeedUp ? 2 : 1;
+    UpdateShallowSpeedText();
+}
+
+void HudPanel::OnPixelCreated(int /*path*/) {
+    GameManager* gm = GetGameManager();
+    if (!ProgressSpawnBar || !gm || !gm->IncrementalManager) return;
+    float seconds = gm->IncrementalManager->GetIncrementalValue(IncrementalType::DropSpeed);
+    Image* bar = ProgressSpawnBar;
+    // Each new object starts a fresh fill from 0; a fill still running is left to finish.
+    GetWorld()
+        .Tweens()
+        .To<float>(
+            bar->Id(), [] { return 0.0f; }, [bar](float fill) { bar->SetFillAmount(fill); }, 1.0f, seconds)
+        .SetEase(Ease::Linear);
+}
+
+void HudPanel::OnGalaxyChanged() { UpdateShallowSpeedText(); }
+void HudPanel::OnBoosterActive(float /*time*/) { UpdateShallowSpeedText(); }
+void HudPanel::OnBoosterDeactive() { UpdateShallowSpeedText(); }
+
+void HudPanel::OnButtonClickedSettings() {
+    GameManager* gm = GetGameManager();
+    if (gm && gm->SoundManager) gm->SoundManager->PlayClickSound(ClickSounds::Click);
+    if (UIManager) UIManager->GetPanel(Panels::Settings)->ShowPanel();
+    // Play stands still until the settings panel's close button unpauses.
+    GetWorld().GetTime().timeScale = 0.0f;
+}
+
+}  // namespace pm

@@ -1,0 +1,88 @@
+// HudPanel: the in-play screen: money, level, earning rate, the bar that fills while the next
+// pixel object is made, the booster buttons, the settings button and the first-touch guide.
+//
+// Labels:
+//   CoinCount         "$" + ShortenNumber(total coins)             e.g. "$12.3K"
+//   LevelNumber       "LEVEL " + level number                      e.g. "LEVEL 1"
+//   TextShallowSpeed  "$" + ShortenNumber(rate * speedUpScale) + "/sec"   e.g. "$05/sec"
+//
+// Presses on the HUD's own decor (not on its buttons) go to the input manager. The HUD has no
+// hit area over the play field, so taps on the field reach the pixel objects' speed-up.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "boosters/booster_type.h"
+#include "platform/ui/pointer_event.h"
+#include "ui/ui_panel.h"
+#include "upgrades/incremental_type.h"
+
+namespace pm {
+
+class CustomButton;
+class GameObject;
+class Image;
+class TextLabel;
+
+enum class GuideTypes : int32_t { Swipe = 0, Infinity = 1, None = 2 };
+
+class HudPanel final : public UIPanel, public IPointerDownHandler, public IPointerUpHandler {
+    PM_COMPONENT(HudPanel)
+public:
+    using UIPanel::Initialize;
+
+    // --- Set in the scene ---
+    GuideTypes GuideType = GuideTypes::None;
+    std::vector<GameObject*> SwipeGuides;  // indexed by GuideTypes: Swipe, Infinity, None
+    CustomButton* ButtonSettings = nullptr;
+    TextLabel* LevelNumber = nullptr;
+    TextLabel* CoinCount = nullptr;
+    TextLabel* TextShallowSpeed = nullptr;
+    Image* ProgressSpawnBar = nullptr;
+    // Indexed by BoosterType; each carries its booster logic beside the button.
+    std::vector<CustomButton*> BoosterButtons;
+
+    // 1 normally, 2 while a tap speeds the pixel objects up.
+    int speedUpScale = 1;
+
+    void Initialize(class UIManager* manager) override;
+    void ShowPanel() override;
+    void HidePanel() override;
+
+    void UpdateLabels();
+    void UpdateShallowSpeedText();
+    // A short pulse of the rate label (0.025 s up to 1.1, 0.025 s back).
+    void AnimateShallowSpeedText();
+    void ActivateGuide();
+    // Out of range throws std::out_of_range.
+    void ShowBoosterButton(BoosterType type);
+    void HideBoosterButton(BoosterType type);
+
+    void OnPointerDown(PointerEventData& data) override;
+    void OnPointerUp(PointerEventData& data) override;
+
+    void OnStartGame();
+    void OnGameFinished();
+    void OnResetToMainMenu();
+    void OnInfoViewActive(bool isActive);
+    void OnCoinCountChanged(int coins);
+    void OnIncrementalUpgraded(IncrementalType type);
+    void OnPixelsSpeedUp(bool isSpeedUp);
+    void OnPixelCreated(int path);
+    void OnGalaxyChanged();
+    void OnBoosterActive(float time);
+    void OnBoosterDeactive();
+    void OnButtonClickedSettings();
+
+    static constexpr float kPulseScale = 1.1f;
+    static constexpr float kPulseSeconds = 0.025f;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void CloseGuide();
+};
+
+}  // namespace pm

@@ -1,0 +1,38 @@
+// SettingsPanel: the sound and vibration switches and a close button that resumes play.
+// Each switch shows its background image while it is off.
+#pragma once
+
+#include "ui/ui_panel.h"
+
+namespace pm {
+
+class CustomButton;
+class CustomToggle;
+class Image;
+
+class SettingsPanel final : public UIPanel {
+    PM_COMPONENT(SettingsPanel)
+public:
+    using UIPanel::Initialize;
+
+    // --- Set in the scene ---
+    CustomButton* ButtonClose = nullptr;
+    CustomToggle* ToggleSound = nullptr;
+    CustomToggle* ToggleVibration = nullptr;
+
+    void Initialize(class UIManager* manager) override;
+    void ShowPanel() override;
+
+    // Each switch from the stored setting; each background shown exactly while its switch is off.
+    void InitializeToggles();
+
+    void OnButtonClickedClose();
+    void OnToggleClickedSound();
+    void OnToggleClickedVibration();
+
+private:
+    Image* mToggleSoundBg = nullptr;
+    Image* mToggleVibrationBg = nullptr;
+};
+
+}  // namespace pm

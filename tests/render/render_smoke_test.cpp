@@ -1,0 +1,332 @@
+// The renderer draws real frames offscreen (SDL's offscreen video driver, EGL, no X server) and
+// the pictures are checked where we know what must be there: the galaxy colour where nothing
+// stands, dark wells where holes are, cube colours where cubes ride, the interface on top.
+// Each test also leaves its picture in the test temp directory for a person to look at.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/game_app.h"
+#include "app/sim_player.h"
+#include "core/game_manager.h"
+#include "holes/hole_manager.h"
+#include "upgrades/incremental_type.h"
+#include "platform/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/transform.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_label.h"
+#include "platform/window_sdl.h"
+#include "platform/world.h"
+
+using namespace pm;
+
+namespace {
+
+constexpr int kWidth = 360, kHeight = 780;  // a tall phone at a third of its pixels
+const Color kGalaxy = Color::FromRgba8(0x1B, 0x1F, 0x4B);
+
+struct Rgb {
+    int r, g, b;
+};
+
+// One offscreen window and renderer for the whole suite: contexts are slow to make.
+class RenderSmoke : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        window = std::make_unique<SdlWindow>();
+        WindowOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.vsync = false;
+        if (!window->Open(options)) {
+            skipReason = window->LastError();
+            window.reset();
+            return;
+        }
+        renderer = std::make_unique<GlRenderer>();
+        if (!renderer->Initialize(DefaultAssetsDirectory())) skipReason = "the renderer's shaders do not build here";
+    }
+    static void TearDownTestSuite() {
+        renderer.reset();
+        window.reset();
+    }
+    void SetUp() override {
+        if (!skipReason.empty()) GTEST_SKIP() << "no OpenGL ES 3 context can be created: " << skipReason;
+        window->DescribeScreen(screen);
+    }
+
+    // Draws `world` and keeps the frame (top row first) for Pixel().
+    void Draw(World& world, const char* name) {
+        renderer->Render(world, screen);
+        ASSERT_TRUE(renderer->ReadPixels(screen.width, screen.height, frame));
+        std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / (std::string("render_") + name + ".png");
+        WritePng(file, screen.width, screen.height, frame);
+        std::printf("picture: %s\n", file.string().c_str());
+    }
+    // Pixel at screen coordinates (bottom-left origin, like PointerInput).
+    Rgb Pixel(float x, float y) const {
+        int px = std::clamp(static_cast<int>(x), 0, screen.width - 1);
+        int py = std::clamp(screen.height - 1 - static_cast<int>(y), 0, screen.height - 1);
+        const uint8_t* p = &frame[(static_cast<size_t>(py) * static_cast<size_t>(screen.width) + static_cast<size_t>(px)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    Rgb PixelAt(const Camera& camera, Vec3 world) const {
+        Vec3 v = camera.WorldToViewport(world, screen);
+        return Pixel(v.x * static_cast<float>(screen.width), v.y * static_cast<float>(screen.height));
+    }
+    int DistinctColours() const {
+        std::set<uint32_t> seen;
+        for (size_t i = 0; i + 3 < frame.size(); i += 4) seen.insert(frame[i] | (frame[i + 1] << 8) | (frame[i + 2] << 16));
+        return static_cast<int>(seen.size());
+    }
+    Rgb MostCommonColour() const {
+        std::map<uint32_t, int> counts;
+        for (size_t i = 0; i + 3 < frame.size(); i += 4) ++counts[frame[i] | (frame[i + 1] << 8) | (frame[i + 2] << 16)];
+        auto best = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
+        return {static_cast<int>(best->first & 255), static_cast<int>((best->first >> 8) & 255), static_cast<int>(best->first >> 16)};
+    }
+    static bool Near(Rgb a, Color c, int tolerance = 3) {
+        auto ch = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
+        return std::abs(a.r - ch(c.r)) <= tolerance && std::abs(a.g - ch(c.g)) <= tolerance &&
+               std::abs(a.b - ch(c.b)) <= tolerance;
+    }
+
+    static Camera& AddFieldCamera(World& world) {
+        GameObject& o = world.CreateObject("Main Camera");
+        o.SetTag("MainCamera");
+        o.GetTransform().SetPositionAndRotation({0, 46.06f, -43.05f}, Quat::Euler(55, 0, 0));
+        auto& camera = o.AddComponent<Camera>();
+        camera.SetBackgroundColor(kGalaxy);
+        return camera;
+    }
+    static MeshRenderer& AddMesh(World& world, std::string_view mesh, Vec3 at, float scale, Color color) {
+        GameObject& o = world.CreateObject(std::string(mesh));
+        o.GetTransform().SetPosition(at);
+        o.GetTransform().SetLocalScale({scale, scale, scale});
+        auto& r = o.AddComponent<MeshRenderer>();
+        r.SetMesh(mesh);
+        r.SetBaseColor(color);
+        return r;
+    }
+
+    static inline std::unique_ptr<SdlWindow> window;
+    static inline std::unique_ptr<GlRenderer> renderer;
+    static inline std::string skipReason;
+    ScreenInfo screen;
+    std::vector<uint8_t> frame;
+};
+
+// A hole with its ring and a ring of cubes around it, seen from the opening camera pose.
+TEST_F(RenderSmoke, FieldShowsGalaxyBackgroundDarkWellsAndCubesWhereTheCameraSeesThem) {
+    World world;
+    world.GetServices().screen = &screen;
+    Camera& camera = AddFieldCamera(world);
+    AddMesh(world, meshes::kDisc, {0, 0, 0}, 12, Color::Black());
+    AddMesh(world, meshes::kRing, {0, 0.01f, 0}, 13, Color::FromRgba8(0x39, 0xD0, 0xFF));
+    const Color cubeColor = Color::FromRgba8(0xFF, 0x40, 0x30);
+    std::vector<Vec3> cubes;
+    for (int i = 0; i < 24; ++i) {
+        float a = 2 * kPi * static_cast<float>(i) / 24;
+        cubes.push_back({std::cos(a) * 14, 0.5f, std::sin(a) * 14});
+        AddMesh(world, meshes::kCube, cubes.back(), 1.2f, cubeColor);
+    }
+    Draw(world, "field");
+
+    EXPECT_TRUE(Near(Pixel(3, 3), kGalaxy)) << "bottom-left corner shows the galaxy colour";
+    EXPECT_TRUE(Near(Pixel(static_cast<float>(screen.width) - 3, static_cast<float>(screen.height) - 3), kGalaxy));
+    Rgb well = PixelAt(camera, {0, 0, 0});
+    EXPECT_LT(well.r + well.g + well.b, 30) << "the hole reads as a dark well";
+    Rgb ring = PixelAt(camera, {0, 0, -6.25f});
+    EXPECT_GT(ring.b, 150) << "the ring round the well has its colour";
+    for (Vec3 c : cubes) {
+        Rgb p = PixelAt(camera, c + Vec3{0, 0.6f, 0});  // the lit top face
+        EXPECT_GT(p.r, 120) << "a cube at " << c.x << ", " << c.z;
+        EXPECT_LT(p.g, p.r / 2);
+    }
+    EXPECT_EQ(renderer->Stats().meshInstances, 26);
+}
+
+// Instancing: a thousand cubes cost the same draws as ten; the culling mask hides a layer.
+TEST_F(RenderSmoke, DrawCallsDoNotGrowWithCubesAndHiddenLayersAreNotDrawn) {
+    World world;
+    world.GetServices().screen = &screen;
+    Camera& camera = AddFieldCamera(world);
+    std::vector<MeshRenderer*> cubes;
+    auto addCubes = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            float a = static_cast<float>(cubes.size()) * 0.37f;
+            cubes.push_back(&AddMesh(world, meshes::kCube, {std::cos(a) * 20, 0, std::sin(a) * 20}, 0.5f, Color::White()));
+        }
+    };
+    addCubes(10);
+    Draw(world, "ten_cubes");
+    int fewDraws = renderer->Stats().drawCalls;
+    addCubes(990);
+    Draw(world, "thousand_cubes");
+    EXPECT_EQ(renderer->Stats().drawCalls, fewDraws);
+    EXPECT_EQ(renderer->Stats().meshInstances, 1000);
+
+    const int pixelLayer = LayerFromName("Pixel");
+    for (MeshRenderer* cube : cubes) cube->Object().SetLayer(pixelLayer);
+    camera.SetLayerVisible(pixelLayer, false);
+    cubes[0]->Object().SetActive(false);  // and an inactive one leaves the list
+    Draw(world, "pixel_layer_hidden");
+    EXPECT_EQ(renderer->Stats().meshInstances, 0);
+    EXPECT_TRUE(Near(PixelAt(camera, {20, 0, 0}), kGalaxy)) << "hidden cubes leave the background";
+}
+
+// The interface over the scene: a rounded panel, a half-filled bar and a label, in one draw.
+TEST_F(RenderSmoke, InterfaceDrawsPanelsFillsAndTextOnTop) {
+    World world;
+    world.GetServices().screen = &screen;
+    AddFieldCamera(world);
+    GameObject& root = world.CreateObject("Canvas");
+    root.AddComponent<RectTransform>();
+    root.AddComponent<Canvas>();
+    auto element = [&](const char* name, Vec2 anchorMin, Vec2 anchorMax) -> GameObject& {
+        GameObject& o = world.CreateObject(name, &root.GetTransform());
+        auto& rect = o.AddComponent<RectTransform>();
+        rect.SetAnchors(anchorMin, anchorMax);
+        rect.SetSizeDelta({0, 0});
+        return o;
+    };
+    auto& panel = element("Panel", {0.1f, 0.8f}, {0.9f, 0.95f}).AddComponent<Image>();
+    panel.SetSprite("Rounded");
+    panel.SetCornerRadius(40);
+    panel.SetColor(Color::FromRgba8(0xF2, 0xA1, 0x1F));
+    auto& bar = element("Bar", {0.1f, 0.1f}, {0.9f, 0.15f}).AddComponent<Image>();
+    bar.SetFillMethod(ImageFillMethod::Horizontal);
+    bar.SetFillAmount(0.5f);
+    bar.SetColor(Color::FromRgba8(0x30, 0xE0, 0x60));
+    auto& label = element("Coins", {0.1f, 0.5f}, {0.9f, 0.6f}).AddComponent<TextLabel>();
+    label.SetText("<b>12.5K</b> <size=60%><color=#FFD800>per sec</color></size>");
+    label.SetFontSize(90);
+    Draw(world, "interface");
+
+    float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+    Rgb panelCentre = Pixel(w * 0.5f, h * 0.875f);
+    EXPECT_TRUE(Near(panelCentre, panel.GetColor())) << "panel " << panelCentre.r << "," << panelCentre.g;
+    EXPECT_TRUE(Near(Pixel(w * 0.1f + 1, h * 0.95f - 1), kGalaxy, 12)) << "a rounded corner is cut away";
+    EXPECT_TRUE(Near(Pixel(w * 0.3f, h * 0.125f), bar.GetColor())) << "the filled half of the bar";
+    EXPECT_TRUE(Near(Pixel(w * 0.7f, h * 0.125f), kGalaxy)) << "the empty half of the bar";
+    int bright = 0, yellow = 0;
+    for (int x = 0; x < screen.width; ++x) {
+        for (int y = static_cast<int>(h * 0.5f); y < static_cast<int>(h * 0.6f); ++y) {
+            Rgb p = Pixel(static_cast<float>(x), static_cast<float>(y));
+            if (p.r > 200 && p.g > 200 && p.b > 200) ++bright;
+            if (p.r > 200 && p.g > 180 && p.b < 80) ++yellow;
+        }
+    }
+    EXPECT_GT(bright, 200) << "white glyphs of the coin count";
+    EXPECT_GT(yellow, 50) << "the <color> run is yellow";
+    EXPECT_LE(renderer->Stats().drawCalls, 2) << "a camera with nothing in it, and one draw of the interface";
+}
+
+// The real game's opening field, a few seconds after the boot, as the desktop game shows it.
+TEST_F(RenderSmoke, OpeningFieldOfTheGame) {
+    AppConfig config;
+    config.dataDir = std::filesystem::path(::testing::TempDir()) / "render-smoke-opening";
+    std::filesystem::remove_all(config.dataDir);
+    GameApp app(config);
+    app.Screen() = screen;
+    for (int i = 0; i < 60 * 10 && !app.IsGameSceneUp(); ++i) app.Frame(1.0f / 60.0f);
+    ASSERT_TRUE(app.IsGameSceneUp());
+    World& world = app.GetWorld();
+    SimPlayer player(app);
+    for (int i = 0; i < 60 * 8; ++i) {
+        if (i == 30) player.PressPlay();
+        if (i == 60) player.Buy(IncrementalType::HoleAdd);  // the first hole costs what a new player has
+        player.BeforeFrame();
+        app.Frame(1.0f / 60.0f);
+    }
+    if (GameManager* gm = app.Hub()) {
+        std::printf("holes: %zu, started: %d\n", gm->HoleManager ? gm->HoleManager->CurrentHoles.size() : 0, gm->isGameStarted);
+    }
+    Camera* camera = MainCamera(world);
+    if (!camera) camera = &AddFieldCamera(world);  // the scene has no camera of its own yet
+    Draw(world, "opening_field");
+    EXPECT_GT(DistinctColours(), 50) << "the frame is not blank";
+
+    // The field alone, interface switched off, to check it against the scene.
+    std::vector<Canvas*> canvases;
+    Canvas::CollectCanvases(world, canvases);
+    for (Canvas* canvas : canvases) canvas->Object().SetActive(false);
+    Draw(world, "opening_field_without_interface");
+    EXPECT_TRUE(Near(MostCommonColour(), camera->BackgroundColor(), 2)) << "the galaxy colour where nothing stands";
+    int wells = 0, darkWells = 0, tinyWells = 0, cubes = 0, cubesSeen = 0;
+    for (MeshRenderer* r : MeshRenderer::Visible()) {
+        if (&r->GetWorld() != &world) continue;
+        const Transform& t = r->GetTransform();
+        Vec3 at = t.Position();
+        Vec3 v = camera->WorldToViewport(at, screen);
+        if (v.z <= 0 || v.x < 0.05f || v.x > 0.95f || v.y < 0.05f || v.y > 0.95f) continue;
+        if (r->Mesh() == meshes::kDisc && r->EffectiveColor() == Color::Black()) {
+            // Too small to read as a well on screen: the scene's business, not the renderer's.
+            Vec3 edge = camera->WorldToViewport(at + Vec3{t.LossyScale().x * 0.5f, 0, 0}, screen);
+            if ((edge.x - v.x) * static_cast<float>(screen.width) < 4) {
+                ++tinyWells;
+                continue;
+            }
+            ++wells;
+            Rgb p = PixelAt(*camera, at);
+            if (p.r + p.g + p.b < 60) ++darkWells;
+        } else if (r->Mesh() == meshes::kCube && t.LossyScale().x > 0.5f) {
+            ++cubes;
+            if (!Near(PixelAt(*camera, at), camera->BackgroundColor(), 6)) ++cubesSeen;
+        }
+    }
+    std::printf("in view: %d wells (%d dark, %d too small to see), %d cubes (%d drawn)\n", wells, darkWells, tinyWells,
+                cubes, cubesSeen);
+    EXPECT_EQ(darkWells, wells);
+    EXPECT_GE(cubesSeen * 10, cubes * 9) << "nearly every cube in view is drawn where the camera shows it";
+    EXPECT_LE(renderer->Stats().drawCalls, 10) << "draws do not follow the number of objects";
+}
+
+// The mouse is the touch: SDL's top-left, y-down window points become PointerInput's
+// bottom-left pixels, and a press, a drag and a release arrive as one pointer.
+TEST_F(RenderSmoke, MouseReachesTheGameAsTouchFromTheBottomLeft) {
+    PointerInput input;
+    auto push = [](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    };
+    push(SDL_MOUSEBUTTONDOWN, 10, 20);
+    ASSERT_TRUE(window->PollEvents(input));
+    EXPECT_TRUE(input.GetPrimaryDown());
+    EXPECT_NEAR(input.PrimaryPosition().x, 10.5f, 1.0f);
+    EXPECT_NEAR(input.PrimaryPosition().y, static_cast<float>(screen.height) - 20.5f, 1.0f);
+    input.BeginFrame();
+    push(SDL_MOUSEMOTION, 30, 700);
+    push(SDL_MOUSEBUTTONUP, 30, 700);
+    ASSERT_TRUE(window->PollEvents(input));
+    EXPECT_TRUE(input.GetPrimaryUp());
+    EXPECT_NEAR(input.PrimaryPosition().y, static_cast<float>(screen.height) - 700.5f, 1.0f);
+    push(SDL_QUIT, 0, 0);
+    EXPECT_FALSE(window->PollEvents(input)) << "closing the window ends the game loop";
+}
+
+}  // namespace
