@@ -152,6 +152,10 @@ void BM_LateGameRender(benchmark::State& state) {
         instances += renderer.Stats().meshInstances;
         ++frames;
     }
+    // The last frame, for a person to look at.
+    std::vector<uint8_t> pixels;
+    auto file = std::filesystem::temp_directory_path() / "pixelmaw-late-game.png";
+    if (renderer.ReadPixels(screen.width, screen.height, pixels)) pm::WritePng(file, screen.width, screen.height, pixels);
     state.counters["build_ms"] = build / frames;
     state.counters["submit_ms"] = submit / frames;
     state.counters["draw_calls"] = draws / frames;

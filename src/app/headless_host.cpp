@@ -18,8 +18,15 @@
 #include "pixels/pixel_object_manager.h"
 #include "platform/physics.h"
 #include "progress/player_manager.h"
+#include "ui/hud_panel.h"
+#include "ui/incremental_panel.h"
+#include "ui/incremental_ui.h"
+#include "ui/panels.h"
+#include "ui/ui_manager.h"
 #include "upgrades/incremental_manager.h"
+#include "platform/ads_service.h"
 #include "platform/file_system.h"
+#include "platform/ui/text_label.h"
 #include "platform/log.h"
 
 namespace pm {
@@ -37,6 +44,40 @@ struct SimRun {
     double gameSeconds = 0;  // simulated unscaled seconds since the game scene is up
     std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
 };
+
+std::string LabelText(const TextLabel* label) { return label ? label->Text() : std::string(); }
+
+// What the interface shows right now, read from the live labels and buttons.
+Json InterfaceLabels(UIManager& ui) {
+    Json labels;
+    if (auto* hud = static_cast<HudPanel*>(ui.GetPanel(Panels::Hud))) {
+        labels["hud_coins"] = LabelText(hud->CoinCount);
+        labels["hud_rate"] = LabelText(hud->TextShallowSpeed);
+        labels["hud_level"] = LabelText(hud->LevelNumber);
+    }
+    if (auto* panel = static_cast<IncrementalPanel*>(ui.GetPanel(Panels::Incremental))) {
+        labels["merge_price"] = LabelText(panel->MergeCostText);
+        labels["merge_shown"] = panel->IsMergeButtonShown();
+        Json upgrades = Json::object();
+        for (const IncrementalUI* button : panel->IncrementalUIList) {
+            if (!button) continue;
+            upgrades[std::string(IncrementalTypeName(button->mIncrementalType))] = {
+                {"level", LabelText(button->mLevelText)},
+                {"price", LabelText(button->mMoneyText)},
+                {"interactable", button->IsButtonInteractable()},
+                {"rewarded", button->PurchaseType() == PurchaseTypes::Rewarded}};
+        }
+        labels["upgrades"] = upgrades;
+    }
+    return labels;
+}
+
+const char* CurrentPanelName(const UIManager& ui) {
+    for (size_t i = 0; i < ui.UIPanels.size(); ++i) {
+        if (ui.UIPanels[i] && ui.UIPanels[i] == ui.CurrentUIPanel) return PanelsName(static_cast<Panels>(i));
+    }
+    return "";
+}
 
 // The report holds only what exists in this build; fields of later systems are absent.
 Json BuildReport(const SimRun& run) {
@@ -73,6 +114,10 @@ Json BuildReport(const SimRun& run) {
         // Cubes in play are the trigger bodies: in a picture or being pulled.
         r["cubes_alive"] = run.app.GetWorld().Physics().BodyCount();
         r["game_started"] = gm->isGameStarted;
+        if (gm->UIManager) {
+            r["labels"] = InterfaceLabels(*gm->UIManager);
+            r["current_panel"] = CurrentPanelName(*gm->UIManager);
+        }
     }
     r["time_scale"] = run.app.GetWorld().GetTime().timeScale;
     return r;
@@ -110,7 +155,7 @@ bool WriteReport(const SimRun& run, const std::string& file) {
 bool RunStep(SimRun& run, const ScriptStep& step) {
     const std::string& a = step.action;
     if (a == "play") {
-        run.player.PressPlay();
+        if (!run.player.PressPlay()) LogInfoF("sim: step at %.2f s: the play button is not on screen", step.at);
     } else if (a == "tap") {
         run.player.Tap({step.args["x"].get<float>(), step.args["y"].get<float>()});
     } else if (a == "settings") {
@@ -120,11 +165,16 @@ bool RunStep(SimRun& run, const ScriptStep& step) {
         const std::string kind = step.args["kind"].get<std::string>();
         auto type = IncrementalTypeFromName(kind);
         if (!type || !run.player.Buy(*type)) {
-            LogInfoF("sim: step at %.2f s: could not buy \"%s\" (%d coins on hand)", step.at, kind.c_str(),
-                     run.player.Coins());
+            LogInfoF("sim: step at %.2f s: the \"%s\" button cannot be pressed now (%d coins on hand)", step.at,
+                     kind.c_str(), run.player.Coins());
         }
     } else if (a == "merge") {
-        if (!run.player.Merge()) LogInfoF("sim: step at %.2f s: holes cannot merge now or the merge is out of reach", step.at);
+        if (!run.player.Merge()) LogInfoF("sim: step at %.2f s: the merge button cannot be pressed now", step.at);
+    } else if (a == "ad_result") {
+        RewardedAnswer answer;
+        if (ParseRewardedAnswer(step.args["rewarded"].get<std::string>(), answer)) {
+            run.app.Ads().SetRewardedAnswer(answer);
+        }
     } else if (a == "report") {
         WriteReport(run, step.args["file"].get<std::string>());
     } else if (a == "quit") {
@@ -223,7 +273,7 @@ int RunHeadless(const SimOptions& options) {
         app.Frame(static_cast<float>(frameSeconds));
         ++run.frames;
         run.gameSeconds = static_cast<double>(run.frames) / options.fps;
-        if (useBot && run.frames % options.fps == 0) bot.Think();
+        if (useBot && run.frames % options.fps == 0) bot.Think(run.gameSeconds);
         if (csv && run.frames % options.fps == 0) WriteCsvRow(csv, run);
     }
 

@@ -1,59 +1,85 @@
-// What a player does, as the simulator does it: taps on the field, presses play, buys upgrades,
-// switches settings. Every action goes through the game's own entry points, never around them.
-// The greedy bot plays through the same calls.
+// What a player does, as the simulator does it: taps on the field and presses the interface's
+// buttons. Every action is a real pointer press and release at the element's laid-out position
+// on screen, read by the game's EventSystem exactly as a finger's would be; nothing goes around
+// the interface. The greedy bot plays through the same presses.
+//
+// One finger: a press goes down before one frame and comes up before the next, so presses are
+// queued and run one per frame in the order they were asked for.
 #pragma once
 
+#include <deque>
 #include <string_view>
 
 #include "platform/math.h"
+#include "platform/weak.h"
 #include "upgrades/incremental_type.h"
 
 namespace pm {
 
 class GameApp;
+class GameObject;
+class IncrementalUI;
 
 class SimPlayer {
 public:
     explicit SimPlayer(GameApp& app) : mApp(app) {}
 
-    // Call before every frame: releases a finger that went down the frame before.
+    // Call before every frame: lifts the finger that went down the frame before, then puts it
+    // down for the next queued press.
     void BeforeFrame();
+    // True while presses are queued or the finger is down.
+    bool IsBusy() const { return mFingerDown || !mQueue.empty(); }
 
-    // A press now and a release on the next frame, at viewport units (0..1, bottom-left origin).
+    // A press and release at viewport units (0..1, bottom-left origin), e.g. on the field.
     void Tap(Vec2 viewport);
-    // The main menu's play button: raises the game start.
-    void PressPlay();
-    // One level of `type`, paid in coins, the way its button buys it. False when not possible
-    // (unaffordable, at its maximum, or the button would be switched off: no room for a hole).
+
+    // The main menu's play button. False when it is not on screen to be pressed.
+    bool PressPlay();
+    // The upgrade button of `type`. False when it is not there or not pressable now (switched
+    // off: unaffordable with no video offer, at its maximum, no room for a hole).
     bool Buy(IncrementalType type);
-    // The merge button: pays, merges the holes, raises the merge level. False when holes
-    // cannot merge or the price is out of reach.
+    // The merge button, once it has slid in and can be pressed. False otherwise.
     bool Merge();
-    int MergePrice() const;  // -1 while holes cannot merge
-    // Price of the next level of `type`, or -1 when it cannot be bought (maximum, no manager).
-    int PriceOf(IncrementalType type) const;
+    // Opens the settings panel, flips each switch that differs, closes it again.
+    void Settings(bool sound, bool vibration);
     void SetSound(bool on);
     void SetVibration(bool on);
 
+    // What the buttons show, for the bot.
+    IncrementalUI* UpgradeButton(IncrementalType type) const;
+    bool CanPress(const GameObject& control) const;  // on screen, on top, switched on
+    int MergePrice() const;  // -1 while the merge button is not pressable
     int Coins() const;
     int TapsMade() const { return mTaps; }
 
 private:
+    struct Press {
+        Weak<GameObject> element;  // pressed at its centre when its turn comes
+        Vec2 pixels;               // used when no element is given
+    };
+    bool PressElement(GameObject* element);
+
     GameApp& mApp;
+    std::deque<Press> mQueue;
     bool mFingerDown = false;
     Vec2 mFingerAt;
     int mTaps = 0;
 };
 
-// Plays like an attentive player: every second it buys the cheapest upgrade it can afford.
+// Plays like an attentive player: every second it presses the cheapest upgrade or merge it can
+// pay with coins; when nothing is affordable it now and then takes an upgrade offered for a
+// video (the simulated advertising answer decides whether it pays).
 class GreedyBot {
 public:
+    static constexpr double kSecondsBetweenVideos = 60;  // a player watches a video now and then, not every second
+
     explicit GreedyBot(SimPlayer& player) : mPlayer(player) {}
-    // Once per simulated second.
-    void Think();
+    // Once per simulated second, with the seconds since the game scene came up.
+    void Think(double gameSeconds);
 
 private:
     SimPlayer& mPlayer;
+    double mLastVideoAt = -kSecondsBetweenVideos;
 };
 
 }  // namespace pm

@@ -19,6 +19,7 @@
 #include "platform/tween_shortcuts.h"
 #include "platform/ui/text_label.h"
 #include "platform/world.h"
+#include "ui/hole_info_ui.h"
 #include "upgrades/incremental_manager.h"
 #include "util/pool_object.h"
 #include "util/pool_system.h"
@@ -66,7 +67,7 @@ void Hole::Initialize(GameManager* gameManager) {
 void Hole::InitializeCustomOptions() {
     mVacuumPower = Constants::HOLE_VACUUM_POWER;
     StartColliderRadius = GetColliderRadius();
-    // The info label (HoleInfoUI) starts itself hidden once it is wired here.
+    if (HoleInfoUI) HoleInfoUI->Initialize(GetGameManager());  // starts hidden
     HoleShakeSet();
     HoleSizeUpdated();
     for (SizeHoleEffect* effect : SizeHoleEffects) {
@@ -357,10 +358,13 @@ int Hole::GetInfoIncome() const {
                             gm->HoleManager->mPixelCount / dropSpeed);
 }
 
-// The label component (HoleInfoUI) is not part of the field yet; these are its entry points.
-void Hole::ShowHoleInfoUI() {}
+void Hole::ShowHoleInfoUI() {
+    if (HoleInfoUI) HoleInfoUI->Show(mLevel, static_cast<float>(GetInfoIncome()), GetHoleRadius());
+}
 
-void Hole::HideHoleInfoUI() {}
+void Hole::HideHoleInfoUI() {
+    if (HoleInfoUI) HoleInfoUI->Hide();
+}
 
 // --- Boosters ---------------------------------------------------------------------------------
 

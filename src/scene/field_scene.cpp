@@ -27,6 +27,7 @@
 #include "platform/ui/text_label.h"
 #include "platform/world.h"
 #include "scene/field_content.h"
+#include "scene/upgrade_ui_scene.h"
 #include "util/pool_object.h"
 
 namespace pm {
@@ -147,6 +148,7 @@ Hole& HoleTemplate(World& world, const HoleContent& content) {
         effect.gradientColors.push_back(ColorGradient{{{0.0f, colors.RingStart}, {1.0f, colors.RingEnd}}});
     }
     hole.SizeHoleEffects.push_back(&effect);
+    BuildHoleInfoLabel(world, root);
 
     hole.mMoneyEffect = &PopupTemplate(world, "MoneyPopup", Color::White());
     hole.mMoneyEffectGolden = &PopupTemplate(world, "MoneyPopupGolden", content.GoldenFishMoneyColor);

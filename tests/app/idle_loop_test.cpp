@@ -69,7 +69,7 @@ TEST(IdleLoop, TheBotEarnsBuysAndMergesWithTheBooksInOrder) {
         const int startMoney = gm.PlayerManager->GetTotalCoinCount();
         SimPlayer player(app);
         GreedyBot bot(player);
-        player.PressPlay();
+        ASSERT_TRUE(player.PressPlay()) << "the main menu's play button is on screen";
         size_t mostHoles = 0;
         for (int second = 1; second <= 180; ++second) {
             for (int frame = 0; frame < 60; ++frame) {
@@ -77,7 +77,7 @@ TEST(IdleLoop, TheBotEarnsBuysAndMergesWithTheBooksInOrder) {
                 if (frame % 12 == 0) player.Tap({0.5f, 0.55f});
                 app.Frame(1.0f / 60.0f);
             }
-            bot.Think();
+            bot.Think(second);
             mostHoles = std::max(mostHoles, gm.HoleManager->CurrentHoles.size());
             if (second % 10 == 0) CheckInvariants(gm, startMoney);
         }

@@ -1,5 +1,6 @@
 #include "platform/render/scene_collector.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/game_object.h"
@@ -15,6 +16,8 @@
 namespace pm {
 
 namespace {
+
+constexpr int kMaxRibbonSegments = 12;
 
 void PushTriangle(std::vector<SpriteVertex>& out, const SpriteVertex& a, const SpriteVertex& b, const SpriteVertex& c) {
     out.push_back(a);
@@ -127,24 +130,29 @@ void SceneCollector::CollectMeshes(World& world, const Camera& camera, CameraPas
     }
 }
 
-// A ribbon through the points, turned to face the camera, fading towards its old end.
+// A ribbon through the points, turned to face the camera.
 void SceneCollector::CollectTrails(World& world, const Camera& camera, const FontAtlas& font, CameraPass& pass) {
     const AtlasRegion white{font.WhiteU(), font.WhiteV(), font.WhiteU(), font.WhiteV()};
-    for (const Trail* trail : Trail::Enabled()) {
-        if (trail->PointCount() < 2 || &trail->GetWorld() != &world) continue;  // most trails are idle
+    for (const Trail* trail : Trail::WithRibbon()) {
+        if (&trail->GetWorld() != &world) continue;
         if (!camera.IsLayerVisible(trail->Object().Layer())) continue;
         Color color = trail->GetColor();
         float halfWidth = trail->Width() * 0.5f;
-        int count = trail->PointCount();
-        for (int i = 0; i + 1 < count; ++i) {
-            Vec3 a = trail->Point(i).position, b = trail->Point(i + 1).position;
+        const int count = trail->PointCount();
+        // A ribbon of at most kMaxRibbonSegments: hundreds of cubes spiral into holes at once,
+        // each trailing a second of points, and a few bends per ribbon read the same.
+        const int step = (count - 1 + kMaxRibbonSegments - 1) / kMaxRibbonSegments;
+        const float last = static_cast<float>(count - 1);
+        for (int i = 0; i < count - 1; i += step) {
+            int j = std::min(i + step, count - 1);
+            Vec3 a = trail->Point(i).position, b = trail->Point(j).position;
             Vec3 side = Cross(b - a, pass.forward);
             float length = side.Length();
             if (length < 1e-6f) continue;
             side = side * (halfWidth / length);
-            float fa = static_cast<float>(i) / static_cast<float>(count - 1);
-            float fb = static_cast<float>(i + 1) / static_cast<float>(count - 1);
-            uint32_t ca = PackColor(color.WithAlpha(color.a * fa)), cb = PackColor(color.WithAlpha(color.a * fb));
+            // Fading towards the old end.
+            uint32_t ca = PackColor(color.WithAlpha(color.a * static_cast<float>(i) / last));
+            uint32_t cb = PackColor(color.WithAlpha(color.a * static_cast<float>(j) / last));
             SpriteVertex v0{a.x - side.x, a.y - side.y, a.z - side.z, white.u0, white.v0, ca};
             SpriteVertex v1{a.x + side.x, a.y + side.y, a.z + side.z, white.u0, white.v0, ca};
             SpriteVertex v2{b.x + side.x, b.y + side.y, b.z + side.z, white.u0, white.v0, cb};

@@ -8,7 +8,7 @@ namespace pm {
 
 namespace {
 
-EnabledList<Trail>& EnabledTrails() {
+EnabledList<Trail>& RibbonTrails() {
     static EnabledList<Trail> list;
     return list;
 }
@@ -25,16 +25,32 @@ Trail::Trail(const Trail& other)
       mOldest(other.mOldest),
       mCount(other.mCount) {}
 
-Trail::~Trail() { EnabledTrails().Remove(mListSlot); }
+Trail::~Trail() { RibbonTrails().Remove(mListSlot); }
 
-const std::vector<Trail*>& Trail::Enabled() { return EnabledTrails().Items(); }
+const std::vector<Trail*>& Trail::WithRibbon() { return RibbonTrails().Items(); }
 
 void Trail::OnEnable() {
+    mLive = true;
     Clear();
-    EnabledTrails().Add(this, mListSlot);
 }
 
-void Trail::OnDisable() { EnabledTrails().Remove(mListSlot); }
+void Trail::OnDisable() {
+    mLive = false;
+    Relist();
+}
+
+void Trail::Clear() {
+    mCount = 0;
+    Relist();
+}
+
+void Trail::Relist() {
+    if (mLive && mCount >= 2) {
+        RibbonTrails().Add(this, mListSlot);
+    } else {
+        RibbonTrails().Remove(mListSlot);
+    }
+}
 
 const TrailPoint& Trail::Point(int index) const {
     return mPoints[static_cast<size_t>((mOldest + index) % kMaxPoints)];
@@ -47,13 +63,17 @@ void Trail::Advance(float seconds, Vec3 position) {
         mOldest = (mOldest + 1) % kMaxPoints;
         --mCount;
     }
-    if (!mEmitting) return;
+    if (!mEmitting) {
+        Relist();
+        return;
+    }
     if (mCount == kMaxPoints) {
         mOldest = (mOldest + 1) % kMaxPoints;
         --mCount;
     }
     mPoints[static_cast<size_t>((mOldest + mCount) % kMaxPoints)] = {position, 0};
     ++mCount;
+    Relist();
 }
 
 void Trail::LateUpdate() {

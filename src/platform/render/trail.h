@@ -30,9 +30,10 @@ public:
     Trail(const Trail& other);
     ~Trail() override;
 
-    // Every active and enabled trail of every world, in no particular order (check
-    // GetWorld()); what a renderer draws ribbons from.
-    static const std::vector<Trail*>& Enabled();
+    // Every active and enabled trail with a ribbon to draw (two points or more), of every world,
+    // in no particular order (check GetWorld()). Idle trails are not in it, so a renderer never
+    // visits the thousands of cubes whose trail is off.
+    static const std::vector<Trail*>& WithRibbon();
 
     // While off, no new points are recorded; existing ones still age out.
     bool IsEmitting() const { return mEmitting; }
@@ -46,7 +47,7 @@ public:
     Color GetColor() const { return mColor; }
     void SetColor(Color color) { mColor = color; }
 
-    void Clear() { mCount = 0; }
+    void Clear();
     int PointCount() const { return mCount; }
     // Index 0 is the oldest point, PointCount() - 1 the newest.
     const TrailPoint& Point(int index) const;
@@ -68,7 +69,10 @@ private:
     std::array<TrailPoint, kMaxPoints> mPoints{};
     int mOldest = 0;  // ring index of Point(0)
     int mCount = 0;
-    int mListSlot = -1;  // index in the enabled list; -1 = not listed
+    void Relist();  // joins or leaves the ribbon list as the point count and state say
+
+    int mListSlot = -1;  // index in the ribbon list; -1 = not listed
+    bool mLive = false;  // between OnEnable and OnDisable
 };
 
 }  // namespace pm
