@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ads/ads_manager.h"
 #include "core/game_manager.h"
 #include "pixels/pixel_object_manager.h"
 #include "platform/log.h"
@@ -18,6 +19,7 @@
 #include "platform/weak.h"
 #include "platform/world.h"
 #include "scene/ui_layout.h"
+#include "scene/upgrade_ui_scene.h"
 #include "ui/banner_background_panel.h"
 #include "ui/custom_button.h"
 #include "ui/custom_toggle.h"
@@ -29,20 +31,6 @@
 #include "ui/settings_panel.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_panel.h"
-
-#if __has_include("ads/ads_manager.h")
-#include "ads/ads_manager.h"
-#define PM_HAS_ADS_MANAGER 1
-#endif
-
-// ---- Upgrade interface -----------------------------------------------------------------------
-// The upgrade panel (Incremental), the hole info panel (HoleInfo) and the upgrade feedback strip
-// come from the upgrade interface's own builder when it is in the tree; until then both panel
-// slots hold plain panels and there is no feedback strip.
-#if __has_include("scene/upgrade_ui_scene.h")
-#include "scene/upgrade_ui_scene.h"
-#define PM_HAS_UPGRADE_INTERFACE 1
-#endif
 
 namespace pm {
 
@@ -189,7 +177,6 @@ void BindPixelHooks(GameManager& hub, HudPanel& hud, EventSystem& events) {
 
 // Keeps the safe area's content above the banner while it shows.
 void BindBannerInset(GameManager& hub, SafeAreaFitter& fitter, Canvas& canvas) {
-#ifdef PM_HAS_ADS_MANAGER
     if (!hub.AdsManager) return;
     Weak<SafeAreaFitter> weakFitter(&fitter);
     Weak<Canvas> weakCanvas(&canvas);
@@ -203,9 +190,6 @@ void BindBannerInset(GameManager& hub, SafeAreaFitter& fitter, Canvas& canvas) {
     hub.AdsManager->OnBannerHided.Subscribe(fitter.Id(), [weakFitter] {
         if (SafeAreaFitter* f = weakFitter.Get()) f->SetBottomInset(0);
     });
-#else
-    (void)hub, (void)fitter, (void)canvas;
-#endif
 }
 
 }  // namespace
@@ -246,14 +230,9 @@ UIManager* BuildInterface(World& world, GameManager& hub, const std::string& ass
     BuildHud(b, hud);
     slot(Panels::Hud) = &hud;
 
-#ifdef PM_HAS_UPGRADE_INTERFACE
     UpgradeInterface upgrades = BuildUpgradeInterface(world, area, layout);
     slot(Panels::Incremental) = upgrades.incrementalPanel;
     slot(Panels::HoleInfo) = upgrades.holeInfoPanel;
-#else
-    slot(Panels::Incremental) = &b.Panel<UIPanel>(area, "Incremental");
-    slot(Panels::HoleInfo) = &b.Panel<UIPanel>(area, "HoleInfo");
-#endif
 
     auto& menu = b.Panel<MainMenuPanel>(area, "MainMenu");
     BuildMainMenu(b, menu);
@@ -290,9 +269,7 @@ UIManager* BuildInterface(World& world, GameManager& hub, const std::string& ass
     GameObject& managerObject = world.CreateObject("UIManager", &hub.GetTransform());
     UIManager& manager = managerObject.AddComponent<UIManager>();
     manager.UIPanels = std::move(panels);
-#ifdef PM_HAS_UPGRADE_INTERFACE
     manager.EffectedIncrementalPanel = upgrades.feedbackPanel;
-#endif
     hub.UIManager = &manager;
 
     BindPixelHooks(hub, hud, *events);

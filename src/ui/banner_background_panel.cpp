@@ -1,36 +1,28 @@
 #include "ui/banner_background_panel.h"
 
+#include "ads/ads_manager.h"
 #include "core/game_manager.h"
 #include "platform/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
-#if __has_include("ads/ads_manager.h")
-#include "ads/ads_manager.h"
-#define PM_HAS_ADS_MANAGER 1
-#endif
-
 namespace pm {
 
 void BannerBackgroundPanel::Initialize(class UIManager* manager) {
     UIPanel::Initialize(manager);
-#ifdef PM_HAS_ADS_MANAGER
     GameManager* gm = GetGameManager();
     if (!gm || !gm->AdsManager) return;
     gm->AdsManager->OnBannerShowed.Subscribe(this, &BannerBackgroundPanel::OnBannerShowed);
     gm->AdsManager->OnBannerHided.Subscribe(this, &BannerBackgroundPanel::OnBannerHide);
     gm->AdsManager->ShowBanner();
-#endif
 }
 
 void BannerBackgroundPanel::OnDestroy() {
-#ifdef PM_HAS_ADS_MANAGER
     GameManager* gm = GetGameManager();
     if (!gm || !gm->AdsManager) return;
     gm->AdsManager->OnBannerShowed.Unsubscribe(this, &BannerBackgroundPanel::OnBannerShowed);
     gm->AdsManager->OnBannerHided.Unsubscribe(this, &BannerBackgroundPanel::OnBannerHide);
-#endif
 }
 
 void BannerBackgroundPanel::OnBannerShowed(float height) {

@@ -5,6 +5,7 @@
 #include "core/game_manager.h"
 #include "feedback/sound_manager.h"
 #include "holes/hole_manager.h"
+#include "input/input_manager.h"
 #include "levels/level_manager.h"
 #include "pixels/pixel_object_manager.h"
 #include "platform/tween_shortcuts.h"
@@ -16,11 +17,6 @@
 #include "ui/ui_manager.h"
 #include "upgrades/incremental_manager.h"
 #include "util/utilities.h"
-
-#if __has_include("input/input_manager.h")
-#include "input/input_manager.h"
-#define PM_HAS_INPUT_MANAGER 1
-#endif
 
 namespace pm {
 
@@ -120,23 +116,15 @@ void HudPanel::HideBoosterButton(BoosterType type) {
 }
 
 void HudPanel::OnPointerDown(PointerEventData& data) {
-#ifdef PM_HAS_INPUT_MANAGER
     GameManager* gm = GetGameManager();
     if (!gm || !gm->InputManager || !gm->InputManager->Interactable) return;
     gm->InputManager->Touched(data);
     CloseGuide();
-#else
-    (void)data;
-#endif
 }
 
 void HudPanel::OnPointerUp(PointerEventData& data) {
-#ifdef PM_HAS_INPUT_MANAGER
     GameManager* gm = GetGameManager();
     if (gm && gm->InputManager) gm->InputManager->TouchEnd(data);
-#else
-    (void)data;
-#endif
 }
 
 void HudPanel::OnStartGame() { ShowPanel(); }

@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "core/game_options.h"
 #include "feedback/sound_manager.h"
+#include "input/input_manager.h"
 #include "levels/level_manager.h"
 #include "platform/log.h"
 #include "platform/tween_shortcuts.h"
@@ -15,11 +16,6 @@
 #include "ui/custom_button.h"
 #include "ui/ui_manager.h"
 #include "util/utilities.h"
-
-#if __has_include("input/input_manager.h")
-#include "input/input_manager.h"
-#define PM_HAS_INPUT_MANAGER 1
-#endif
 
 namespace pm {
 
@@ -53,9 +49,7 @@ void MainMenuPanel::OnDestroy() {
     GameManager* gm = GetGameManager();
     if (!gm) return;
     gm->OnResetToMainMenu.Unsubscribe(this, &MainMenuPanel::OnResetToMainMenu);
-#ifdef PM_HAS_INPUT_MANAGER
     if (mSwipeSubscribed && gm->InputManager) gm->InputManager->OnSwiped.Unsubscribe(this, &MainMenuPanel::OnSwiped);
-#endif
 }
 
 void MainMenuPanel::SetPlayButtonToSwipe() {
@@ -84,22 +78,18 @@ void MainMenuPanel::SetPlayButtonToTap() {
 }
 
 void MainMenuPanel::ShowPanel() {
-#ifdef PM_HAS_INPUT_MANAGER
     GameManager* gm = GetGameManager();
     if (gm && gm->InputManager && !mSwipeSubscribed) {
         gm->InputManager->OnSwiped.Subscribe(this, &MainMenuPanel::OnSwiped);
         mSwipeSubscribed = true;
     }
-#endif
     UpdateLabels();
     UIPanel::ShowPanel();
 }
 
 void MainMenuPanel::HidePanel() {
-#ifdef PM_HAS_INPUT_MANAGER
     GameManager* gm = GetGameManager();
     if (gm && gm->InputManager && mSwipeSubscribed) gm->InputManager->OnSwiped.Unsubscribe(this, &MainMenuPanel::OnSwiped);
-#endif
     mSwipeSubscribed = false;
     UIPanel::HidePanel();
 }
@@ -135,21 +125,13 @@ void MainMenuPanel::OnButtonClickedSkins() {
 void MainMenuPanel::OnButtonClickedRemoveAds() { LogDebug("Remove Ads"); }
 
 void MainMenuPanel::OnPointerDown(PointerEventData& data) {
-#ifdef PM_HAS_INPUT_MANAGER
     GameManager* gm = GetGameManager();
     if (gm && gm->InputManager) gm->InputManager->Touched(data);
-#else
-    (void)data;
-#endif
 }
 
 void MainMenuPanel::OnPointerUp(PointerEventData& data) {
-#ifdef PM_HAS_INPUT_MANAGER
     GameManager* gm = GetGameManager();
     if (gm && gm->InputManager) gm->InputManager->TouchEnd(data);
-#else
-    (void)data;
-#endif
 }
 
 void MainMenuPanel::OnResetToMainMenu() { ShowPanel(); }

@@ -1,13 +1,9 @@
 #include "ui/ui_manager.h"
 
 #include "platform/log.h"
+#include "ui/effected_incremental_panel.h"
 #include "ui/message_broadcast_panel.h"
 #include "ui/ui_panel.h"
-
-#if __has_include("ui/effected_incremental_panel.h")
-#include "ui/effected_incremental_panel.h"
-#define PM_HAS_EFFECTED_INCREMENTAL_PANEL 1
-#endif
 
 namespace pm {
 
@@ -27,9 +23,7 @@ void UIManager::Initialize(GameManager* gameManager) {
         // Also when the panel showed itself during its own start-up (the banner strip can).
         panel->Object().SetActive(false);
     }
-#ifdef PM_HAS_EFFECTED_INCREMENTAL_PANEL
     if (EffectedIncrementalPanel) EffectedIncrementalPanel->Initialize(gameManager);
-#endif
     if (UIPanels.size() > static_cast<size_t>(Panels::MainMenu) && UIPanels[static_cast<size_t>(Panels::MainMenu)]) {
         GetPanel(Panels::MainMenu)->ShowPanel();
     }

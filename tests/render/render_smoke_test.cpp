@@ -296,6 +296,34 @@ TEST_F(RenderSmoke, OpeningFieldOfTheGame) {
     EXPECT_LE(renderer->Stats().drawCalls, 10) << "draws do not follow the number of objects";
 }
 
+// A label with no Canvas above it stands in the world, facing the camera, over the scene.
+TEST_F(RenderSmoke, WorldLabelsFaceTheCamera) {
+    if constexpr (!requires { TextLabel::Enabled(); }) {
+        GTEST_SKIP() << "TextLabel keeps no list of enabled labels yet, so world labels are not drawn";
+    }
+    World world;
+    world.GetServices().screen = &screen;
+    Camera& camera = AddFieldCamera(world);
+    AddMesh(world, meshes::kDisc, {0, 0, 0}, 12, Color::Black());
+    GameObject& o = world.CreateObject("Level");
+    o.GetTransform().SetPosition({0, 2, 0});
+    auto& label = o.AddComponent<TextLabel>();
+    label.SetText("Lv 3");
+    label.SetFontSize(4);
+    label.SetColor(Color::FromRgba8(0xFF, 0xE0, 0x20));
+    Draw(world, "world_label");
+    Vec3 v = camera.WorldToViewport({0, 2, 0}, screen);
+    float cx = v.x * static_cast<float>(screen.width), cy = v.y * static_cast<float>(screen.height);
+    int yellow = 0;
+    for (int dx = -60; dx <= 60; ++dx) {
+        for (int dy = -30; dy <= 30; ++dy) {
+            Rgb p = Pixel(cx + static_cast<float>(dx), cy + static_cast<float>(dy));
+            if (p.r > 200 && p.g > 170 && p.b < 90) ++yellow;
+        }
+    }
+    EXPECT_GT(yellow, 60) << "the label's glyphs around its position";
+}
+
 // The mouse is the touch: SDL's top-left, y-down window points become PointerInput's
 // bottom-left pixels, and a press, a drag and a release arrive as one pointer.
 TEST_F(RenderSmoke, MouseReachesTheGameAsTouchFromTheBottomLeft) {

@@ -66,7 +66,7 @@ ParticleEffect::ParticleEffect(const ParticleEffect& other)
 
 ParticleEffect::~ParticleEffect() { EnabledEffects().Remove(mListSlot); }
 
-const std::vector<ParticleEffect*>& ParticleEffect::Enabled() { return EnabledEffects().Items(); }
+const std::vector<ParticleEffect*>& ParticleEffect::EnabledEffects() { return EnabledEffects().Items(); }
 
 void ParticleEffect::OnEnable() {
     EnabledEffects().Add(this, mListSlot);

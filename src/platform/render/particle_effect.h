@@ -79,7 +79,7 @@ public:
 
     // Every active and enabled effect of every world, in no particular order (check
     // GetWorld()); what a renderer draws particles from.
-    static const std::vector<ParticleEffect*>& Enabled();
+    static const std::vector<ParticleEffect*>& EnabledEffects();
 
     const ParticleMain& Main() const { return mMain; }
     void SetMain(const ParticleMain& main) { mMain = main; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
 
 #include "platform/game_object.h"
 #include "platform/render/camera.h"
@@ -51,12 +52,17 @@ int VerticalOf(TextAlignment a) {
     }
 }
 
-// The labels that may stand in the world. TextLabel keeps no list of its enabled labels yet, and
-// walking the whole scene for them each frame is out of the question, so none are drawn until
-// it does (WorldLabelCandidates(), kept like MeshRenderer::Visible()).
-const std::vector<TextLabel*>& WorldLabelCandidates() {
-    static const std::vector<TextLabel*> none;
-    return none;
+// The labels that may stand in the world: TextLabel's list of enabled labels,
+// `static const std::vector<TextLabel*>& TextLabel::Enabled()`, once it keeps one (walking the
+// scene for them every frame is out of the question). Until then no world labels are drawn.
+template <class Label>
+const std::vector<Label*>& WorldLabelCandidates() {
+    if constexpr (requires { { Label::Enabled() } -> std::convertible_to<const std::vector<Label*>&>; }) {
+        return Label::Enabled();
+    } else {
+        static const std::vector<Label*> none;
+        return none;
+    }
 }
 
 }  // namespace
@@ -164,7 +170,7 @@ void SceneCollector::CollectTrails(World& world, const Camera& camera, const Fon
 }
 
 void SceneCollector::CollectParticles(World& world, const Camera& camera, const FontAtlas& font, CameraPass& pass) {
-    for (const ParticleEffect* effect : ParticleEffect::Enabled()) {
+    for (const ParticleEffect* effect : ParticleEffect::EnabledEffects()) {
         if (&effect->GetWorld() != &world || effect->AliveCount() == 0) continue;
         if (!camera.IsLayerVisible(effect->Object().Layer())) continue;
         for (int i = 0; i < effect->AliveCount(); ++i) {
@@ -179,7 +185,7 @@ void SceneCollector::CollectParticles(World& world, const Camera& camera, const 
 
 void SceneCollector::CollectLabels(World& world, const Camera& camera, const FontAtlas& font, CameraPass& pass) {
     if (!font.HasFont()) return;
-    for (const TextLabel* label : WorldLabelCandidates()) {
+    for (const TextLabel* label : WorldLabelCandidates<TextLabel>()) {
         if (&label->GetWorld() != &world || label->Text().empty()) continue;
         if (!camera.IsLayerVisible(label->Object().Layer())) continue;
         const GameObject& object = label->Object();
