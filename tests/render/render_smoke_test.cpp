@@ -296,9 +296,14 @@ TEST_F(RenderSmoke, OpeningFieldOfTheGame) {
     EXPECT_LE(renderer->Stats().drawCalls, 10) << "draws do not follow the number of objects";
 }
 
+template <class Label>
+constexpr bool HasLabelList() {
+    return requires { Label::EnabledLabels(); };
+}
+
 // A label with no Canvas above it stands in the world, facing the camera, over the scene.
 TEST_F(RenderSmoke, WorldLabelsFaceTheCamera) {
-    if constexpr (!requires { TextLabel::Enabled(); }) {
+    if constexpr (!HasLabelList<TextLabel>()) {
         GTEST_SKIP() << "TextLabel keeps no list of enabled labels yet, so world labels are not drawn";
     }
     World world;

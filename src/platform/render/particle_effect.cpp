@@ -44,7 +44,7 @@ void ParticleEffect::Stop() { mPlaying = false; }
 
 namespace {
 
-EnabledList<ParticleEffect>& EnabledEffects() {
+EnabledList<ParticleEffect>& EffectList() {
     static EnabledList<ParticleEffect> list;
     return list;
 }
@@ -64,18 +64,18 @@ ParticleEffect::ParticleEffect(const ParticleEffect& other)
       mEmitDebt(other.mEmitDebt),
       mRandomState(other.mRandomState) {}
 
-ParticleEffect::~ParticleEffect() { EnabledEffects().Remove(mListSlot); }
+ParticleEffect::~ParticleEffect() { EffectList().Remove(mListSlot); }
 
-const std::vector<ParticleEffect*>& ParticleEffect::EnabledEffects() { return EnabledEffects().Items(); }
+const std::vector<ParticleEffect*>& ParticleEffect::EnabledEffects() { return EffectList().Items(); }
 
 void ParticleEffect::OnEnable() {
-    EnabledEffects().Add(this, mListSlot);
+    EffectList().Add(this, mListSlot);
     if (mMain.playOnAwake) Play();
 }
 
 // An inactive effect shows nothing; a pooled effect that comes back starts clean.
 void ParticleEffect::OnDisable() {
-    EnabledEffects().Remove(mListSlot);
+    EffectList().Remove(mListSlot);
     Stop();
     Clear();
 }

@@ -53,12 +53,12 @@ int VerticalOf(TextAlignment a) {
 }
 
 // The labels that may stand in the world: TextLabel's list of enabled labels,
-// `static const std::vector<TextLabel*>& TextLabel::Enabled()`, once it keeps one (walking the
+// `static const std::vector<TextLabel*>& TextLabel::EnabledLabels()`, once it keeps one (walking the
 // scene for them every frame is out of the question). Until then no world labels are drawn.
 template <class Label>
 const std::vector<Label*>& WorldLabelCandidates() {
-    if constexpr (requires { { Label::Enabled() } -> std::convertible_to<const std::vector<Label*>&>; }) {
-        return Label::Enabled();
+    if constexpr (requires { { Label::EnabledLabels() } -> std::convertible_to<const std::vector<Label*>&>; }) {
+        return Label::EnabledLabels();
     } else {
         static const std::vector<Label*> none;
         return none;
