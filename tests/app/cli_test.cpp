@@ -151,3 +151,40 @@ TEST_F(Cli, ProgressIsStoredAndASecondRunContinues) {
     EXPECT_EQ(record.begin().key(), "Name");
     EXPECT_EQ(record["PlayerIncrementalDatas"]["HoleCount"], 1);
 }
+
+// The opening as a player plays it, through the buttons: play, three holes, merge, two incomes.
+TEST_F(Cli, AScriptedOpeningPressesTheButtonsAndReportsWhatTheLabelsShow) {
+    std::filesystem::create_directories(dir / "data");
+    Write("data/remote_config.json", R"({"StartMoney": "5000"})");
+    Write("s.json", R"([{"at": 0, "do": "play"},
+        {"at": 0.5, "do": "buy", "kind": "HoleAdd"}, {"at": 0.6, "do": "buy", "kind": "HoleAdd"},
+        {"at": 0.7, "do": "buy", "kind": "HoleAdd"}, {"at": 1, "do": "report", "file": ")" + Path("opening.json") + R"("},
+        {"at": 2, "do": "merge"}, {"at": 2.5, "do": "buy", "kind": "Income"}, {"at": 2.6, "do": "buy", "kind": "Income"},
+        {"at": 3, "do": "report", "file": ")" + Path("merged.json") + R"("}])");
+    Result r = RunPixelmaw("sim --seconds 3 --data-dir " + Path("data") + " --script " + Path("s.json"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto opening = nlohmann::json::parse(std::ifstream(Path("opening.json")));
+    auto merged = nlohmann::json::parse(std::ifstream(Path("merged.json")));
+
+    EXPECT_EQ(opening["holes"], nlohmann::json::parse("[1, 1, 1]"));
+    EXPECT_EQ(opening["total_spends"].get<double>(), 100 + 150 + 225) << "the add-hole prices, in order";
+    const auto& labels = opening["labels"];
+    EXPECT_EQ(labels["hud_coins"], "$" + std::to_string(opening["coins"].get<int>()));
+    EXPECT_EQ(labels["hud_level"], "LEVEL 1");
+    EXPECT_TRUE(labels["merge_shown"].get<bool>()) << "three level-1 holes can merge";
+    EXPECT_EQ(labels["merge_price"], "$338");
+    EXPECT_EQ(labels["upgrades"]["HoleAdd"]["level"], "Lv. 4");
+    EXPECT_EQ(labels["upgrades"]["HoleAdd"]["price"], "$338");
+    EXPECT_EQ(labels["upgrades"]["Income"]["level"], "Lv. 1");
+    EXPECT_FALSE(labels["upgrades"]["Income"]["rewarded"].get<bool>()) << "affordable: paid with coins";
+    EXPECT_EQ(opening["current_panel"], "Incremental");
+
+    EXPECT_EQ(merged["holes"], nlohmann::json::parse("[2]"));
+    EXPECT_EQ(merged["upgrades"]["Merge"], 1);
+    EXPECT_EQ(merged["upgrades"]["Income"], 2);
+    EXPECT_FALSE(merged["labels"]["merge_shown"].get<bool>()) << "nothing left to merge";
+    EXPECT_EQ(merged["labels"]["upgrades"]["Income"]["level"], "Lv. 3");
+    const std::string rate = merged["labels"]["hud_rate"];
+    EXPECT_EQ(rate.substr(0, 1), "$");
+    EXPECT_EQ(rate.substr(rate.size() - 4), "/sec");
+}

@@ -95,3 +95,41 @@ TEST(IdleLoop, TheBotEarnsBuysAndMergesWithTheBooksInOrder) {
     EXPECT_FALSE(gm.HoleManager->CurrentHoles.empty());
     std::filesystem::remove_all(dir);
 }
+
+// A press on a button belongs to the button: the field speeds up only for presses on the field.
+TEST(IdleLoop, APressOnAButtonIsNeverATapOnTheField) {
+    auto dir = std::filesystem::temp_directory_path() / "pixelmaw-button-not-field";
+    std::filesystem::remove_all(dir);
+    AppConfig config;
+    config.dataDir = dir;
+    GameApp app(config);
+    while (!app.IsGameSceneUp()) app.Frame(1.0f / 60.0f);
+    GameManager& gm = *app.Hub();
+    SimPlayer player(app);
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            player.BeforeFrame();
+            app.Frame(1.0f / 60.0f);
+        }
+    };
+    ASSERT_TRUE(player.PressPlay());
+    run(30);
+    ASSERT_TRUE(gm.isGameStarted);
+    ASSERT_FALSE(gm.PixelObjectManager->speedUp);
+
+    const int holesBefore = gm.PlayerManager->GetPlayerIncrementalDatas().HoleCount;
+    ASSERT_TRUE(player.Buy(IncrementalType::HoleAdd));
+    bool spedUp = false;
+    for (int i = 0; i < 3; ++i) {
+        run(1);
+        spedUp = spedUp || gm.PixelObjectManager->speedUp;
+    }
+    EXPECT_EQ(gm.PlayerManager->GetPlayerIncrementalDatas().HoleCount, holesBefore + 1) << "the press bought";
+    EXPECT_FALSE(spedUp) << "and did not reach the field";
+
+    player.Tap({0.5f, 0.55f});
+    run(2);
+    EXPECT_TRUE(gm.PixelObjectManager->speedUp) << "a press on the field speeds it up";
+    app.Quit();
+    std::filesystem::remove_all(dir);
+}

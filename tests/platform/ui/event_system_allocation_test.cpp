@@ -1,42 +1,16 @@
 // A UI frame (raycasts, presses, releases, clicks, tints) must not touch the heap: the event
 // system runs every frame of play, and taps come many per second.
 //
-// The test program already replaces operator new (allocation_test.cpp), so this file counts one
-// level lower: it puts its own malloc in front of the C library's, which sees every operator new
-// and every direct malloc alike. Sanitizer builds bring their own malloc; there it is skipped.
+// Counted by the test program's shared counter: every malloc, or every operator new in sanitizer
+// builds, which own malloc.
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstddef>
 
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/toggle.h"
+#include "support/allocation_counter.h"
 #include "ui_world.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define PM_UI_COUNTS_MALLOC 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PM_UI_COUNTS_MALLOC 0
-#endif
-#endif
-#ifndef PM_UI_COUNTS_MALLOC
-#define PM_UI_COUNTS_MALLOC 1
-#endif
-
-namespace {
-std::atomic<long long> gMallocs{0};
-}
-
-#if PM_UI_COUNTS_MALLOC
-extern "C" void* __libc_malloc(std::size_t size);  // NOLINT: glibc's own entry point
-extern "C" void* malloc(std::size_t size) {
-    gMallocs.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-#endif
 
 namespace pm {
 namespace {
@@ -44,9 +18,6 @@ namespace {
 using testing::UiWorld;
 
 TEST(UiEventSystemAllocation, SteadyFramesOfTapsAllocateNothing) {
-#if !PM_UI_COUNTS_MALLOC
-    GTEST_SKIP() << "sanitizer builds own malloc";
-#endif
     UiWorld ui;
     ui.AddCanvas("Overlay", 3);
     GameObject& hud = ui.Panel("Hud");
@@ -75,10 +46,10 @@ TEST(UiEventSystemAllocation, SteadyFramesOfTapsAllocateNothing) {
         (void)ui.events->IsPointerOverUI();
     };
     frames();  // warm up
-    ASSERT_GT(gMallocs.load(), 0) << "the counter must see the scene being built";
-    long long before = gMallocs.load();
+    ASSERT_GT(pm::testing::HeapAllocations(), 0) << "the counter must see the scene being built";
+    long long before = pm::testing::HeapAllocations();
     for (int i = 0; i < 30; ++i) frames();
-    EXPECT_EQ(gMallocs.load() - before, 0);
+    EXPECT_EQ(pm::testing::HeapAllocations() - before, 0);
     EXPECT_EQ(clicks, 31);
     EXPECT_EQ(flips, 31);
 }
