@@ -17,6 +17,7 @@
 #include "pixels/pixel_object_manager.h"
 #include "pixels/pixel_object_move.h"
 #include "progress/player_manager.h"
+#include "support/booted_game.h"
 
 using namespace pm;
 
@@ -58,13 +59,10 @@ void CheckInvariants(GameManager& gm, int startMoney) {
 }  // namespace
 
 TEST(IdleLoop, TheBotEarnsBuysAndMergesWithTheBooksInOrder) {
-    auto dir = std::filesystem::temp_directory_path() / "pixelmaw-idle-loop";
-    std::filesystem::remove_all(dir);
-    AppConfig config;
-    config.dataDir = dir;
+    const AppConfig config = support::FreshDataDirectory("idle-loop");
     {
         GameApp app(config);
-        while (!app.IsGameSceneUp()) app.Frame(1.0f / 60.0f);
+        support::BootToGameScene(app);
         GameManager& gm = *app.Hub();
         const int startMoney = gm.PlayerManager->GetTotalCoinCount();
         SimPlayer player(app);
@@ -75,7 +73,7 @@ TEST(IdleLoop, TheBotEarnsBuysAndMergesWithTheBooksInOrder) {
             for (int frame = 0; frame < 60; ++frame) {
                 player.BeforeFrame();
                 if (frame % 12 == 0) player.Tap({0.5f, 0.55f});
-                app.Frame(1.0f / 60.0f);
+                app.Frame(support::kFrameSeconds);
             }
             bot.Think(second);
             mostHoles = std::max(mostHoles, gm.HoleManager->CurrentHoles.size());
@@ -89,27 +87,22 @@ TEST(IdleLoop, TheBotEarnsBuysAndMergesWithTheBooksInOrder) {
     }
     // A second run restores the same holes from the store.
     GameApp again(config);
-    while (!again.IsGameSceneUp()) again.Frame(1.0f / 60.0f);
+    support::BootToGameScene(again);
     GameManager& gm = *again.Hub();
     EXPECT_EQ(Levels(*gm.HoleManager), StoredLevels(*gm.HoleManager));
     EXPECT_FALSE(gm.HoleManager->CurrentHoles.empty());
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(config.dataDir);
 }
 
 // A press on a button belongs to the button: the field speeds up only for presses on the field.
 TEST(IdleLoop, APressOnAButtonIsNeverATapOnTheField) {
-    auto dir = std::filesystem::temp_directory_path() / "pixelmaw-button-not-field";
-    std::filesystem::remove_all(dir);
-    AppConfig config;
-    config.dataDir = dir;
-    GameApp app(config);
-    while (!app.IsGameSceneUp()) app.Frame(1.0f / 60.0f);
-    GameManager& gm = *app.Hub();
-    SimPlayer player(app);
+    support::BootedGame game("button-not-field");
+    GameManager& gm = game.Hub();
+    SimPlayer player(game.App());
     auto run = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
             player.BeforeFrame();
-            app.Frame(1.0f / 60.0f);
+            game.Run(1);
         }
     };
     ASSERT_TRUE(player.PressPlay());
@@ -130,6 +123,4 @@ TEST(IdleLoop, APressOnAButtonIsNeverATapOnTheField) {
     player.Tap({0.5f, 0.55f});
     run(2);
     EXPECT_TRUE(gm.PixelObjectManager->speedUp) << "a press on the field speeds it up";
-    app.Quit();
-    std::filesystem::remove_all(dir);
 }

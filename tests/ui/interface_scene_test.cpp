@@ -2,8 +2,7 @@
 // its labels, and a pointer press on the play button, through the EventSystem, starts the game.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <regex>
+#include <string>
 
 #include "app/game_app.h"
 #include "core/game_manager.h"
@@ -11,20 +10,33 @@
 #include "platform/world.h"
 #include "progress/player_manager.h"
 #include "scene/ui_scene.h"
+#include "support/booted_game.h"
 #include "ui/hud_panel.h"
 #include "ui/ui_manager.h"
 #include "util/utilities.h"
 
 using namespace pm;
 
+namespace {
+
+// "$" digits (with "." or ",") an optional "K" or "M", then "/sec". (No std::regex: g++ 12 warns
+// inside it under the sanitizers.)
+bool IsRateLabel(const std::string& text) {
+    const std::string unit = "/sec";
+    if (text.size() < 1 + unit.size() + 1 || text[0] != '$' || text.compare(text.size() - unit.size(), unit.size(), unit) != 0) {
+        return false;
+    }
+    std::string number = text.substr(1, text.size() - 1 - unit.size());
+    if (!number.empty() && (number.back() == 'K' || number.back() == 'M')) number.pop_back();
+    return !number.empty() && number.find_first_not_of("0123456789.,") == std::string::npos;
+}
+
+}  // namespace
+
 TEST(InterfaceScene, APressOnThePlayButtonStartsTheGameAndTheHudShowsItsLabels) {
-    auto dir = std::filesystem::temp_directory_path() / "pixelmaw-interface-scene";
-    std::filesystem::remove_all(dir);
-    AppConfig config;
-    config.dataDir = dir;
-    GameApp app(config);
-    while (!app.IsGameSceneUp()) app.Frame(1.0f / 60.0f);
-    GameManager& gm = *app.Hub();
+    support::BootedGame game("interface-scene");
+    GameApp& app = game.App();
+    GameManager& gm = game.Hub();
     ASSERT_NE(gm.UIManager, nullptr);
     UIManager& ui = *gm.UIManager;
     EXPECT_EQ(ui.CurrentUIPanel, ui.GetPanel(Panels::MainMenu));
@@ -34,10 +46,10 @@ TEST(InterfaceScene, APressOnThePlayButtonStartsTheGameAndTheHudShowsItsLabels) 
     std::optional<Vec2> play = UiElementScreenCenter(app.GetWorld(), "MainMenu.ButtonPlay");
     ASSERT_TRUE(play);
     app.Input().OnPointerDown(0, *play);
-    app.Frame(1.0f / 60.0f);
+    game.Run(1);
     EXPECT_FALSE(gm.isGameStarted) << "a press alone is no click";
     app.Input().OnPointerUp(0, *play);
-    app.Frame(1.0f / 60.0f);
+    game.Run(1);
     EXPECT_TRUE(gm.isGameStarted);
 
     auto* hud = dynamic_cast<HudPanel*>(ui.GetPanel(Panels::Hud));
@@ -46,8 +58,7 @@ TEST(InterfaceScene, APressOnThePlayButtonStartsTheGameAndTheHudShowsItsLabels) 
     EXPECT_FALSE(ui.GetPanel(Panels::MainMenu)->IsShown());
     EXPECT_EQ(hud->LevelNumber->Text(), "LEVEL 1");
     EXPECT_EQ(hud->CoinCount->Text(), "$" + Utilities::ShortenNumber(gm.PlayerManager->GetTotalCoinCount()));
-    EXPECT_TRUE(std::regex_match(hud->TextShallowSpeed->Text(), std::regex(R"(\$[0-9.,]+[KM]?/sec)")))
-        << hud->TextShallowSpeed->Text();
+    EXPECT_TRUE(IsRateLabel(hud->TextShallowSpeed->Text())) << hud->TextShallowSpeed->Text();
     gm.PlayerManager->CoinCountUpdated(12345 - gm.PlayerManager->GetTotalCoinCount());
     EXPECT_EQ(hud->CoinCount->Text(), "$12.3K");
 
@@ -62,16 +73,16 @@ TEST(InterfaceScene, APressOnThePlayButtonStartsTheGameAndTheHudShowsItsLabels) 
     std::optional<Vec2> settings = UiElementScreenCenter(app.GetWorld(), "Hud.ButtonSettings");
     ASSERT_TRUE(settings);
     app.Input().OnPointerDown(0, *settings);
-    app.Frame(1.0f / 60.0f);
+    game.Run(1);
     app.Input().OnPointerUp(0, *settings);
-    app.Frame(1.0f / 60.0f);
+    game.Run(1);
     EXPECT_EQ(ui.CurrentUIPanel, ui.GetPanel(Panels::Settings));
     EXPECT_FLOAT_EQ(app.GetWorld().GetTime().timeScale, 0.0f);
     std::optional<Vec2> close = UiElementScreenCenter(app.GetWorld(), "Settings.Window.ButtonClose");
     ASSERT_TRUE(close);
     app.Input().OnPointerDown(0, *close);
-    app.Frame(1.0f / 60.0f);
+    game.Run(1);
     app.Input().OnPointerUp(0, *close);
-    app.Frame(1.0f / 60.0f);
+    game.Run(1);
     EXPECT_FLOAT_EQ(app.GetWorld().GetTime().timeScale, 1.0f);
 }

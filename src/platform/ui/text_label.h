@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
@@ -30,6 +31,13 @@ class TextLabel final : public Component {
 public:
     TextLabel() = default;
     explicit TextLabel(std::string_view text) : mText(text) {}
+    // The copy is a new label: it lists itself when it is enabled.
+    TextLabel(const TextLabel& other);
+    ~TextLabel() override;
+
+    // Every active and enabled label of every world, in no particular order (check GetWorld());
+    // the renderer draws the ones with no Canvas above them in the world from it.
+    static const std::vector<TextLabel*>& EnabledLabels();
 
     const std::string& Text() const { return mText; }
     void SetText(std::string_view text) { mText.assign(text); }
@@ -53,7 +61,12 @@ public:
     bool RaycastTarget() const { return mRaycastTarget; }
     void SetRaycastTarget(bool receivesHits) { mRaycastTarget = receivesHits; }
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    int mListSlot = -1;  // index in the enabled list; -1 = not listed
     std::string mText;
     Color mColor = Color::White();
     float mFontSize = 36;
