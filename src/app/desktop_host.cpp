@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/game_app.h"
 #include "app/headless_host.h"
+#include "app/sim_player.h"
 #include "platform/audio_sdl.h"
 #include "platform/file_system.h"
 #include "platform/log.h"
@@ -140,6 +141,10 @@ int RunDesktop(const PlayOptions& options) {
     ScreenOverlay overlay;
     window.DescribeScreen(screen);
     const bool timed = options.frames > 0;
+    // A timed run is a picture or a test of the field, never a player: once the menu is up it
+    // presses play, as a player's first tap would, so the picture shows the game in play.
+    SimPlayer autoPlayer(app);
+    bool playPressed = false;
     bool screenshotWritten = false;
     Clock::time_point last = Clock::now();
     for (int frame = 0;; ++frame) {
@@ -151,6 +156,8 @@ int RunDesktop(const PlayOptions& options) {
         adInput.BeginFrame();
         float seconds = timed ? kFixedFrameSeconds : std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
+        if (timed && !playPressed && app.IsGameSceneUp()) playPressed = autoPlayer.PressPlay();
+        if (timed) autoPlayer.BeforeFrame();
         if (open) app.Frame(seconds);
         bool quitting = !open || world.GetServices().application.quitRequested || (timed && frame + 1 >= options.frames);
         adsView.Fill(overlay, screen);

@@ -4,6 +4,7 @@
 #include "config/debugging_manager.h"
 #include "config/remote_config_manager.h"
 #include "core/game_options.h"
+#include "feedback/camera_manager.h"
 #include "feedback/sound_manager.h"
 #include "feedback/vibrations_manager.h"
 #include "holes/hole_manager.h"
@@ -90,6 +91,7 @@ int GameManager::StartUp() {
         {"PathManager", PathManager},
         {"PixelObjectManager", PixelObjectManager},
         {"UIManager", UIManager},
+        {"CameraManager", CameraManager},
     };
     for (const Step& step : steps) {
         if (!step.manager) {

@@ -56,6 +56,8 @@ Vec3 DirectionVector(Direction d) {
 
 void Hole::Initialize(GameManager* gameManager) {
     CustomBehaviour::Initialize(gameManager);
+    VacuumingPixelList.reserve(kExpectedPulledCubes);
+    mPixelScratch.reserve(kExpectedPulledCubes);
     InitializeCustomOptions();
     if (!mSubscribed && gameManager && gameManager->IncrementalManager) {
         gameManager->IncrementalManager->OnIncrementalUpgraded.Subscribe(this, &Hole::OnIncrementalUpgraded);
@@ -88,6 +90,13 @@ void Hole::OnIncrementalUpgraded(IncrementalType type) {
 
 void Hole::OnDestroy() {
     mReopenCall.Kill();
+    // Cubes that fell in shrink as part of this hole's pull; with the hole gone they go back to
+    // their pool now instead of being left half shrunk.
+    mPixelScratch.assign(VacuumingPixelList.begin(), VacuumingPixelList.end());
+    for (Pixel* pixel : mPixelScratch) {
+        if (pixel->IsInHole()) pixel->Deactivate();
+    }
+    mPixelScratch.clear();
     if (IncrementalManager* im = mSubscribedIncremental.Get()) {
         im->OnIncrementalUpgraded.Unsubscribe(this, &Hole::OnIncrementalUpgraded);
     }

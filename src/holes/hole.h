@@ -165,6 +165,9 @@ private:
     Weak<IncrementalManager> mSubscribedIncremental;
     TweenHandle mReopenCall;
     std::vector<Pixel*> mPixelScratch;  // reused when the set is walked while it may change
+    // Room for the cubes a busy hole pulls at once (about 7 a frame for a second or two), so
+    // the pull set and its scratch copy do not grow in play.
+    static constexpr size_t kExpectedPulledCubes = 1024;
 };
 
 }  // namespace pm

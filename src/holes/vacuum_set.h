@@ -20,6 +20,7 @@ public:
     size_t size() const { return mItems.size(); }
     bool empty() const { return mItems.empty(); }
     void clear();
+    void reserve(size_t n) { mItems.reserve(n); }
     const_iterator begin() const { return mItems.begin(); }
     const_iterator end() const { return mItems.end(); }
 

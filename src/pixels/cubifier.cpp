@@ -1,5 +1,7 @@
 #include "pixels/cubifier.h"
 
+#include <algorithm>
+
 #include "pixels/pixel.h"
 #include "pixels/pixel_object.h"
 #include "platform/random.h"
@@ -18,8 +20,10 @@ void Cubifier::CubifierCreat(const PixelTexture& targetTexture2D, PixelObject& p
     const float e = kCubeSize * scale;
     Random& random = DefaultRandom();
     Transform& parent = pixelObject.GetTransform();
-    pixelObject.PixelObjectPieces.reserve(pixelObject.PixelObjectPieces.size() +
-                                          static_cast<size_t>(targetTexture2D.OpaqueCount()));
+    // Pictures are pooled and get other pictures later: room for a typical one from the start,
+    // so the list does not grow as a pooled picture meets a bigger image.
+    pixelObject.PixelObjectPieces.reserve(std::max<size_t>(
+        kExpectedCubesPerPicture, pixelObject.PixelObjectPieces.size() + static_cast<size_t>(targetTexture2D.OpaqueCount())));
 
     for (int i = 0; i < height; ++i) {
         for (int j = 0; j < width; ++j) {

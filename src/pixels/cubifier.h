@@ -17,6 +17,7 @@ class Cubifier final : public Component {
 public:
     static constexpr float kCubeSize = 4;       // world units per texel at scale 1
     static constexpr float kMaxLift = 2;        // lifted cubes rise up to this, world units
+    static constexpr size_t kExpectedCubesPerPicture = 256;  // pictures hold about 90 cubes
 
     Pixel* TargetObjects = nullptr;             // the cube template (content)
     MaterialOverrides MaterialPropertyBlock;    // the block of the object being built

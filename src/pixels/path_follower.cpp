@@ -20,7 +20,32 @@ void PathFollower::OnPathChanged() {
     mPathLenght = p ? p->Length() : 0;
 }
 
+void PathFollower::SetPath(PathComponent* target) {
+    path = Weak<PathComponent>(target);
+    // Before Start, Start subscribes; later the listener moves with the path.
+    if (mStarted && target != mListenedPath.Get()) {
+        if (target) {
+            ListenTo(target);
+        } else {
+            StopListening();
+        }
+    }
+    OnPathChanged();
+}
+
+void PathFollower::ResetFrom(const PathFollower& original) {
+    endOfPathInstruction = original.endOfPathInstruction;
+    speed = original.speed;
+    isSpeedUpOnNotSeen = original.isSpeedUpOnNotSeen;
+    speedNotSeen = original.speedNotSeen;
+    level = original.level;
+    SetPath(original.path.Get());
+    distanceTravelled = original.distanceTravelled;
+    mPathLenght = original.mPathLenght;
+}
+
 void PathFollower::Start() {
+    mStarted = true;
     if (PathComponent* p = path.Get()) ListenTo(p);
 }
 

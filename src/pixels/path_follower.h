@@ -39,6 +39,10 @@ public:
     // Restarts at distance 0 and reads the length of `path`. Call after setting `path`; the
     // path's change notification calls it too.
     void OnPathChanged();
+    // Sets `path`, follows its change notification once started, then OnPathChanged().
+    void SetPath(PathComponent* target);
+    // Back to the template's values (a pooled object taken again): path, speeds, distance, ring.
+    void ResetFrom(const PathFollower& original);
 
     // Whether distance `d` into a lap of `pathLength` lies on the unseen stretch of ring `level`.
     static bool IsUnseen(float d, float pathLength, float level);
@@ -57,6 +61,7 @@ private:
     void ListenTo(PathComponent* target);
     void StopListening();
 
+    bool mStarted = false;
     Weak<PathComponent> mListenedPath;
     uint64_t mListenerId = 0;
 };

@@ -131,6 +131,9 @@ void Pixel::Vacuuming() {
     Move(dt);
     // The swirl turns the cube too; both go to the transform in one write.
     t.SetPositionAndRotation(mPixelPosition, (turn * t.Rotation()).Normalized());
+    // Started by this very step when the cube fell in just now: its first frame of shrinking is
+    // this frame, as a tween started here would have had.
+    if (mShrinking) StepShrink(dt);
 }
 
 Quat Pixel::Rotate(float dt) {
@@ -174,16 +177,33 @@ void Pixel::SwallowBlackHole() {
 }
 
 void Pixel::ChangeSize() {
-    // Shrinks over the time the fall would take at pull speed.
+    // Shrinks over the time the fall would take at pull speed. Thousands of cubes fall a minute,
+    // so the pull steps the shrink (StepShrink) instead of each cube starting a tween.
     float distance = Distance(mPixelPosition, mCurrentHolePosition);
-    float seconds = mMoveSpeed > 0 ? distance / mMoveSpeed : 0.0f;
-    ScaleTo(GetTransform(), Vec3::Zero(), seconds).SetEase(HoleCurve).OnComplete([this] { Deactivate(); });
+    mShrinkSeconds = mMoveSpeed > 0 ? distance / mMoveSpeed : 0.0f;
+    mShrinkElapsed = 0;
+    mShrinkFrom = GetTransform().LocalScale();
+    mShrinking = true;
+}
+
+void Pixel::StepShrink(float dt) {
+    mShrinkElapsed += static_cast<double>(std::max(dt, 0.0f));
+    Transform& t = GetTransform();
+    if (mShrinkSeconds <= 0 || mShrinkElapsed >= static_cast<double>(mShrinkSeconds)) {
+        t.SetLocalScale(Vec3::Zero());
+        mShrinking = false;
+        Deactivate();
+        return;
+    }
+    const float k = HoleCurve.Evaluate(static_cast<float>(mShrinkElapsed / static_cast<double>(mShrinkSeconds)));
+    t.SetLocalScale(mShrinkFrom * (1.0f - k));
 }
 
 float Pixel::CurrentDistanceToHole() const { return Distance(GetTransform().Position(), mCurrentHolePosition); }
 
 void Pixel::DeactivateForMerge() {
     IsVacuuming = false;
+    mShrinking = false;
     KillTweens(GetTransform());
     SetTrailOn(false);
     PoolSystem::DestroyPool(this);
@@ -197,6 +217,7 @@ void Pixel::Deactivate() {
 
 void Pixel::ResetObject() {
     mIsInHole = false;
+    mShrinking = false;
     SetTrailOn(false);
     mTrailOffAt = -1;
     if (SphereCollider* body = Body()) body->SetEnabled(true);

@@ -3,7 +3,8 @@
 // A cube sits in its picture until a hole's trigger touches it (Detach). The hole then owns it:
 // every frame the hole calls Vacuuming(), which swirls the cube round the hole on a tightening
 // spiral and pulls it in; within the drop range it falls, pays the hole once (EarnPixelMoney),
-// turns black, shrinks and goes back to the cube pool. A cube already pulled by one hole moves
+// turns black, shrinks (stepped by the pull, which goes on meanwhile) and goes back to the cube
+// pool. A cube already pulled by one hole moves
 // to another only when that hole's level is not lower and the cube has not fallen in yet.
 //
 // The cube template carries: this component, a MeshRenderer, a Trail, a small SphereCollider
@@ -105,6 +106,7 @@ private:
     Quat Rotate(float dt);  // the swirl's turn of this step
     void Move(float dt);
     void ChangeSize();
+    void StepShrink(float dt);  // one frame of the shrink; the last one sends the cube to the pool
     void ApplyColor();
     Transform* LevelParent();
     SphereCollider* Body();
@@ -122,6 +124,12 @@ private:
     bool mIsInHole = false;
     Vec3 mPixelPosition;
     Vec3 mCurrentHolePosition;
+    // The shrink after the fall, run by the pull itself rather than a tween per cube: from
+    // mShrinkFrom to zero over mShrinkSeconds of game time, eased by HoleCurve.
+    bool mShrinking = false;
+    double mShrinkElapsed = 0;
+    float mShrinkSeconds = 0;
+    Vec3 mShrinkFrom;
     double mTrailOffAt = -1;  // real time at which the trail goes off; < 0 = not pending
     Weak<Transform> mLevelParent;  // cached LevelManager::ParentObjectForInstatiniate()
     Weak<SphereCollider> mBody;

@@ -54,6 +54,17 @@ void PixelObject::PixelListDelete(Pixel* pixel) {
 
 void PixelObject::ForgetPixel(Pixel* pixel) { SwapRemove(PixelObjectPieces, pixel); }
 
+void PixelObject::ResetFrom(const PixelObject& original) {
+    m_TurnClockWise = original.m_TurnClockWise;
+    PixelObjectPieces.clear();  // keeps its capacity for the next picture
+    ParentPixelObjectMove = nullptr;
+    const Transform& from = original.GetTransform();
+    GetTransform().SetLocalPosition(from.LocalPosition());
+    GetTransform().SetLocalRotation(from.LocalRotation());
+    GetTransform().SetLocalScale(from.LocalScale());
+    Object().SetActive(original.Object().ActiveSelf());
+}
+
 void PixelObject::Update() {
     if (!ParentPixelObjectMove) return;
     float degrees = ParentPixelObjectMove->CircleTurnTime * GetWorld().GetTime().deltaTime;
@@ -62,11 +73,14 @@ void PixelObject::Update() {
 }
 
 void PixelObject::DestroyRoot() {
-    // The object's root is its mover; the level node above it must stay.
-    GameObject* root = &Object();
+    // The object's root is its mover, which goes back to its pool; the level node above it
+    // must stay.
     if (ParentPixelObjectMove) {
-        root = &ParentPixelObjectMove->Object();
-    } else if (Transform* parent = GetTransform().Parent()) {
+        ParentPixelObjectMove->ReturnToPool();
+        return;
+    }
+    GameObject* root = &Object();
+    if (Transform* parent = GetTransform().Parent()) {
         root = &parent->Object();
     }
     if (!root->IsDestroyed()) GetWorld().Destroy(*root);

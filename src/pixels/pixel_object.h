@@ -31,6 +31,8 @@ public:
     void PixelListDelete(Pixel* pixel);
     // Drops the cube from the list without removing the object (the cube is being destroyed).
     void ForgetPixel(Pixel* pixel);
+    // Back to the template's values (a pooled object taken again): pose, spin, shown, no cubes.
+    void ResetFrom(const PixelObject& original);
 
     // 50 cubes with level-1 holes, 10 more per level above.
     static int LessPixelThreshold(int highestHoleLevel);

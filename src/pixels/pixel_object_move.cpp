@@ -55,8 +55,7 @@ void PixelObjectMove::GetStartPath() {
 
     if (PathFollower) {
         PathFollower->PixelObjectMove = this;
-        PathFollower->path = Path;
-        PathFollower->OnPathChanged();
+        PathFollower->SetPath(Path.Get());
         PathFollower->level = static_cast<float>(mLevel);
         mDefaultSpeed = PathFollower->speed;
     }
@@ -127,8 +126,55 @@ void PixelObjectMove::DeleteAllPixel() {
     if (pixelObject) {
         pixelObject->DeleteAllPixel();
     } else {
-        GetWorld().Destroy(Object());
+        ReturnToPool();
     }
+}
+
+void PixelObjectMove::ReturnToPool() {
+    if (mLeaving || Object().IsDestroyed() || !Object().ActiveSelf()) return;
+    mLeaving = true;
+    // Parked at the end of the frame, when a destroyed object would go: until then it still
+    // counts in its spawner's list, as it always has.
+    GetWorld().AtEndOfFrame(*this, [](Component& c) { static_cast<PixelObjectMove&>(c).Park(); });
+}
+
+void PixelObjectMove::Park() {
+    if (!mLeaving || Object().IsDestroyed()) return;
+    LeavePlay();
+    KillTweens(*this);
+    KillTweens(GetTransform());
+    if (speedUpEffect) {
+        speedUpEffect->Stop();
+        speedUpEffect->Clear();
+    }
+    PoolSystem::DestroyPool(this);
+}
+
+void PixelObjectMove::ResetObject() {
+    mLeaving = false;
+    Path.Reset();
+    PathData = PathHoleInfoData{};
+    mFirstCollision = true;
+    mDefaultSpeed = 0;
+    mIsScaleUpping = false;
+    mLevel = 1;
+    PixelsObjectCreat.Reset();
+    mHub.Reset();
+    mIncremental.Reset();
+    mAppliedSpeedMultiplier = 1;
+}
+
+void PixelObjectMove::ResetFromOriginal(const IPoolObject& original) {
+    const auto* templ = dynamic_cast<const PixelObjectMove*>(&original);
+    if (!templ) return;
+    CircleTurnTime = templ->CircleTurnTime;
+    OldCircleTurnTime = templ->OldCircleTurnTime;
+    mSpeedUpSpeed = templ->mSpeedUpSpeed;
+    effectDestroy = templ->effectDestroy;
+    GetTransform().SetLocalScale(templ->GetTransform().LocalScale());
+    if (PathFollower && templ->PathFollower) PathFollower->ResetFrom(*templ->PathFollower);
+    if (pixelObject && templ->pixelObject) pixelObject->ResetFrom(*templ->pixelObject);
+    if (speedUpEffect && templ->speedUpEffect) speedUpEffect->SetMain(templ->speedUpEffect->Main());
 }
 
 float PixelObjectMove::DistanceOnPath() const { return PathFollower ? PathFollower->distanceTravelled : 0.0f; }
@@ -175,6 +221,11 @@ void PixelObjectMove::OnLevelContinued() {
 }
 
 void PixelObjectMove::OnDestroy() {
+    LeavePlay();
+    PoolSystem::RemoveOnPool(this);
+}
+
+void PixelObjectMove::LeavePlay() {
     if (class PixelsObjectCreat* spawner = PixelsObjectCreat.Get()) spawner->RemovePixelObject(this);
     if (PixelObjectManager* manager = Manager()) manager->RemovePixelObjects(this);
     if (GameManager* hub = mHub.Get()) {

@@ -10,6 +10,12 @@
 //
 // From then on its PathFollower carries it round the ring. The manager speeds it up on taps
 // (SpeedUp); the first cube caught by a hole lets its spawner produce at full pace.
+//
+// Objects come and go by the dozen a minute, so in play they are pooled: the spawner takes them
+// with PoolSystem::InstantiniatePool and an object that leaves play (its last cube taken, run
+// low, its ring out of play) parks itself with ReturnToPool instead of being destroyed. Parking
+// does what destruction did (leaves the spawner's and the manager's lists, drops its
+// subscriptions, stops its tweens); reuse puts every field back to the requesting template's.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +26,7 @@
 #include "platform/render/particle_effect.h"
 #include "platform/tween.h"
 #include "platform/weak.h"
+#include "util/pool_system.h"
 
 namespace pm {
 
@@ -33,7 +40,7 @@ class IncrementalManager;
 class PixelObjectManager;
 enum class IncrementalType : int32_t;
 
-class PixelObjectMove final : public CustomBehaviour {
+class PixelObjectMove final : public CustomBehaviour, public IPoolObject {
     PM_COMPONENT(PixelObjectMove)
 public:
     static constexpr float kShowDelaySeconds = 0.1f;      // real time, hides the jump onto the path
@@ -72,8 +79,13 @@ public:
     void SpeedUp(bool isBoosterSpeedActive, bool speedUp, bool isForce);
     // A cube of this object was just caught by `hole`; the first time tells the spawner.
     void CollisionWithHole(Hole* hole);
-    // All cubes back to the pool and the object destroyed.
+    // All cubes back to the pool and the object removed from play (parked).
     void DeleteAllPixel();
+    // Leaves play at the end of this frame: out of the spawner's and the manager's lists,
+    // unsubscribed, tweens stopped, parked in the pool. An object that is being destroyed anyway
+    // is left to that.
+    void ReturnToPool();
+    bool IsLeaving() const { return mLeaving; }  // parks at the end of this frame
 
     float DistanceOnPath() const;  // the follower's distanceTravelled
     float PathLenght() const;      // the follower's path length
@@ -91,16 +103,24 @@ public:
 
     void RemapReferences(const CloneMap& map) override;
 
+    // Pool hooks: run-time state cleared, content copied back from the requesting template.
+    GameObject& PooledGameObject() const override { return Object(); }
+    void ResetObject() override;
+    void ResetFromOriginal(const IPoolObject& original) override;
+
 protected:
     void OnDestroy() override;
 
 private:
     void GetStartPath();
+    void LeavePlay();  // what both parking and destruction do
+    void Park();
     class PixelObjectManager* Manager() const;
 
     Weak<GameManager> mHub;                  // publishers of the game-flow events
     Weak<IncrementalManager> mIncremental;   // publisher of the upgrade event
     float mAppliedSpeedMultiplier = 1;       // booster multiplier of the last speed animation
+    bool mLeaving = false;                   // ReturnToPool called, parks at the frame's end
 };
 
 }  // namespace pm

@@ -111,9 +111,12 @@ void PixelsObjectCreat::CreatePixelObject(bool isGoldenFish) {
     GameManager* hub = GetGameManager();
 
     // Made at the origin so the cubes are laid out around it, then moved to its point.
-    class PixelObjectMove& move = GetWorld().Instantiate(*PixelObjectMove, Vec3::Zero(),
-                                                         PixelObjectMove->GetTransform().Rotation(),
-                                                         ParentObjectForInstatiniate());
+    // Taken from the pool (parked objects are reset to this spawner's template).
+    class PixelObjectMove* made = PoolSystem::InstantiniatePool(PixelObjectMove, Vec3::Zero(),
+                                                                PixelObjectMove->GetTransform().Rotation(),
+                                                                ParentObjectForInstatiniate());
+    if (!made) return;
+    class PixelObjectMove& move = *made;
     move.PixelsObjectCreat = this;
     move.SetLevel(Level);
 

@@ -73,6 +73,14 @@ public:
         RemoveLatest([&](const Entry& e) { return e.key == key; });
     }
 
+    // Removes every member-function handler of `owner`, whichever its methods. Returns how many.
+    template <class T>
+    int UnsubscribeAll(const T* owner) {
+        int removed = 0;
+        while (RemoveLatest([&](const Entry& e) { return e.target == owner && e.key == 0; })) ++removed;
+        return removed;
+    }
+
     void Raise(Args... args) const {
         if (mEntries.empty()) return;
         // Entries added from here on lie past `count`; entries removed from here on carry a
@@ -152,7 +160,7 @@ private:
     }
 
     template <class Match>
-    void RemoveLatest(Match match) {
+    bool RemoveLatest(Match match) {
         for (size_t i = mEntries.size(); i-- > 0;) {
             Entry& e = mEntries[i];
             if (e.removedAt != kLive || !match(e)) continue;
@@ -162,8 +170,9 @@ private:
                 mEntries.erase(mEntries.begin() + static_cast<std::ptrdiff_t>(i));
                 --mLiveCount;
             }
-            return;
+            return true;
         }
+        return false;
     }
 
     void Compact() const {

@@ -47,7 +47,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view text) {
     return WriteFileAtomic(AtomicWritePaths{path.c_str(), temp.c_str(), dir.empty() ? "." : dir.c_str()}, text);
 }
 
-bool WriteFileAtomic(const AtomicWritePaths& paths, std::string_view text) {
+bool WriteFileAtomic(const AtomicWritePaths& paths, std::string_view text, bool syncToDisk) {
     // Plain system calls: nothing here allocates, so a store can save every few frames.
     int fd = ::open(paths.temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
@@ -60,19 +60,33 @@ bool WriteFileAtomic(const AtomicWritePaths& paths, std::string_view text) {
         }
         done += static_cast<size_t>(n);
     }
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && (!syncToDisk || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(paths.temp, paths.target) == 0;
     if (!ok) {
         ::unlink(paths.temp);
         return false;
     }
+    if (!syncToDisk) return true;
     int dirFd = ::open(paths.directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);  // makes the rename survive a power cut; not worth reporting
         ::close(dirFd);
     }
     return true;
+}
+
+bool SyncFileToDisk(const char* path, const char* directory) {
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    int dirFd = ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return ok;
 }
 
 bool AppendLine(const fs::path& path, std::string_view text) {

@@ -19,13 +19,19 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
 
 // The same with the three paths worked out beforehand (target, its ".tmp" sibling, their
-// directory), for callers that save often: this form allocates nothing.
+// directory), for callers that save often: this form allocates nothing. With `syncToDisk`
+// false the write is still atomic for a killed process (temporary + rename every time), but
+// the fsyncs that only guard against a power cut are left out; SyncFileToDisk catches up later.
 struct AtomicWritePaths {
     const char* target;
     const char* temp;
     const char* directory;
 };
-bool WriteFileAtomic(const AtomicWritePaths& paths, std::string_view text);
+bool WriteFileAtomic(const AtomicWritePaths& paths, std::string_view text, bool syncToDisk = true);
+
+// Pushes an already written file and its directory entry to the disk (fsync of both). False
+// when the file cannot be opened or synced.
+bool SyncFileToDisk(const char* path, const char* directory);
 
 // Appends `text` and a newline, creating the file if needed.
 bool AppendLine(const std::filesystem::path& path, std::string_view text);

@@ -1,5 +1,6 @@
 #include "platform/key_value_store.h"
 
+#include <chrono>
 #include <limits>
 
 #include "platform/file_system.h"
@@ -115,7 +116,35 @@ void KeyValueStore::DeleteAll() {
     mValues = nlohmann::ordered_json::object();
 }
 
-bool KeyValueStore::Flush() {
+KeyValueStore::KeyValueStore()
+    : mNow([] {
+          using namespace std::chrono;
+          return duration<double>(steady_clock::now().time_since_epoch()).count();
+      }) {}
+
+KeyValueStore::~KeyValueStore() { SyncPending(); }
+
+bool KeyValueStore::Flush() { return Write(false); }
+
+bool KeyValueStore::FlushFinal() {
+    if (mDirty || mFilePath.empty()) return Write(true);
+    return SyncPending();
+}
+
+bool KeyValueStore::SyncPending() {
+    if (!mSyncPending) return true;
+    if (!SyncFileToDisk(mFilePath.c_str(), mDirectory.c_str())) {
+        LogErrorF("store: could not sync %s to disk", mFilePath.c_str());
+        return false;
+    }
+    mSyncPending = false;
+    mEverSynced = true;
+    mLastSyncAt = mNow();
+    ++mSyncCount;
+    return true;
+}
+
+bool KeyValueStore::Write(bool final) {
     if (mFilePath.empty()) {
         LogError("store: Flush before Open; nothing written");
         return false;
@@ -144,11 +173,22 @@ bool KeyValueStore::Flush() {
         }
     }
     text.append(first ? "}\n" : "\n}\n");
-    if (!WriteFileAtomic(AtomicWritePaths{mFilePath.c_str(), mTempPath.c_str(), mDirectory.c_str()}, text)) {
+    // Replaced every time (a killed process loses nothing); synced at most once a second.
+    const double now = mNow();
+    const bool sync = final || !mEverSynced || now - mLastSyncAt >= kSyncIntervalSeconds;
+    if (!WriteFileAtomic(AtomicWritePaths{mFilePath.c_str(), mTempPath.c_str(), mDirectory.c_str()}, text, sync)) {
         LogErrorF("store: could not write %s; the previous file is unchanged", mFilePath.c_str());
         return false;
     }
     mDirty = false;
+    if (sync) {
+        mSyncPending = false;
+        mEverSynced = true;
+        mLastSyncAt = now;
+        ++mSyncCount;
+    } else {
+        mSyncPending = true;
+    }
     return true;
 }
 

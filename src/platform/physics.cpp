@@ -161,8 +161,16 @@ void PhysicsScene::RemoveBody(Collider& c) {
 }
 
 void PhysicsScene::AddTrigger(Collider& c) {
+    // Holes close and reopen their trigger every frame they fill up: the contact list of a
+    // removed trigger is kept and handed to the next one, so that costs no allocation.
+    std::vector<uint8_t> inside;
+    if (!mSpareInside.empty()) {
+        inside.swap(mSpareInside.back());
+        mSpareInside.pop_back();
+    }
+    inside.assign(mBodies.size(), 0);
     c.mSlot = static_cast<int>(mTriggers.size());
-    mTriggers.push_back(Trigger{&c, std::vector<uint8_t>(mBodies.size(), 0)});
+    mTriggers.push_back(Trigger{&c, std::move(inside)});
 }
 
 void PhysicsScene::RemoveTrigger(Collider& c) {
@@ -219,15 +227,18 @@ void PhysicsScene::Step() {
     const size_t triggerCount = mTriggers.size();  // triggers added by handlers start next pass
     for (size_t i = 0; i < triggerCount; ++i) RunTrigger(i);
 
-    // Drop records of removed triggers.
+    // Drop records of removed triggers; their contact lists are kept for the next AddTrigger.
     size_t out = 0;
     for (size_t i = 0; i < mTriggers.size(); ++i) {
         if (!mTriggers[i].collider) continue;
-        if (out != i) mTriggers[out] = std::move(mTriggers[i]);
+        if (out != i) std::swap(mTriggers[out], mTriggers[i]);
         mTriggers[out].collider->mSlot = static_cast<int>(out);
         ++out;
     }
-    mTriggers.resize(out);
+    while (mTriggers.size() > out) {
+        mSpareInside.push_back(std::move(mTriggers.back().inside));
+        mTriggers.pop_back();
+    }
 }
 
 void PhysicsScene::RunTrigger(size_t index) {

@@ -140,6 +140,7 @@ private:
     std::vector<int> mFreeSlots;
     int mLiveBodies = 0;
     std::vector<Trigger> mTriggers;
+    std::vector<std::vector<uint8_t>> mSpareInside;  // contact lists of removed triggers, for reuse
 };
 
 }  // namespace pm

@@ -38,8 +38,17 @@ TweenHandle MoveTo(Transform& t, Vec3 position, float seconds) {
 }
 
 static TweenHandle MoveAxis(Transform& t, int axis, float value, float seconds) {
-    return AxisTween(
-        TweensOf(t), t.Id(), axis, value, seconds, [&t] { return t.Position(); }, [&t](Vec3 v) { t.SetPosition(v); });
+    // Small captures (the transform and the axis) so the tween stores them without allocating:
+    // popups rise with these many times a second.
+    Transform* target = &t;
+    return TweensOf(t).To<float>(
+        t.Id(), [target, axis] { return target->Position()[axis]; },
+        [target, axis](float v) {
+            Vec3 p = target->Position();
+            p[axis] = v;
+            target->SetPosition(p);
+        },
+        value, seconds);
 }
 
 TweenHandle MoveXTo(Transform& t, float x, float seconds) { return MoveAxis(t, 0, x, seconds); }

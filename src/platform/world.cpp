@@ -215,7 +215,23 @@ void World::Step(float realSeconds) {
     mTweens->Update(scaled, real);
     ForEachRunning(Phase::LateUpdate, [](Component& c) { c.LateUpdate(); });
     RunTimedDestroys(scaled);
+    RunEndOfFrameActions();
     FlushDestroyed();
+}
+
+void World::AtEndOfFrame(Component& component, EndOfFrameAction action) {
+    if (action) mEndOfFrame.push_back({&component, component.Id(), action});
+}
+
+void World::RunEndOfFrameActions() {
+    // An action may queue more; they run in this same pass.
+    while (!mEndOfFrame.empty()) {
+        mEndOfFrameRunning.swap(mEndOfFrame);
+        for (const EndOfFrame& e : mEndOfFrameRunning) {
+            if (e.id.IsAlive()) e.action(*e.component);
+        }
+        mEndOfFrameRunning.clear();
+    }
 }
 
 void World::RunFixedSteps() {

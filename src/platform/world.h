@@ -92,6 +92,13 @@ public:
     // Destroys `object` after `seconds` of game time.
     void Destroy(GameObject& object, float seconds);
 
+    // Runs `action(component)` at the end of the current frame, just before the frame's
+    // destructions, unless the component is destroyed by then. For work that must wait the way
+    // Destroy waits (parking a pooled object: it keeps working until the frame ends). Allocates
+    // nothing once the queue has grown to the busiest frame.
+    using EndOfFrameAction = void (*)(Component&);
+    void AtEndOfFrame(Component& component, EndOfFrameAction action);
+
     // Scene queries over live (non-template) objects, in creation order.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
@@ -125,6 +132,7 @@ private:
     void ForEachRunning(Phase phase, Fn fn);
     void RunTimedDestroys(float scaledSeconds);
     void FlushDestroyed();
+    void RunEndOfFrameActions();
     void DestroyNow(GameObject& object);
     void DestroyNow(Component& component);
     void CompactLists();
@@ -167,6 +175,13 @@ private:
     std::vector<PendingObject> mPendingObjectDestroy;
     std::vector<PendingComponent> mPendingComponentDestroy;
     std::vector<TimedDestroy> mTimedDestroy;
+    struct EndOfFrame {
+        Component* component;
+        ObjectId id;
+        EndOfFrameAction action;
+    };
+    std::vector<EndOfFrame> mEndOfFrame;
+    std::vector<EndOfFrame> mEndOfFrameRunning;  // swapped with mEndOfFrame while it runs
     std::unique_ptr<PhysicsScene> mPhysics;
     std::unique_ptr<TweenManager> mTweens;
     std::unique_ptr<RoutineScheduler> mRoutines;

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "feedback/camera_manager.h"
 #include "holes/hole_positions.h"
 #include "pixels/pixel_object_type.h"
 #include "platform/math.h"
@@ -167,13 +168,7 @@ struct LevelRecord {
 
 // ---- Camera --------------------------------------------------------------------------------
 
-struct CameraPositionData {
-    int MaximumHoleLevel = 1;
-    int MaximumHaleCount = 1;
-    float CameraPositionMultiplier = 1;
-    Vec3 CameraPosition;
-    Vec3 CameraRotation;  // degrees about x, y, z
-};
+// CameraPositionData is the camera manager's own.
 
 struct CameraContent {
     std::vector<CameraPositionData> cameraPositionDatas;  // one per (level 1-5, count 1-4)

@@ -27,6 +27,7 @@
 #include "platform/ui/text_label.h"
 #include "platform/world.h"
 #include "scene/field_content.h"
+#include "scene/field_visuals.h"
 #include "scene/upgrade_ui_scene.h"
 #include "util/pool_object.h"
 
@@ -111,15 +112,43 @@ void BuildSlots(HoleManager& holes, const HoleContent& content) {
     holes.HolePositionsDataList = content.HolePositionsDataList;
 }
 
+// Money popups: bold gold figures a few world units tall (the hole scales them by its size
+// as they fly), fading out over the second part of their flight.
+constexpr float kPopupFontSize = 4.2f;  // world units at hole size 1
+constexpr float kPopupSeconds = 1.0f;   // also the pool's lifetime, the hole's flight time
+
 PoolObject& PopupTemplate(World& world, const char* name, Color color) {
     GameObject& popup = world.CreateTemplate(name);
     auto& label = popup.AddComponent<TextLabel>();
     label.SetColor(color);
-    label.SetFontSize(48);
+    label.SetFontSize(kPopupFontSize);
+    label.SetRichText(true);
+    popup.AddComponent<FadeOut>().Seconds = kPopupSeconds;
     auto& pooled = popup.AddComponent<PoolObject>();
     pooled.autoDestroyWithTime = true;
-    pooled.time = 1.0f;  // also the popup's flight time
+    pooled.time = kPopupSeconds;
     return pooled;
+}
+
+// A coloured ring effect round every well: particles born on the rim circle the hole the way
+// its cubes swirl and spiral in, coloured by the hole level's gradient.
+void SetUpSwirl(ParticleEffect& swirl, float rimRadius) {
+    ParticleMain main;
+    main.duration = 1;
+    main.looping = true;
+    main.startLifetime = 0.9f;
+    main.startSpeed = 0;
+    main.startSize = 0.75f;
+    main.endSizeScale = 0.25f;
+    main.maxParticles = 48;
+    swirl.SetMain(main);
+    swirl.SetEmission({44, 0});
+    ParticleShape shape;
+    shape.radius = rimRadius;
+    shape.orbitSpeed = 150;
+    shape.inwardSpeed = 4.5f;
+    shape.randomDirection = false;
+    swirl.SetShape(shape);
 }
 
 Hole& HoleTemplate(World& world, const HoleContent& content) {
@@ -128,17 +157,28 @@ Hole& HoleTemplate(World& world, const HoleContent& content) {
     auto& trigger = root.AddComponent<SphereCollider>(content.HoleColliderRadius);
     trigger.SetTrigger(true);
     trigger.AddTagFilter(TAGS::PIXEL);
-    auto& well = root.AddComponent<MeshRenderer>();
-    well.SetMesh(meshes::kDisc);
-    well.SetBaseColor(Color::Black());
     auto& hole = root.AddComponent<Hole>();
-    hole.mLevelText = &Label(root, "Level", {0, 2, -content.HoleColliderRadius}, 40);
 
-    // The ring round the well, coloured and sized by level.
+    // The well, its rim and glow and the level label all sit under the ring, which the hole
+    // scales by level (sizeValues) and mirrors by direction: they grow and pop in together.
+    // At level 1 the rim's outer edge is the spacing radius, so neighbouring rims just touch.
+    const float radius = content.HoleRadius.empty() ? content.HoleColliderRadius : content.HoleRadius.front();
     GameObject& ring = Child(root, "Ring");
-    auto& ringMesh = ring.AddComponent<MeshRenderer>();
-    ringMesh.SetMesh(meshes::kRing);
+    auto add = [&](const char* name, std::string_view mesh, float diameter, float height, Color color) -> MeshRenderer& {
+        GameObject& o = Child(ring, name);
+        o.GetTransform().SetLocalPosition({0, height, 0});
+        o.GetTransform().SetLocalScale({diameter, 1, diameter});
+        auto& r = o.AddComponent<MeshRenderer>();
+        r.SetMesh(mesh);
+        r.SetBaseColor(color);
+        return r;
+    };
+    const Color firstRim = content.HoleColors.empty() ? Color::White() : content.HoleColors.front().RingStart;
+    add("Well", meshes::kDisc, radius * 2 * 0.82f, 0.02f, Color::Black());  // the rim's inner edge is 0.8
+    MeshRenderer& glow = add("Glow", meshes::kRing, radius * 2 * 1.25f, 0.01f, firstRim.WithAlpha(0.3f));
+    MeshRenderer& rim = add("Rim", meshes::kRing, radius * 2, 0.03f, firstRim);
     auto& particles = ring.AddComponent<ParticleEffect>();
+    SetUpSwirl(particles, radius * 0.95f);
     auto& effect = ring.AddComponent<ScaleHoleEffect>();
     effect.Particle = &particles;
     for (size_t level = 0; level < content.HoleRadius.size(); ++level) {
@@ -148,6 +188,14 @@ Hole& HoleTemplate(World& world, const HoleContent& content) {
         effect.gradientColors.push_back(ColorGradient{{{0.0f, colors.RingStart}, {1.0f, colors.RingEnd}}});
     }
     hole.SizeHoleEffects.push_back(&effect);
+    auto& tint = ring.AddComponent<RingTint>();
+    tint.Swirl = &particles;
+    tint.Rim = &rim;
+    tint.Glow = &glow;
+    // "Lv.N" in the middle of the well: white on black reads at a glance, and it grows with the hole.
+    TextLabel& level = Label(ring, "Level", {0, 0.6f, 0}, radius * 0.55f);
+    level.SetRichText(true);
+    hole.mLevelText = &level;
     BuildHoleInfoLabel(world, root);
 
     hole.mMoneyEffect = &PopupTemplate(world, "MoneyPopup", Color::White());
@@ -175,8 +223,13 @@ Pixel& CubeTemplate(World& world) {
     cube.AddComponent<SphereCollider>(0.5f);  // a body: enters the holes' triggers
     auto& renderer = cube.AddComponent<MeshRenderer>();
     renderer.SetMesh(meshes::kCube);
+    // A short streak in the cube's own colour while a hole pulls it in.
     auto& trail = cube.AddComponent<Trail>();
     trail.SetEmitting(false);
+    trail.SetWidth(0.5f);
+    trail.SetLifetime(0.3f);
+    trail.SetTintFromRenderer(true);
+    trail.SetColor(Color(1, 1, 1, 0.85f));
     auto& pixel = cube.AddComponent<Pixel>();
     pixel.MeshRenderer = &renderer;
     pixel.Trail = &trail;
@@ -195,12 +248,34 @@ PixelObjectMove& PixelObjectTemplate(World& world, const SpawnerRecord& spawner,
     move.mSpeedUpSpeed = spawner.Mover.SpeedUpSpeed;
     move.CircleTurnTime = spawner.Mover.CircleTurnTime;
     move.effectDestroy = &destroyFx;
-    move.mLevelText = &Label(root, "Level", {0, 6, 0}, 36);
+    // Small and soft over the picture (the root is scaled by about 0.2): the holes' labels lead.
+    TextLabel& level = Label(root, "Level", {0, 9, 0}, 9);
+    level.SetColor(Color(1, 1, 1, 0.6f));
+    move.mLevelText = &level;
     GameObject& picture = Child(root, "Picture");
     picture.SetLayer(LayerFromName(LAYER::PIXEL));
     move.pixelObject = &picture.AddComponent<PixelObject>();
     GameObject& fx = Child(root, "SpeedUpFx");
-    move.speedUpEffect = &fx.AddComponent<ParticleEffect>();
+    // Speed lines while a tap speeds the picture up: white sparks rising round it. The mover
+    // switches looping on and off and plays it; it never plays by itself.
+    auto& sparks = fx.AddComponent<ParticleEffect>();
+    ParticleMain main;
+    main.duration = 0.3f;
+    main.looping = false;
+    main.playOnAwake = false;
+    main.startLifetime = 0.35f;
+    main.startSpeed = 5;
+    main.startSize = 2.5f;  // times the picture's scale
+    main.endSizeScale = 0;
+    main.maxParticles = 24;
+    main.startColor = Color(1, 1, 1, 0.8f);
+    sparks.SetMain(main);
+    sparks.SetEmission({50, 0});
+    ParticleShape shape;
+    shape.radius = 22;  // times the picture's scale: round its edge
+    shape.randomDirection = false;
+    sparks.SetShape(shape);
+    move.speedUpEffect = &sparks;
     return move;
 }
 

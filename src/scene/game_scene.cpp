@@ -12,6 +12,7 @@
 #include "levels/level_manager.h"
 #include "pixels/path_manager.h"
 #include "pixels/pixel_object_manager.h"
+#include "scene/camera_scene.h"
 #include "scene/field_content.h"
 #include "scene/field_scene.h"
 #include "scene/ui_scene.h"
@@ -86,10 +87,15 @@ void BuildGameScene(World& world) {
     gm.PathManager = AddManager<PathManager>(root, "PathManager");
     gm.PixelObjectManager = AddManager<PixelObjectManager>(root, "PixelObjectManager");
     // The field: without valid content the managers stay empty (the loader logged why).
-    if (std::optional<FieldContent> field = LoadFieldContent(assets)) BuildField(gm, *field);
+    const std::optional<FieldContent> field = LoadFieldContent(assets);
+    if (field) BuildField(gm, *field);
+    const FieldContent noContent;
+    const FieldContent& content = field ? *field : noContent;
+    Camera& camera = BuildCamera(world, gm, content);
     BuildInterface(world, gm, assets.string());
     if (SceneService* scenes = world.GetServices().scenes) scenes->AddToActiveScene(root);
     root.SetActive(true);
+    ShowGalaxyBackground(camera, content, gm);  // the galaxy in play is known once the record is read
 }
 
 void RegisterScenes(SceneService& scenes) {

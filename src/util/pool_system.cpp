@@ -132,9 +132,11 @@ IPoolObject* PoolSystem::FirstUsable(PoolClass& pool, const World& world) {
     return nullptr;
 }
 
-void PoolSystem::Reactivate(IPoolObject& object, Vec3 position, Quat rotation, Transform* parent) {
+void PoolSystem::Reactivate(IPoolObject& object, const IPoolObject& original, Vec3 position, Quat rotation,
+                            Transform* parent) {
     PoolSet::Unlink(&object);
     object.ResetObject();
+    object.ResetFromOriginal(original);
     GameObject& carrier = object.PooledGameObject();
     ObjectSetValues(carrier.GetTransform(), position, rotation, parent);
     carrier.SetActive(true);

@@ -39,6 +39,10 @@ public:
     virtual GameObject& PooledGameObject() const = 0;
     // Called when the object is taken out of its pool, before it is placed and activated.
     virtual void ResetObject() = 0;
+    // Called right after ResetObject with the template the object is taken for: templates of one
+    // kind share their components but may differ in their values (a ring's speed, say), so an
+    // object that changes its content at run time copies the template's values back here.
+    virtual void ResetFromOriginal(const IPoolObject& original) { (void)original; }
 
 protected:
     IPoolObject() = default;
@@ -166,8 +170,9 @@ public:
 private:
     // First parked object that may be handed out for `world`, still in its set; null when none.
     static IPoolObject* FirstUsable(PoolClass& pool, const World& world);
-    // Out of the set, reset, placed and activated.
-    static void Reactivate(IPoolObject& object, Vec3 position, Quat rotation, Transform* parent);
+    // Out of the set, reset (from `original`), placed and activated.
+    static void Reactivate(IPoolObject& object, const IPoolObject& original, Vec3 position, Quat rotation,
+                           Transform* parent);
     static void ReportWrongType(const PoolClass& pool, const IPoolObject& parked, const Component& templ);
 };
 
@@ -183,7 +188,7 @@ T* PoolSystem::InstantiniatePool(T* templ, Vec3 position, Quat rotation, Transfo
             ReportWrongType(pool, *parked, *templ);
             return nullptr;  // the parked object stays parked
         }
-        Reactivate(*parked, position, rotation, parent);
+        Reactivate(*parked, *templ, position, rotation, parent);
         return typed;
     }
     GameObject& copy = original.GetWorld().Instantiate(original, position, rotation, parent);

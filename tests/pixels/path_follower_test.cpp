@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "movement_scene.h"
+#include "util/pool_system.h"
 
 namespace pm::testing {
 namespace {
@@ -70,8 +71,11 @@ TEST(PathFollower, RunningLowCheckRunsOncePerEntryIntoTheUnseenStretch) {
     scene.Run(0.3f);  // back in view on the next lap
     ASSERT_TRUE(object);
     EXPECT_FALSE(follower.isSpeedUpOnNotSeen);
-    scene.Run(0.4f);  // the next entry removes it
-    EXPECT_FALSE(object);
+    scene.Run(0.4f);  // the next entry removes it: parked in the pool, out of play
+    ASSERT_TRUE(object);
+    EXPECT_FALSE(object->ActiveSelf());
+    EXPECT_TRUE(PoolSystem::GetAllPool(&move).Contains(&move));
+    EXPECT_TRUE(scene.pixels->pixelObjects.empty());
 }
 
 TEST(PathFollower, PathRebuildRestartsTheWalkAndADestroyedFollowerStopsListening) {

@@ -23,6 +23,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
 #include "platform/transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -249,7 +250,11 @@ TEST_F(RenderSmoke, OpeningFieldOfTheGame) {
     SimPlayer player(app);
     for (int i = 0; i < 60 * 8; ++i) {
         if (i == 30) player.PressPlay();
-        if (i == 60) player.Buy(IncrementalType::HoleAdd);  // the first hole costs what a new player has
+        // The first hole costs what a new player has; the button answers once the menu has gone.
+        GameManager* gm = app.Hub();
+        if (i >= 60 && i % 30 == 0 && gm && gm->HoleManager && gm->HoleManager->CurrentHoles.empty()) {
+            player.Buy(IncrementalType::HoleAdd);
+        }
         player.BeforeFrame();
         app.Frame(1.0f / 60.0f);
     }
@@ -261,10 +266,11 @@ TEST_F(RenderSmoke, OpeningFieldOfTheGame) {
     Draw(world, "opening_field");
     EXPECT_GT(DistinctColours(), 50) << "the frame is not blank";
 
-    // The field alone, interface switched off, to check it against the scene.
+    // The field alone, interface switched off and particles cleared, to check it against the scene.
     std::vector<Canvas*> canvases;
     Canvas::CollectCanvases(world, canvases);
     for (Canvas* canvas : canvases) canvas->Object().SetActive(false);
+    for (ParticleEffect* effect : ParticleEffect::EnabledEffects()) effect->Clear();
     Draw(world, "opening_field_without_interface");
     EXPECT_TRUE(Near(MostCommonColour(), camera->BackgroundColor(), 2)) << "the galaxy colour where nothing stands";
     int wells = 0, darkWells = 0, tinyWells = 0, cubes = 0, cubesSeen = 0;
@@ -291,6 +297,7 @@ TEST_F(RenderSmoke, OpeningFieldOfTheGame) {
     }
     std::printf("in view: %d wells (%d dark, %d too small to see), %d cubes (%d drawn)\n", wells, darkWells, tinyWells,
                 cubes, cubesSeen);
+    EXPECT_GT(cubes, 0) << "a first picture rides its ring in view";
     EXPECT_EQ(darkWells, wells);
     EXPECT_GE(cubesSeen * 10, cubes * 9) << "nearly every cube in view is drawn where the camera shows it";
     EXPECT_LE(renderer->Stats().drawCalls, 10) << "draws do not follow the number of objects";

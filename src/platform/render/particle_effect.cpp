@@ -55,6 +55,7 @@ ParticleEffect::ParticleEffect(const ParticleEffect& other)
     : Component(other),
       mMain(other.mMain),
       mEmission(other.mEmission),
+      mShape(other.mShape),
       mColorOverLifetime(other.mColorOverLifetime),
       mParticles(other.mParticles),
       mAliveCount(other.mAliveCount),
@@ -103,15 +104,22 @@ void ParticleEffect::Emit(int count) {
         mParticles.resize(capacity);
         mAliveCount = std::min(mAliveCount, static_cast<int>(capacity));
     }
-    Vec3 origin = Object().GetTransform().Position();
+    const Transform& t = Object().GetTransform();
+    Vec3 origin = t.Position();
+    const float scale = std::fabs(t.LossyScale().x);
     Color startTint = mColorOverLifetime.Evaluate(0);
     for (int i = 0; i < count && mAliveCount < static_cast<int>(capacity); ++i) {
         Particle& p = mParticles[static_cast<size_t>(mAliveCount++)];
         p.position = origin;
-        p.velocity = RandomDirection() * mMain.startSpeed;
+        if (mShape.radius > 0) {
+            float angle = NextUnit() * 2.0f * kPi;
+            p.position += Vec3{std::cos(angle), 0, std::sin(angle)} * (mShape.radius * scale);
+        }
+        p.velocity = (mShape.randomDirection ? RandomDirection() : Vec3::Up()) * mMain.startSpeed;
         p.age = 0;
         p.lifetime = mMain.startLifetime;
-        p.size = mMain.startSize;
+        p.startSize = mMain.startSize * (mShape.radius > 0 ? scale : 1.0f);
+        p.size = p.startSize;
         const Color& c = mMain.startColor;
         p.color = {c.r * startTint.r, c.g * startTint.g, c.b * startTint.b, c.a * startTint.a};
     }
@@ -119,6 +127,13 @@ void ParticleEffect::Emit(int count) {
 
 void ParticleEffect::AgeParticles(float dt) {
     const Color& c = mMain.startColor;
+    const Transform& t = Object().GetTransform();
+    const Vec3 centre = t.Position();
+    const float mirror = t.LossyScale().x < 0 ? -1.0f : 1.0f;
+    const bool drifts = mShape.orbitSpeed != 0 || mShape.inwardSpeed != 0;
+    // The same turn a cube pulled by a hole makes, so the swirl and the cubes go one way.
+    const Quat turn = Quat::AngleAxis(mShape.orbitSpeed * mirror * dt, Vec3::Up());
+    const float inward = mShape.inwardSpeed * std::fabs(t.LossyScale().x) * dt;
     for (int i = 0; i < mAliveCount;) {
         Particle& p = mParticles[static_cast<size_t>(i)];
         p.age += dt;
@@ -127,7 +142,17 @@ void ParticleEffect::AgeParticles(float dt) {
             continue;
         }
         p.position += p.velocity * dt;
-        Color tint = mColorOverLifetime.Evaluate(p.lifetime > 0 ? p.age / p.lifetime : 1.0f);
+        if (drifts) {
+            Vec3 offset = turn * Vec3{p.position.x - centre.x, 0, p.position.z - centre.z};
+            float rx = offset.x, rz = offset.z;
+            float distance = std::sqrt(rx * rx + rz * rz);
+            float keep = distance > 1e-6f ? std::max(0.0f, distance - inward) / distance : 0.0f;
+            p.position.x = centre.x + rx * keep;
+            p.position.z = centre.z + rz * keep;
+        }
+        const float life = p.lifetime > 0 ? p.age / p.lifetime : 1.0f;
+        p.size = p.startSize * (1.0f + (mMain.endSizeScale - 1.0f) * life);
+        Color tint = mColorOverLifetime.Evaluate(life);
         p.color = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
         ++i;
     }

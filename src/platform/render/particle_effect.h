@@ -33,6 +33,19 @@ struct ParticleMain {
     float simulationSpeed = 1;   // 1 = normal, 0.5 = half speed
     int maxParticles = 1000;     // alive at once; further emits are dropped
     bool playOnAwake = true;     // play each time the object becomes active
+    float endSizeScale = 1;      // size at the end of a particle's life, times its start size
+};
+
+// Where particles are born and how they drift besides their start velocity. The defaults are a
+// point source with no drift. A ring of a hole uses the circle and the orbit: particles born on
+// the rim circle the centre and spiral inwards, a swirl that reads as "falling in".
+struct ParticleShape {
+    float radius = 0;            // born on a circle in the horizontal plane, world units times
+                                 // the object's scale; 0 = at the object's position
+    float orbitSpeed = 0;        // degrees per second about the vertical axis through the object;
+                                 // a negative x scale of the object (a mirrored ring) turns it back
+    float inwardSpeed = 0;       // world units per second towards that axis, times the object's scale
+    bool randomDirection = true; // start velocity in a random direction; false = straight up
 };
 
 struct ParticleEmission {
@@ -64,7 +77,8 @@ struct Particle {
     Vec3 velocity;  // world units per second
     float age = 0;  // seconds
     float lifetime = 1;
-    float size = 1;
+    float size = 1;        // current, world units
+    float startSize = 1;   // at birth, world units
     Color color;    // start colour times the gradient at the current age
 };
 
@@ -83,6 +97,8 @@ public:
 
     const ParticleMain& Main() const { return mMain; }
     void SetMain(const ParticleMain& main) { mMain = main; }
+    const ParticleShape& Shape() const { return mShape; }
+    void SetShape(const ParticleShape& shape) { mShape = shape; }
     const ParticleEmission& Emission() const { return mEmission; }
     void SetEmission(const ParticleEmission& emission) { mEmission = emission; }
     const ColorGradient& ColorOverLifetime() const { return mColorOverLifetime; }
@@ -122,6 +138,7 @@ private:
 
     ParticleMain mMain;
     ParticleEmission mEmission;
+    ParticleShape mShape;
     ColorGradient mColorOverLifetime;
     std::vector<Particle> mParticles;  // sized to maxParticles; the first mAliveCount are alive
     int mAliveCount = 0;

@@ -143,6 +143,12 @@ void SceneCollector::CollectTrails(World& world, const Camera& camera, const Fon
         if (&trail->GetWorld() != &world) continue;
         if (!camera.IsLayerVisible(trail->Object().Layer())) continue;
         Color color = trail->GetColor();
+        if (trail->TintsFromRenderer()) {
+            if (const MeshRenderer* body = trail->Object().GetComponent<MeshRenderer>()) {
+                Color c = body->EffectiveColor();
+                color = {color.r * c.r, color.g * c.g, color.b * c.b, color.a};
+            }
+        }
         float halfWidth = trail->Width() * 0.5f;
         const int count = trail->PointCount();
         // A ribbon of at most kMaxRibbonSegments: hundreds of cubes spiral into holes at once,

@@ -132,12 +132,21 @@ void UiCollector::FillPolygon(const Image& image, std::vector<Vec2>& out) {
 
 void UiCollector::Collect(World& world, const ScreenInfo& screen, const FontAtlas& font, DrawList& out) {
     Canvas::CollectCanvases(world, mCanvases);
-    for (Canvas* canvas : mCanvases) CollectTree(canvas->Object(), canvas->ScaleFactor(screen), screen, font, out.ui);
+    for (Canvas* canvas : mCanvases) {
+        CollectTree(canvas->Object(), canvas->ScaleFactor(screen), 1, screen, font, out.ui);
+    }
 }
 
-void UiCollector::CollectTree(GameObject& object, float scale, const ScreenInfo& screen, const FontAtlas& font,
-                              std::vector<SpriteVertex>& out) {
+// `scale` is the canvas's pixels per canvas unit; `objectScale` the product of the transforms'
+// own scales from the canvas down (the rects already include it), so a label or a rounded
+// corner shrinks with the button it sits on.
+void UiCollector::CollectTree(GameObject& object, float scale, float objectScale, const ScreenInfo& screen,
+                              const FontAtlas& font, std::vector<SpriteVertex>& out) {
     if (!object.ActiveInHierarchy()) return;
+    if (!object.GetComponent<Canvas>()) objectScale *= std::fabs(object.GetTransform().LocalScale().y);
+    // A popped-away element (scaled to nothing) shows nothing, its children included.
+    if (objectScale < 1e-3f) return;
+    scale *= objectScale;
     const Image* image = object.GetComponent<Image>();
     const TextLabel* label = object.GetComponent<TextLabel>();
     bool drawsImage = image && image->Enabled() && image->DrawColor().a > 0;
@@ -152,7 +161,10 @@ void UiCollector::CollectTree(GameObject& object, float scale, const ScreenInfo&
             }
         }
     }
-    for (Transform* child : object.GetTransform().Children()) CollectTree(child->Object(), scale, screen, font, out);
+    const float canvasScale = scale / objectScale;
+    for (Transform* child : object.GetTransform().Children()) {
+        CollectTree(child->Object(), canvasScale, objectScale, screen, font, out);
+    }
 }
 
 void UiCollector::DrawImage(const Image& image, const UiRect& r, float scale, float alpha, const FontAtlas& font,

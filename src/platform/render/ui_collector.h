@@ -34,8 +34,8 @@ public:
     static void FillPolygon(const Image& image, std::vector<Vec2>& out);
 
 private:
-    void CollectTree(GameObject& object, float scale, const ScreenInfo& screen, const FontAtlas& font,
-                     std::vector<SpriteVertex>& out);
+    void CollectTree(GameObject& object, float scale, float objectScale, const ScreenInfo& screen,
+                     const FontAtlas& font, std::vector<SpriteVertex>& out);
     void DrawImage(const Image& image, const UiRect& rect, float scale, float alpha, const FontAtlas& font,
                    std::vector<SpriteVertex>& out);
     void DrawRectangle(const UiRect& r, uint32_t color, float radius, float cx0, float cy0, float cx1, float cy1,

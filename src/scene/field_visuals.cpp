@@ -1,0 +1,56 @@
+#include "scene/field_visuals.h"
+
+#include <algorithm>
+
+#include "platform/clone_map.h"
+#include "platform/game_object.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
+#include "platform/ui/text_label.h"
+#include "platform/world.h"
+
+namespace pm {
+
+void RingTint::RemapReferences(const CloneMap& map) {
+    map.Remap(Swirl);
+    map.Remap(Rim);
+    map.Remap(Glow);
+}
+
+void RingTint::LateUpdate() {
+    if (!Swirl || Swirl->ColorOverLifetime().Keys().empty()) return;
+    const Color c = Swirl->ColorOverLifetime().Keys().front().color;
+    if (c == mShown) return;
+    mShown = c;
+    if (Rim) Rim->SetBaseColor(c.WithAlpha(1));
+    if (Glow) Glow->SetBaseColor(c.WithAlpha(GlowAlpha));
+}
+
+void FadeOut::OnEnable() {
+    if (!mColoursKnown) {
+        if (const TextLabel* label = GetComponent<TextLabel>()) mLabelAlpha = label->GetColor().a;
+        mColoursKnown = true;
+    }
+    mAge = 0;
+    Apply(1);
+}
+
+void FadeOut::Update() {
+    mAge += GetWorld().GetTime().deltaTime;
+    const float hold = Seconds * HoldFraction;
+    const float t = Seconds > hold ? std::clamp((mAge - hold) / (Seconds - hold), 0.0f, 1.0f) : 1.0f;
+    Apply(1 - t * t);
+}
+
+void FadeOut::Apply(float opacity) {
+    if (TextLabel* label = GetComponent<TextLabel>()) label->SetColor(label->GetColor().WithAlpha(mLabelAlpha * opacity));
+    if (MeshRenderer* backing = GetComponent<MeshRenderer>()) {
+        MaterialOverrides o = backing->GetOverrides();
+        if (auto c = o.GetColor("_BaseColor")) {
+            o.SetColor("_BaseColor", c->WithAlpha(opacity));
+            backing->SetOverrides(o);
+        }
+    }
+}
+
+}  // namespace pm

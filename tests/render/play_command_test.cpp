@@ -1,0 +1,68 @@
+// `pixelmaw play` as scripts use it for pictures: a fixed number of frames offscreen, then a PNG
+// of the last frame, and a clear usage error for a bad option.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct ProcessResult {
+    int status = -1;
+    std::string out;
+};
+
+ProcessResult Pixelmaw(const std::string& args) {
+    std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(PIXELMAW_BINARY) + " " + args + " 2>&1";
+    ProcessResult run;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) run.out += buffer;
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// Width and height from a PNG's header chunk.
+bool PngSize(const std::filesystem::path& file, int& width, int& height) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+    if (header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return false;
+    auto be32 = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+    width = be32(16);
+    height = be32(20);
+    return true;
+}
+
+TEST(PlayCommand, FramesAndScreenshotLeaveAPictureOfTheWindow) {
+    auto dir = std::filesystem::temp_directory_path() / "pixelmaw-play-command-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto shot = dir / "shot.png";
+    ProcessResult run = Pixelmaw("play --frames 20 --window 300x650 --data-dir " + (dir / "data").string() + " --screenshot " +
+                       shot.string());
+    if (run.out.find("headless simulator instead") != std::string::npos) {
+        GTEST_SKIP() << "no display and no offscreen GL here: " << run.out;
+    }
+    ASSERT_EQ(run.status, 0) << run.out;
+    int width = 0, height = 0;
+    ASSERT_TRUE(PngSize(shot, width, height)) << "a PNG at " << shot;
+    EXPECT_EQ(width, 300);
+    EXPECT_EQ(height, 650);
+
+    ProcessResult unwritable = Pixelmaw("play --frames 2 --data-dir " + (dir / "data").string() + " --screenshot " +
+                              (dir / "no-such-dir" / "shot.png").string());
+    EXPECT_EQ(unwritable.status, 1) << "a screenshot that cannot be written is a failure";
+    EXPECT_NE(unwritable.out.find("screenshot"), std::string::npos) << unwritable.out;
+
+    ProcessResult bad = Pixelmaw("play --frames -1");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.out.find("--frames"), std::string::npos) << bad.out;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
