@@ -17,6 +17,15 @@ bool SdlWindow::Open(const WindowOptions& options) {
         return false;
     }
     mVideoStarted = true;
+    // With no display SDL falls back to its offscreen driver; that is only a window when asked
+    // for (SDL_VIDEODRIVER=offscreen, as the render tests and screenshots do).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool windowless = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (windowless && !SDL_getenv("SDL_VIDEODRIVER")) {
+        mError = "no display (SDL found only its offscreen driver)";
+        Close();
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
