@@ -9,6 +9,7 @@
 #if __has_include(<SDL2/SDL.h>) && defined(PIXELMAW_WITH_SDL)
 #define PM_AUDIO_SDL 1
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #endif
 
 namespace pm {
@@ -114,8 +115,25 @@ SdlAudioService::~SdlAudioService() {
     }
 }
 
+// ALSA writes its own lines to stderr when a machine has no sound card, before SDL gives up and
+// we log our one line. SDL loads ALSA at run time, so we do too, and hand it a silent handler.
+static void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+static void SilenceAlsaErrors() {
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return;
+    auto setHandler = reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(&IgnoreAlsaError);
+    // The library stays loaded: SDL opens the same one and keeps our handler.
+}
+
 bool SdlAudioService::Open() {
     if (mDevice != 0) return true;
+    SilenceAlsaErrors();
     // The subsystem is reference-counted, so this coexists with a host's own SDL_Init.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         LogWarningF("audio: no sound device (%s); the game plays silently", SDL_GetError());
