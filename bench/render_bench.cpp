@@ -22,8 +22,10 @@
 #include "platform/render/camera.h"
 #include "platform/render/frame_builder.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/transform.h"
 #include "platform/window_sdl.h"
+#include "platform/world.h"
 #include "progress/player_data.h"
 
 namespace {
@@ -70,17 +72,29 @@ struct LateGame {
         config.dataDir = LateGameDataDir();
         return config;
     }
-    void Step() {
+    void TopUp() {
         for (pm::PixelsObjectCreat* spawner : spawners) {
             while (static_cast<int>(spawner->CreatPixelObjectList.size()) < spawner->CountMaxPixelObject) {
                 spawner->CreatePixelObject(false);
             }
         }
+    }
+    void Step() {
+        TopUp();
         player.BeforeFrame();
         if (++frame % 12 == 0) player.Tap({0.5f, 0.55f});
         app.Frame(1.0f / 60.0f);
     }
 };
+
+// Cubes drawn this frame: every visible cube renderer of the world.
+int CubesInPlay(pm::World& world) {
+    int cubes = 0;
+    for (const pm::MeshRenderer* r : pm::MeshRenderer::Visible()) {
+        if (&r->GetWorld() == &world && r->Mesh() == pm::meshes::kCube) ++cubes;
+    }
+    return cubes;
+}
 
 int DrawCalls(const pm::DrawList& list) {
     int draws = list.ui.empty() ? 0 : 1;
@@ -115,6 +129,31 @@ void BM_LateGameBuildDrawList(benchmark::State& state) {
     state.counters["draw_calls"] = draws / frames;
 }
 BENCHMARK(BM_LateGameBuildDrawList)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The game's own frame, outside drawing: one GameApp::Frame of the full late field (spawners,
+// movers, triggers, pulls, tweens, interface). Topping the spawners up is not timed.
+void BM_LateGameFrameWithoutDrawing(benchmark::State& state) {
+    pm::ScreenInfo screen;
+    screen.width = 540;
+    screen.height = 1170;
+    LateGame game(screen);
+    double cubes = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.TopUp();
+        game.player.BeforeFrame();
+        if (++game.frame % 12 == 0) game.player.Tap({0.5f, 0.55f});
+        state.ResumeTiming();
+        game.app.Frame(1.0f / 60.0f);
+        state.PauseTiming();
+        cubes += static_cast<double>(CubesInPlay(game.app.GetWorld()));
+        ++frames;
+        state.ResumeTiming();
+    }
+    state.counters["cubes"] = cubes / frames;
+}
+BENCHMARK(BM_LateGameFrameWithoutDrawing)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The whole renderer in an offscreen GL ES context: build + submit time, draw calls.
 void BM_LateGameRender(benchmark::State& state) {
@@ -162,5 +201,49 @@ void BM_LateGameRender(benchmark::State& state) {
     state.counters["instances"] = instances / frames;
 }
 BENCHMARK(BM_LateGameRender)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+// A whole frame as the desktop host runs it, the GPU included: game frame, draw lists, draws,
+// a one-pixel read back (which waits until the frame is drawn) and the swap. With Mesa's
+// software renderer this wall time per frame is mostly the rasteriser's.
+void BM_LateGameWholeFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    pm::SdlWindow window;
+    pm::WindowOptions options;
+    options.width = 540;
+    options.height = 1170;
+    options.vsync = false;
+    if (!window.Open(options)) {
+        state.SkipWithError(("no GL ES context: " + window.LastError()).c_str());
+        return;
+    }
+    pm::ScreenInfo screen;
+    window.DescribeScreen(screen);
+    LateGame game(screen);
+    pm::GlRenderer renderer;
+    if (!renderer.Initialize(game.app.Config().assetsDir)) {
+        state.SkipWithError("renderer did not start");
+        return;
+    }
+    std::vector<uint8_t> probe;
+    double cubes = 0, draws = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.TopUp();
+        state.ResumeTiming();
+        game.player.BeforeFrame();
+        if (++game.frame % 12 == 0) game.player.Tap({0.5f, 0.55f});
+        game.app.Frame(1.0f / 60.0f);
+        renderer.Render(game.app.GetWorld(), screen);
+        renderer.ReadPixels(1, 1, probe);  // waits for the frame to be drawn
+        window.Present();
+        draws += renderer.Stats().drawCalls;
+        cubes += renderer.Stats().meshInstances;
+        ++frames;
+    }
+    state.counters["draw_calls"] = draws / frames;
+    state.counters["instances"] = cubes / frames;
+}
+BENCHMARK(BM_LateGameWholeFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

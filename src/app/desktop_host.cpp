@@ -34,6 +34,27 @@ int RunWithoutWindow(const PlayOptions& options) {
     return RunHeadless(sim);
 }
 
+// Where a timed run's frames went, from the moment the game scene is up; printed at the end
+// (stderr) so a frame-time figure needs no profiler.
+struct FrameTimes {
+    int frames = 0;
+    double whole = 0, game = 0, build = 0, submit = 0, present = 0;  // milliseconds, summed
+    int drawCalls = 0, meshInstances = 0;  // of the last frame
+
+    void Print() const {
+        if (frames == 0) return;
+        const double n = frames;
+        std::fprintf(stderr,
+                     "pixelmaw: %d frames in play, %.2f ms a frame: game %.2f, draw lists %.2f, draw calls issued %.2f, "
+                     "present %.2f; last frame %d draw calls, %d mesh instances\n",
+                     frames, whole / n, game / n, build / n, submit / n, present / n, drawCalls, meshInstances);
+    }
+};
+
+double MillisecondsBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
 bool SaveScreenshot(const GlRenderer& renderer, const ScreenInfo& screen, const std::string& file) {
     std::vector<uint8_t> pixels;
     if (!renderer.ReadPixels(screen.width, screen.height, pixels) || !WritePng(file, screen.width, screen.height, pixels)) {
@@ -146,6 +167,7 @@ int RunDesktop(const PlayOptions& options) {
     SimPlayer autoPlayer(app);
     bool playPressed = false;
     bool screenshotWritten = false;
+    FrameTimes times;
     Clock::time_point last = Clock::now();
     for (int frame = 0;; ++frame) {
         Clock::time_point frameStart = Clock::now();
@@ -158,14 +180,29 @@ int RunDesktop(const PlayOptions& options) {
         last = frameStart;
         if (timed && !playPressed && app.IsGameSceneUp()) playPressed = autoPlayer.PressPlay();
         if (timed) autoPlayer.BeforeFrame();
+        Clock::time_point gameStart = Clock::now();
         if (open) app.Frame(seconds);
+        const double gameMilliseconds = MillisecondsBetween(gameStart, Clock::now());
         bool quitting = !open || world.GetServices().application.quitRequested || (timed && frame + 1 >= options.frames);
         adsView.Fill(overlay, screen);
         renderer.Render(world, screen, &overlay);
         if (quitting && !options.screenshotFile.empty()) {
             screenshotWritten = SaveScreenshot(renderer, screen, options.screenshotFile);
         }
+        Clock::time_point presentStart = Clock::now();
         window.Present();
+        if (timed && app.IsGameSceneUp()) {
+            const Clock::time_point end = Clock::now();
+            const RenderStats& stats = renderer.Stats();
+            ++times.frames;
+            times.whole += MillisecondsBetween(frameStart, end);
+            times.game += gameMilliseconds;
+            times.build += stats.buildMilliseconds;
+            times.submit += stats.submitMilliseconds;
+            times.present += MillisecondsBetween(presentStart, end);
+            times.drawCalls = stats.drawCalls;
+            times.meshInstances = stats.meshInstances;
+        }
         if (quitting) break;
         // Without vsync, hold the game's frame rate (60 unless it asks otherwise); timed runs
         // (screenshots, tests) go as fast as the machine draws.
@@ -177,6 +214,7 @@ int RunDesktop(const PlayOptions& options) {
         }
     }
     app.Quit();
+    if (timed) times.Print();
     if (!options.screenshotFile.empty() && !screenshotWritten) return kExitFailure;
     return kExitOk;
 }

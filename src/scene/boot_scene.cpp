@@ -64,6 +64,16 @@ void BuildBootScene(World& world) {
     background.AddComponent<RectTransform>().StretchToParent();
     background.AddComponent<Image>().SetColor(kBootBackground);
 
+    // The emblem: a dark well in its first-level ring, as the holes of the field look.
+    auto round = [&](const char* name, float size, Color color) {
+        auto& image = Element(world, root, name, {0.5f, 0.62f}, {0, 300}, {size, size}).Object().AddComponent<Image>();
+        image.SetSprite("Circle");
+        image.SetColor(color);
+    };
+    round("EmblemGlow", 330, Color::FromRgba8(0x35, 0xE0, 0xFF, 0x40));
+    round("EmblemRing", 270, Color::FromRgba8(0x35, 0xE0, 0xFF));
+    round("EmblemWell", 210, Color::Black());
+
     auto& title = Element(world, root, "Title", {0.5f, 0.62f}, {0, 0}, {980, 200}).Object().AddComponent<TextLabel>();
     title.SetText("<b>PIXEL MAW</b>");
     title.SetRichText(true);

@@ -114,8 +114,9 @@ void BuildSlots(HoleManager& holes, const HoleContent& content) {
 
 // Money popups: bold gold figures a few world units tall (the hole scales them by its size
 // as they fly), fading out over the second part of their flight.
-constexpr float kPopupFontSize = 4.2f;  // world units at hole size 1
+constexpr float kPopupFontSize = 2.8f;  // world units at hole size 1
 constexpr float kPopupSeconds = 1.0f;   // also the pool's lifetime, the hole's flight time
+const Color kMoneyGold = Color::FromRgba8(0xFF, 0xD5, 0x4A);  // the HUD's money colour
 
 PoolObject& PopupTemplate(World& world, const char* name, Color color) {
     GameObject& popup = world.CreateTemplate(name);
@@ -123,7 +124,9 @@ PoolObject& PopupTemplate(World& world, const char* name, Color color) {
     label.SetColor(color);
     label.SetFontSize(kPopupFontSize);
     label.SetRichText(true);
-    popup.AddComponent<FadeOut>().Seconds = kPopupSeconds;
+    auto& fade = popup.AddComponent<FadeOut>();
+    fade.Seconds = kPopupSeconds;
+    fade.HoldFraction = 0.3f;
     auto& pooled = popup.AddComponent<PoolObject>();
     pooled.autoDestroyWithTime = true;
     pooled.time = kPopupSeconds;
@@ -136,19 +139,60 @@ void SetUpSwirl(ParticleEffect& swirl, float rimRadius) {
     ParticleMain main;
     main.duration = 1;
     main.looping = true;
-    main.startLifetime = 0.9f;
+    main.startLifetime = 0.8f;
     main.startSpeed = 0;
-    main.startSize = 0.75f;
-    main.endSizeScale = 0.25f;
+    main.startSize = 0.9f;
+    main.endSizeScale = 0.2f;
     main.maxParticles = 48;
     swirl.SetMain(main);
-    swirl.SetEmission({44, 0});
+    swirl.SetEmission({50, 0});
     ParticleShape shape;
     shape.radius = rimRadius;
-    shape.orbitSpeed = 150;
-    shape.inwardSpeed = 4.5f;
+    shape.orbitSpeed = 160;
+    shape.inwardSpeed = 2.5f;
     shape.randomDirection = false;
     swirl.SetShape(shape);
+}
+
+// A ring of sparks thrown outwards from the rim: a hole appearing, merging or growing.
+void SetUpBurst(ParticleEffect& burst, float rimRadius, bool playOnAwake) {
+    ParticleMain main;
+    main.duration = 0.7f;
+    main.looping = false;
+    main.playOnAwake = playOnAwake;
+    main.startLifetime = 0.7f;
+    main.startSpeed = 3;
+    main.startSize = 1.1f;
+    main.endSizeScale = 0;
+    main.maxParticles = 48;
+    burst.SetMain(main);
+    burst.SetEmission({0, 48});
+    burst.SetColorOverLifetime(ColorGradient{{{0.0f, Color::White()}, {1.0f, kMoneyGold.WithAlpha(0)}}});
+    ParticleShape shape;
+    shape.radius = rimRadius;
+    shape.orbitSpeed = 90;
+    shape.inwardSpeed = -9;  // outwards
+    shape.randomDirection = false;
+    burst.SetShape(shape);
+}
+
+// Fever: hot sparks racing round the rim and rising, while the booster runs.
+void SetUpFever(ParticleEffect& fever, float rimRadius) {
+    ParticleMain main;
+    main.startLifetime = 0.6f;
+    main.startSpeed = 5;
+    main.startSize = 0.9f;
+    main.endSizeScale = 0;
+    main.maxParticles = 48;
+    fever.SetMain(main);
+    fever.SetEmission({70, 0});
+    fever.SetColorOverLifetime(ColorGradient{
+        {{0.0f, Color::FromRgba8(0xFF, 0xE0, 0x60)}, {1.0f, Color::FromRgba8(0xFF, 0x40, 0x20, 0)}}});
+    ParticleShape shape;
+    shape.radius = rimRadius;
+    shape.orbitSpeed = 320;
+    shape.randomDirection = false;
+    fever.SetShape(shape);
 }
 
 Hole& HoleTemplate(World& world, const HoleContent& content) {
@@ -177,8 +221,11 @@ Hole& HoleTemplate(World& world, const HoleContent& content) {
     add("Well", meshes::kDisc, radius * 2 * 0.82f, 0.02f, Color::Black());  // the rim's inner edge is 0.8
     MeshRenderer& glow = add("Glow", meshes::kRing, radius * 2 * 1.25f, 0.01f, firstRim.WithAlpha(0.3f));
     MeshRenderer& rim = add("Rim", meshes::kRing, radius * 2, 0.03f, firstRim);
-    auto& particles = ring.AddComponent<ParticleEffect>();
-    SetUpSwirl(particles, radius * 0.95f);
+    // The swirl floats just over the rim so the well and rim never hide it.
+    GameObject& swirl = Child(ring, "Swirl");
+    swirl.GetTransform().SetLocalPosition({0, 0.25f, 0});
+    auto& particles = swirl.AddComponent<ParticleEffect>();
+    SetUpSwirl(particles, radius * 0.97f);
     auto& effect = ring.AddComponent<ScaleHoleEffect>();
     effect.Particle = &particles;
     for (size_t level = 0; level < content.HoleRadius.size(); ++level) {
@@ -192,18 +239,44 @@ Hole& HoleTemplate(World& world, const HoleContent& content) {
     tint.Swirl = &particles;
     tint.Rim = &rim;
     tint.Glow = &glow;
+    auto sparks = [&](const char* name, bool active) -> ParticleEffect& {
+        GameObject& o = Child(ring, name);
+        o.GetTransform().SetLocalPosition({0, 0.3f, 0});
+        o.SetActive(active);
+        return o.AddComponent<ParticleEffect>();
+    };
+    ParticleEffect& fever = sparks("FeverFx", false);
+    SetUpFever(fever, radius);
+    hole.BoosterFeverFx = &fever.Object();
+    ParticleEffect& added = sparks("AddHoleFx", false);
+    SetUpBurst(added, radius, true);
+    hole.AddHoleFx = &added.Object();
+    ParticleEffect& merged = sparks("MergeFx", false);
+    SetUpBurst(merged, radius, true);
+    hole.MergeFx = &merged.Object();
+    hole.effectSizeUp = &sparks("SizeUpFx", true);
+    SetUpBurst(*hole.effectSizeUp, radius, false);
     // "Lv.N" in the middle of the well: white on black reads at a glance, and it grows with the hole.
     TextLabel& level = Label(ring, "Level", {0, 0.6f, 0}, radius * 0.55f);
     level.SetRichText(true);
     hole.mLevelText = &level;
     BuildHoleInfoLabel(world, root);
 
-    hole.mMoneyEffect = &PopupTemplate(world, "MoneyPopup", Color::White());
+    hole.mMoneyEffect = &PopupTemplate(world, "MoneyPopup", kMoneyGold);
     hole.mMoneyEffectGolden = &PopupTemplate(world, "MoneyPopupGolden", content.GoldenFishMoneyColor);
+    // The coloured popup: the figure in white on a plate of the level's money colour, the plate
+    // tilted to face the field camera (pitched 55 degrees down).
     GameObject& coloured = world.CreateTemplate("MoneyPopupColoured");
-    auto& background = coloured.AddComponent<MeshRenderer>();
+    GameObject& plate = Child(coloured, "Plate");
+    plate.GetTransform().SetLocalRotation(Quat::Euler(55, 0, 0));
+    plate.GetTransform().SetLocalScale({kPopupFontSize * 3.4f, kPopupFontSize * 1.4f, 1});
+    auto& background = plate.AddComponent<MeshRenderer>();
     background.SetMesh(meshes::kQuad);
     auto& text = coloured.AddComponent<TextLabel>();
+    text.SetFontSize(kPopupFontSize);
+    auto& plateFade = coloured.AddComponent<FadeOut>();
+    plateFade.Seconds = kPopupSeconds;
+    plateFade.HoldFraction = 0.3f;
     auto& money = coloured.AddComponent<MoneyEffect>();
     money.autoDestroyWithTime = true;
     money.MeshRenderer = &background;
@@ -223,13 +296,13 @@ Pixel& CubeTemplate(World& world) {
     cube.AddComponent<SphereCollider>(0.5f);  // a body: enters the holes' triggers
     auto& renderer = cube.AddComponent<MeshRenderer>();
     renderer.SetMesh(meshes::kCube);
-    // A short streak in the cube's own colour while a hole pulls it in.
+    // A short pale streak while a hole pulls the cube in (the cube itself darkens, then blackens
+    // as it falls, so the streak keeps its own colour).
     auto& trail = cube.AddComponent<Trail>();
     trail.SetEmitting(false);
-    trail.SetWidth(0.5f);
+    trail.SetWidth(0.4f);
     trail.SetLifetime(0.3f);
-    trail.SetTintFromRenderer(true);
-    trail.SetColor(Color(1, 1, 1, 0.85f));
+    trail.SetColor(Color(1, 1, 1, 0.45f));
     auto& pixel = cube.AddComponent<Pixel>();
     pixel.MeshRenderer = &renderer;
     pixel.Trail = &trail;
@@ -248,8 +321,9 @@ PixelObjectMove& PixelObjectTemplate(World& world, const SpawnerRecord& spawner,
     move.mSpeedUpSpeed = spawner.Mover.SpeedUpSpeed;
     move.CircleTurnTime = spawner.Mover.CircleTurnTime;
     move.effectDestroy = &destroyFx;
-    // Small and soft over the picture (the root is scaled by about 0.2): the holes' labels lead.
-    TextLabel& level = Label(root, "Level", {0, 9, 0}, 9);
+    // A small, soft name tag in front of the picture (local units; the root is scaled by about
+    // 0.2): the holes' labels lead.
+    TextLabel& level = Label(root, "Level", {0, 2, -30}, 9);
     level.SetColor(Color(1, 1, 1, 0.6f));
     move.mLevelText = &level;
     GameObject& picture = Child(root, "Picture");

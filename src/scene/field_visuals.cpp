@@ -44,7 +44,7 @@ void FadeOut::Update() {
 
 void FadeOut::Apply(float opacity) {
     if (TextLabel* label = GetComponent<TextLabel>()) label->SetColor(label->GetColor().WithAlpha(mLabelAlpha * opacity));
-    if (MeshRenderer* backing = GetComponent<MeshRenderer>()) {
+    if (MeshRenderer* backing = GetComponentInChildren<MeshRenderer>()) {
         MaterialOverrides o = backing->GetOverrides();
         if (auto c = o.GetColor("_BaseColor")) {
             o.SetColor("_BaseColor", c->WithAlpha(opacity));

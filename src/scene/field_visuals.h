@@ -3,8 +3,8 @@
 //
 //   RingTint  colours a hole's rim and glow from its ring effect's level gradient, which the hole
 //             sets on every level change, so the rim always matches the swirl.
-//   FadeOut   fades a popup's label (and its backing mesh) over its flight; restarts each time
-//             the pooled popup comes back.
+//   FadeOut   fades a popup's label (and the backing plate on it or below it) over its flight;
+//             restarts each time the pooled popup comes back.
 #pragma once
 
 #include "platform/component.h"

@@ -178,3 +178,90 @@ TEST(PixelObjectMove, LevelEndShowsTheEffectHeadsForTheCentreAndGoesAfter0_7s) {
 
 }  // namespace
 }  // namespace pm::testing
+
+namespace pm::testing {
+namespace {
+
+// A picture that leaves play is parked at the end of the frame (still in its spawner's list until
+// then) and the next one taken for a template is that very object, with every run-time change
+// undone and the requesting template's content: ring 2's speeds, not ring 1's.
+TEST(PixelObjectMovePool, ALeavingObjectParksAtTheFrameEndAndComesBackAsTheRequestingTemplate) {
+    RingScene scene;
+    auto makeTemplate = [&](float speed, float spin) -> PixelObjectMove& {
+        GameObject& root = scene.world.CreateTemplate("PixelObject");
+        PathFollower& follower = root.AddComponent<PathFollower>();
+        follower.speed = speed;
+        follower.speedNotSeen = 3 * speed;
+        PixelObjectMove& move = root.AddComponent<PixelObjectMove>();
+        move.PathFollower = &follower;
+        move.CircleTurnTime = spin;
+        move.mSpeedUpSpeed = 2 * speed;
+        GameObject& picture = scene.world.CreateObject("Picture", &root.GetTransform());
+        move.pixelObject = &picture.AddComponent<PixelObject>();
+        return move;
+    };
+    PixelObjectMove& ringOne = makeTemplate(5, 30);
+    PixelObjectMove& ringTwo = makeTemplate(7, 45);
+    GameObject& spawnerObject = scene.world.CreateObject("Spawner");
+    PixelsObjectCreat& spawner = spawnerObject.AddComponent<PixelsObjectCreat>();
+
+    auto take = [&](PixelObjectMove& templ, int level) -> PixelObjectMove& {
+        PixelObjectMove* move = PoolSystem::InstantiniatePool(&templ, Vec3::Zero(), Quat::Identity(), nullptr);
+        move->PixelsObjectCreat = &spawner;
+        move->SetLevel(level);
+        spawner.CreatPixelObjectList.push_back(move);
+        move->Initialize(scene.gm);
+        // Placeholder cubes keep it above the running-low limit (only their count is read).
+        move->pixelObject->PixelObjectPieces.assign(90, nullptr);
+        return *move;
+    };
+    PixelObjectMove& first = take(ringOne, 1);
+    scene.Run(1.0f);
+    // Everything a ride changes: distance, speed, spin, scale, the picture's turn, first catch.
+    scene.gm->OnLevelPause.Raise();
+    first.SpeedUp(false, true, false);
+    first.CollisionWithHole(nullptr);
+    scene.Run(0.1f);
+    ASSERT_GT(first.PathFollower->distanceTravelled, 0);
+    ASSERT_NE(first.pixelObject->GetTransform().LocalRotation(), Quat::Identity());
+
+    first.pixelObject->PixelObjectPieces.clear();  // the placeholders are no cubes to park
+    first.DeleteAllPixel();
+    EXPECT_EQ(spawner.CreatPixelObjectList.size(), 1u) << "leaves at the end of the frame, as a destroyed one did";
+    EXPECT_TRUE(first.IsLeaving());
+    scene.world.Step(1.0f / 60);
+    EXPECT_TRUE(spawner.CreatPixelObjectList.empty());
+    EXPECT_TRUE(scene.pixels->pixelObjects.empty());
+    EXPECT_FALSE(first.Object().ActiveSelf());
+    scene.gm->OnLevelContinue.Raise();  // a parked object no longer listens
+    EXPECT_EQ(first.CircleTurnTime, 0.0f);
+
+    PixelObjectMove& again = take(ringTwo, 2);
+    ASSERT_EQ(&again, &first) << "the parked object is reused";
+    EXPECT_TRUE(again.Object().ActiveSelf());
+    EXPECT_FALSE(again.IsLeaving());
+    EXPECT_TRUE(again.mFirstCollision);
+    EXPECT_FALSE(again.mIsScaleUpping);
+    EXPECT_EQ(again.mLevel, 2);
+    EXPECT_EQ(again.CircleTurnTime, 45.0f);
+    EXPECT_EQ(again.OldCircleTurnTime, 0.0f);
+    EXPECT_EQ(again.mSpeedUpSpeed, 14.0f);
+    EXPECT_EQ(again.mDefaultSpeed, 7.0f);
+    EXPECT_EQ(again.PathFollower->speed, 7.0f) << "no speed animation of its last ride survives";
+    EXPECT_EQ(again.PathFollower->speedNotSeen, 21.0f);
+    EXPECT_EQ(again.PathFollower->distanceTravelled, 0.0f);
+    EXPECT_EQ(again.PathFollower->level, 2.0f);
+    EXPECT_EQ(again.Path.Get(), scene.ring[1]);
+    EXPECT_EQ(again.pixelObject->GetTransform().LocalRotation(), Quat::Identity());
+    EXPECT_FALSE(again.pixelObject->Object().ActiveSelf()) << "hidden for its first tenth of a second";
+    EXPECT_EQ(again.pixelObject->ParentPixelObjectMove, &again);
+    EXPECT_EQ(scene.pixels->pixelObjects.size(), 1u);
+    scene.Run(0.5f);
+    EXPECT_EQ(again.PathFollower->speed, 7.0f);
+    // Ring 2 starts on its unseen stretch: the template's unseen speed, from distance 0.
+    EXPECT_NEAR(again.PathFollower->distanceTravelled, 0.5f * 21.0f, 0.5f);
+    EXPECT_TRUE(again.pixelObject->Object().ActiveSelf()) << "shown again after its first tenth of a second";
+}
+
+}  // namespace
+}  // namespace pm::testing

@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -20,6 +21,7 @@
 #include "holes/hole_manager.h"
 #include "upgrades/incremental_type.h"
 #include "platform/game_object.h"
+#include "platform/key_value_store.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/mesh_renderer.h"
@@ -31,6 +33,7 @@
 #include "platform/ui/text_label.h"
 #include "platform/window_sdl.h"
 #include "platform/world.h"
+#include "progress/player_data.h"
 
 using namespace pm;
 
@@ -122,6 +125,111 @@ protected:
         r.SetMesh(mesh);
         r.SetBaseColor(color);
         return r;
+    }
+
+    // Pixels of `rect` (screen pixels) for which `match` holds.
+    template <class Match>
+    int CountIn(const UiRect& rect, Match match) const {
+        int count = 0;
+        for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.width); ++x) {
+            for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.y + rect.height); ++y) {
+                if (match(Pixel(static_cast<float>(x), static_cast<float>(y)))) ++count;
+            }
+        }
+        return count;
+    }
+    UiRect ScreenRectOf(World& world, const char* element) const {
+        GameObject* o = world.Find(element);
+        const RectTransform* rect = o ? o->GetComponent<RectTransform>() : nullptr;
+        return rect ? rect->ScreenRect(screen) : UiRect{};
+    }
+
+    // The real game from `dataDir` (a fresh one is a first run) as the desktop game shows it:
+    // booted, play pressed, `seconds` of play; with `buyFirstHole` the first hole is bought.
+    std::unique_ptr<GameApp> PlayGame(const std::filesystem::path& dataDir, int seconds, bool buyFirstHole) {
+        AppConfig config;
+        config.dataDir = dataDir;
+        auto app = std::make_unique<GameApp>(config);
+        app->Screen() = screen;
+        for (int i = 0; i < 60 * 10 && !app->IsGameSceneUp(); ++i) app->Frame(1.0f / 60.0f);
+        if (!app->IsGameSceneUp()) return app;
+        SimPlayer player(*app);
+        for (int i = 0; i < 60 * seconds; ++i) {
+            if (i == 30) player.PressPlay();
+            // The first hole costs what a new player has; the button answers once the menu has gone.
+            GameManager* gm = app->Hub();
+            if (buyFirstHole && i >= 60 && i % 30 == 0 && gm && gm->HoleManager && gm->HoleManager->CurrentHoles.empty()) {
+                player.Buy(IncrementalType::HoleAdd);
+            }
+            player.BeforeFrame();
+            app->Frame(1.0f / 60.0f);
+        }
+        return app;
+    }
+
+    struct FieldSeen {
+        int wells = 0, darkWells = 0, cubes = 0, cubesSeen = 0;
+    };
+
+    // Draws the game's frame through its own camera and checks what every field shows: not
+    // blank, the HUD's money and rate labels and the upgrade row drawn; then the field alone
+    // (interface off, particles cleared) against the scene: the galaxy colour where nothing
+    // stands, a dark well under every hole in view, a drawn cube where every cube in view is.
+    FieldSeen CheckField(World& world, const char* name) {
+        FieldSeen seen;
+        Camera* camera = MainCamera(world);
+        if (!camera) {
+            ADD_FAILURE() << "the game scene has a main camera";
+            return seen;
+        }
+        EXPECT_TRUE(Near(Rgb{static_cast<int>(camera->BackgroundColor().r * 255 + 0.5f),
+                             static_cast<int>(camera->BackgroundColor().g * 255 + 0.5f),
+                             static_cast<int>(camera->BackgroundColor().b * 255 + 0.5f)},
+                         kGalaxy, 1))
+            << "the first galaxy's colour behind the field";
+        Draw(world, name);
+        EXPECT_GT(DistinctColours(), 50) << "the frame is not blank";
+        auto gold = [](Rgb p) { return p.r > 200 && p.g > 160 && p.b < 120; };
+        auto green = [](Rgb p) { return p.g > 200 && p.r < 190 && p.b < 190; };
+        // White glyphs, or white dimmed by a not-affordable overlay: grey either way, unlike the button.
+        auto glyph = [](Rgb p) { return p.r > 100 && std::abs(p.r - p.g) < 20 && std::abs(p.g - p.b) < 20; };
+        EXPECT_GT(CountIn(ScreenRectOf(world, "Hud.CoinCount"), gold), 100) << "the money in gold glyphs";
+        EXPECT_GT(CountIn(ScreenRectOf(world, "Hud.TextShallowSpeed"), green), 40) << "the rate in green glyphs";
+        EXPECT_GT(CountIn(ScreenRectOf(world, "Incremental.ButtonHoleAdd"), glyph), 40) << "the add-hole button's texts";
+        EXPECT_LE(renderer->Stats().drawCalls, 10) << "draws do not follow the number of objects";
+
+        std::vector<Canvas*> canvases;
+        Canvas::CollectCanvases(world, canvases);
+        for (Canvas* canvas : canvases) canvas->Object().SetActive(false);
+        for (ParticleEffect* effect : ParticleEffect::EnabledEffects()) effect->Clear();
+        Draw(world, (std::string(name) + "_without_interface").c_str());
+        EXPECT_TRUE(Near(MostCommonColour(), camera->BackgroundColor(), 2)) << "the galaxy colour where nothing stands";
+        for (MeshRenderer* r : MeshRenderer::Visible()) {
+            if (&r->GetWorld() != &world) continue;
+            const Transform& t = r->GetTransform();
+            Vec3 at = t.Position();
+            Vec3 v = camera->WorldToViewport(at, screen);
+            if (v.z <= 0 || v.x < 0.05f || v.x > 0.95f || v.y < 0.05f || v.y > 0.95f) continue;
+            if (r->Mesh() == meshes::kDisc && r->EffectiveColor() == Color::Black()) {
+                ++seen.wells;
+                // Round the middle, where the level label stands over the well.
+                const float r60 = std::fabs(t.LossyScale().x) * 0.5f * 0.6f;
+                int dark = 0;
+                for (Vec3 d : {Vec3{r60, 0, 0}, Vec3{-r60, 0, 0}, Vec3{0, 0, r60}, Vec3{0, 0, -r60}}) {
+                    Rgb p = PixelAt(*camera, at + d);
+                    if (p.r + p.g + p.b < 60) ++dark;
+                }
+                if (dark >= 3) ++seen.darkWells;
+            } else if (r->Mesh() == meshes::kCube && t.LossyScale().x > 0.5f) {
+                ++seen.cubes;
+                if (!Near(PixelAt(*camera, at), camera->BackgroundColor(), 6)) ++seen.cubesSeen;
+            }
+        }
+        std::printf("%s: %d wells in view (%d dark), %d cubes in view (%d drawn)\n", name, seen.wells,
+                    seen.darkWells, seen.cubes, seen.cubesSeen);
+        EXPECT_EQ(seen.darkWells, seen.wells) << "every hole in view reads as a dark well";
+        EXPECT_GE(seen.cubesSeen * 10, seen.cubes * 9) << "nearly every cube in view is drawn where the camera shows it";
+        return seen;
     }
 
     static inline std::unique_ptr<SdlWindow> window;
@@ -237,70 +345,54 @@ TEST_F(RenderSmoke, InterfaceDrawsPanelsFillsAndTextOnTop) {
     EXPECT_LE(renderer->Stats().drawCalls, 2) << "a camera with nothing in it, and one draw of the interface";
 }
 
-// The real game's opening field, a few seconds after the boot, as the desktop game shows it.
+// The real game's opening field, a few seconds after the boot with its first hole bought.
 TEST_F(RenderSmoke, OpeningFieldOfTheGame) {
+    auto dir = std::filesystem::path(::testing::TempDir()) / "render-smoke-opening";
+    std::filesystem::remove_all(dir);
+    auto app = PlayGame(dir, 8, true);
+    ASSERT_TRUE(app->IsGameSceneUp());
+    ASSERT_EQ(app->Hub()->HoleManager->CurrentHoles.size(), 1u);
+    FieldSeen seen = CheckField(app->GetWorld(), "opening_field");
+    EXPECT_EQ(seen.wells, 1) << "the first hole stands in view";
+    EXPECT_GT(seen.cubes, 0) << "a first picture rides its ring in view";
+}
+
+// A later field restored from a save: holes of several levels, each a dark well in view.
+TEST_F(RenderSmoke, LaterFieldOfTheGame) {
+    auto dir = std::filesystem::path(::testing::TempDir()) / "render-smoke-later";
+    std::filesystem::remove_all(dir);
+    PlayerData data = MakeFirstRunPlayerData(5000);
+    for (int level : {4, 3, 3, 2, 2, 1, 1, 1}) data.HoleDatas->push_back({level});
+    data.PlayerIncrementalDatas.HoleCount = 12;
+    {
+        KeyValueStore store;
+        store.Open(dir);
+        store.SetString("PlayerData", SerializePlayerData(data));
+        store.Flush();
+    }
+    auto app = PlayGame(dir, 6, false);
+    ASSERT_TRUE(app->IsGameSceneUp());
+    ASSERT_EQ(app->Hub()->HoleManager->CurrentHoles.size(), 8u);
+    FieldSeen seen = CheckField(app->GetWorld(), "later_field");
+    EXPECT_EQ(seen.wells, 8) << "the camera frames every hole";
+}
+
+// The boot screen while its bar fills: the title in gold, the bar's teal, on the night colour.
+TEST_F(RenderSmoke, BootScreenShowsTitleAndFillingBar) {
     AppConfig config;
-    config.dataDir = std::filesystem::path(::testing::TempDir()) / "render-smoke-opening";
+    config.dataDir = std::filesystem::path(::testing::TempDir()) / "render-smoke-boot";
     std::filesystem::remove_all(config.dataDir);
     GameApp app(config);
     app.Screen() = screen;
-    for (int i = 0; i < 60 * 10 && !app.IsGameSceneUp(); ++i) app.Frame(1.0f / 60.0f);
-    ASSERT_TRUE(app.IsGameSceneUp());
-    World& world = app.GetWorld();
-    SimPlayer player(app);
-    for (int i = 0; i < 60 * 8; ++i) {
-        if (i == 30) player.PressPlay();
-        // The first hole costs what a new player has; the button answers once the menu has gone.
-        GameManager* gm = app.Hub();
-        if (i >= 60 && i % 30 == 0 && gm && gm->HoleManager && gm->HoleManager->CurrentHoles.empty()) {
-            player.Buy(IncrementalType::HoleAdd);
-        }
-        player.BeforeFrame();
-        app.Frame(1.0f / 60.0f);
-    }
-    if (GameManager* gm = app.Hub()) {
-        std::printf("holes: %zu, started: %d\n", gm->HoleManager ? gm->HoleManager->CurrentHoles.size() : 0, gm->isGameStarted);
-    }
-    Camera* camera = MainCamera(world);
-    if (!camera) camera = &AddFieldCamera(world);  // the scene has no camera of its own yet
-    Draw(world, "opening_field");
-    EXPECT_GT(DistinctColours(), 50) << "the frame is not blank";
-
-    // The field alone, interface switched off and particles cleared, to check it against the scene.
-    std::vector<Canvas*> canvases;
-    Canvas::CollectCanvases(world, canvases);
-    for (Canvas* canvas : canvases) canvas->Object().SetActive(false);
-    for (ParticleEffect* effect : ParticleEffect::EnabledEffects()) effect->Clear();
-    Draw(world, "opening_field_without_interface");
-    EXPECT_TRUE(Near(MostCommonColour(), camera->BackgroundColor(), 2)) << "the galaxy colour where nothing stands";
-    int wells = 0, darkWells = 0, tinyWells = 0, cubes = 0, cubesSeen = 0;
-    for (MeshRenderer* r : MeshRenderer::Visible()) {
-        if (&r->GetWorld() != &world) continue;
-        const Transform& t = r->GetTransform();
-        Vec3 at = t.Position();
-        Vec3 v = camera->WorldToViewport(at, screen);
-        if (v.z <= 0 || v.x < 0.05f || v.x > 0.95f || v.y < 0.05f || v.y > 0.95f) continue;
-        if (r->Mesh() == meshes::kDisc && r->EffectiveColor() == Color::Black()) {
-            // Too small to read as a well on screen: the scene's business, not the renderer's.
-            Vec3 edge = camera->WorldToViewport(at + Vec3{t.LossyScale().x * 0.5f, 0, 0}, screen);
-            if ((edge.x - v.x) * static_cast<float>(screen.width) < 4) {
-                ++tinyWells;
-                continue;
-            }
-            ++wells;
-            Rgb p = PixelAt(*camera, at);
-            if (p.r + p.g + p.b < 60) ++darkWells;
-        } else if (r->Mesh() == meshes::kCube && t.LossyScale().x > 0.5f) {
-            ++cubes;
-            if (!Near(PixelAt(*camera, at), camera->BackgroundColor(), 6)) ++cubesSeen;
-        }
-    }
-    std::printf("in view: %d wells (%d dark, %d too small to see), %d cubes (%d drawn)\n", wells, darkWells, tinyWells,
-                cubes, cubesSeen);
-    EXPECT_GT(cubes, 0) << "a first picture rides its ring in view";
-    EXPECT_EQ(darkWells, wells);
-    EXPECT_GE(cubesSeen * 10, cubes * 9) << "nearly every cube in view is drawn where the camera shows it";
-    EXPECT_LE(renderer->Stats().drawCalls, 10) << "draws do not follow the number of objects";
+    for (int i = 0; i < 90; ++i) app.Frame(1.0f / 60.0f);
+    ASSERT_FALSE(app.IsGameSceneUp()) << "the bar takes about three seconds";
+    Draw(app.GetWorld(), "boot");
+    const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+    auto gold = [](Rgb p) { return p.r > 200 && p.g > 160 && p.b < 120; };
+    auto teal = [](Rgb p) { return p.g > 150 && p.b > 140 && p.r < 100; };
+    EXPECT_GT(CountIn({0, h * 0.5f, w, h * 0.25f}, gold), 300) << "the title";
+    EXPECT_GT(CountIn({0, h * 0.15f, w, h * 0.1f}, teal), 200) << "the filled part of the bar";
+    EXPECT_TRUE(Near(Pixel(3, 3), Color::FromRgba8(0x14, 0x12, 0x26))) << "the night colour behind";
 }
 
 template <class Label>

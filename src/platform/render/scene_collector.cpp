@@ -19,6 +19,8 @@ namespace pm {
 namespace {
 
 constexpr int kMaxRibbonSegments = 12;
+constexpr float kLabelShadowOffset = 0.07f;  // of the font size
+constexpr float kLabelShadowAlpha = 0.6f;    // of the label's own opacity
 
 void PushTriangle(std::vector<SpriteVertex>& out, const SpriteVertex& a, const SpriteVertex& b, const SpriteVertex& c) {
     out.push_back(a);
@@ -143,12 +145,6 @@ void SceneCollector::CollectTrails(World& world, const Camera& camera, const Fon
         if (&trail->GetWorld() != &world) continue;
         if (!camera.IsLayerVisible(trail->Object().Layer())) continue;
         Color color = trail->GetColor();
-        if (trail->TintsFromRenderer()) {
-            if (const MeshRenderer* body = trail->Object().GetComponent<MeshRenderer>()) {
-                Color c = body->EffectiveColor();
-                color = {color.r * c.r, color.g * c.g, color.b * c.b, color.a};
-            }
-        }
         float halfWidth = trail->Width() * 0.5f;
         const int count = trail->PointCount();
         // A ribbon of at most kMaxRibbonSegments: hundreds of cubes spiral into holes at once,
@@ -216,9 +212,20 @@ void SceneCollector::CollectLabels(World& world, const Camera& camera, const Fon
         box.wrap = false;
         const auto& quads = mLayout.Build(font, mRuns, box);
         Vec3 origin = t.Position();
-        for (const GlyphQuad& q : quads) {
-            auto at = [&](float x, float y) { return origin + pass.right * x + pass.up * y; };
-            PushQuad(pass.labels, at(q.x0, q.y0), at(q.x1, q.y0), at(q.x1, q.y1), at(q.x0, q.y1), q.region, q.color);
+        // A soft drop shadow first, down and to the right, so labels read over bright rims,
+        // cubes and each other.
+        const float shadow = size * kLabelShadowOffset;
+        for (int layer = 0; layer < 2; ++layer) {
+            const float dx = layer == 0 ? shadow : 0, dy = layer == 0 ? -shadow : 0;
+            for (const GlyphQuad& q : quads) {
+                auto at = [&](float x, float y) { return origin + pass.right * (x + dx) + pass.up * (y + dy); };
+                uint32_t color = q.color;
+                if (layer == 0) {
+                    const float alpha = static_cast<float>(q.color >> 24) / 255.0f * kLabelShadowAlpha;
+                    color = PackColor(Color(0, 0, 0, alpha));
+                }
+                PushQuad(pass.labels, at(q.x0, q.y0), at(q.x1, q.y0), at(q.x1, q.y1), at(q.x0, q.y1), q.region, color);
+            }
         }
     }
 }

@@ -21,7 +21,6 @@ Trail::Trail(const Trail& other)
       mLifetime(other.mLifetime),
       mWidth(other.mWidth),
       mColor(other.mColor),
-      mTintFromRenderer(other.mTintFromRenderer),
       mPoints(other.mPoints),
       mOldest(other.mOldest),
       mCount(other.mCount) {}

@@ -46,10 +46,6 @@ public:
     void SetWidth(float width) { mWidth = width; }
     Color GetColor() const { return mColor; }
     void SetColor(Color color) { mColor = color; }
-    // When set, the ribbon takes the colour of the MeshRenderer on the same object (times
-    // GetColor()), so a cube's streak is the cube's own colour. Default off.
-    bool TintsFromRenderer() const { return mTintFromRenderer; }
-    void SetTintFromRenderer(bool tint) { mTintFromRenderer = tint; }
 
     void Clear();
     int PointCount() const { return mCount; }
@@ -70,7 +66,6 @@ private:
     float mLifetime = 1;
     float mWidth = 0.1f;
     Color mColor = Color::White();
-    bool mTintFromRenderer = false;
     std::array<TrailPoint, kMaxPoints> mPoints{};
     int mOldest = 0;  // ring index of Point(0)
     int mCount = 0;
