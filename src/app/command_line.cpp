@@ -37,7 +37,7 @@ int RunCommandLine(int argc, char** argv) {
         cmd.add_option("--data-dir", play.dataDir, "Directory of the saved game (prefs.json)");
         cmd.add_option("--remote-config", play.remoteConfig, "JSON file of remote settings");
         cmd.add_option("--window", window, "Window size in pixels, e.g. 540x1170");
-        cmd.add_option("--frames", play.frames, "Quit after N frames of 1/60 s each (0 = play until closed)")
+        cmd.add_option("--frames", play.frames, "Quit after N frames of 1/60 s each, pressing play first, as for screenshots (0 = play until closed)")
             ->check(CLI::Range(0, 100000000));
         cmd.add_option("--screenshot", play.screenshotFile, "Write a PNG of the last frame to FILE");
     };

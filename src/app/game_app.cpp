@@ -55,7 +55,7 @@ GameManager* GameApp::Hub() { return IsGameSceneUp() ? FindGameManager(*mWorld) 
 
 void GameApp::Quit() {
     if (AdsManager* ads = AdsManager::Find(*mWorld)) ads->OnApplicationQuit();
-    if (mStore.IsDirty() && !mStore.Flush()) LogError("could not save the game store on quit");
+    if (!mStore.FlushFinal()) LogError("could not save the game store on quit");
 }
 
 }  // namespace pm
