@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev libglm-dev libstb-dev
-  libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dev libgl1-mesa-dri
+  libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dev libgl1-mesa-dri
   xvfb xauth
   fonts-comfortaa
 )

@@ -2,6 +2,8 @@
 // of the last frame, and a clear usage error for a bad option.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +48,7 @@ TEST(PlayCommand, FramesAndScreenshotLeaveAPictureOfTheWindow) {
     ProcessResult run = Pixelmaw("play --frames 20 --window 300x650 --data-dir " + (dir / "data").string() + " --screenshot " +
                        shot.string());
     if (run.out.find("headless simulator instead") != std::string::npos) {
+        if (std::getenv("PIXELMAW_REQUIRE_GL")) FAIL() << "no offscreen GL on a machine that must have it: " << run.out;
         GTEST_SKIP() << "no display and no offscreen GL here: " << run.out;
     }
     ASSERT_EQ(run.status, 0) << run.out;

@@ -69,6 +69,8 @@ protected:
         window.reset();
     }
     void SetUp() override {
+        // CI sets PIXELMAW_REQUIRE_GL: there a missing GL context is a failure, not a skip.
+        if (!skipReason.empty() && std::getenv("PIXELMAW_REQUIRE_GL")) FAIL() << "no OpenGL ES 3 context: " << skipReason;
         if (!skipReason.empty()) GTEST_SKIP() << "no OpenGL ES 3 context can be created: " << skipReason;
         window->DescribeScreen(screen);
     }
@@ -395,16 +397,8 @@ TEST_F(RenderSmoke, BootScreenShowsTitleAndFillingBar) {
     EXPECT_TRUE(Near(Pixel(3, 3), Color::FromRgba8(0x14, 0x12, 0x26))) << "the night colour behind";
 }
 
-template <class Label>
-constexpr bool HasLabelList() {
-    return requires { Label::EnabledLabels(); };
-}
-
 // A label with no Canvas above it stands in the world, facing the camera, over the scene.
 TEST_F(RenderSmoke, WorldLabelsFaceTheCamera) {
-    if constexpr (!HasLabelList<TextLabel>()) {
-        GTEST_SKIP() << "TextLabel keeps no list of enabled labels yet, so world labels are not drawn";
-    }
     World world;
     world.GetServices().screen = &screen;
     Camera& camera = AddFieldCamera(world);
