@@ -1,5 +1,7 @@
 #include "platform/window_sdl.h"
 
+#include "platform/foreign_allocations.h"
+
 #if __has_include(<SDL2/SDL.h>) && defined(PIXELMAW_WITH_SDL)
 #include <SDL2/SDL.h>
 #define PM_HAS_SDL_WINDOW 1
@@ -12,6 +14,7 @@ namespace pm {
 SdlWindow::~SdlWindow() { Close(); }
 
 bool SdlWindow::Open(const WindowOptions& options) {
+    ForeignAllocationsScope systemLibraries;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         mError = std::string("no display: ") + SDL_GetError();
         return false;
@@ -110,7 +113,10 @@ void SdlWindow::DescribeScreen(ScreenInfo& screen) const {
     if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) screen.dpi = ddpi;
 }
 
-void SdlWindow::Present() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(mWindow)); }
+void SdlWindow::Present() {
+    ForeignAllocationsScope systemLibraries;
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(mWindow));
+}
 
 #else  // no SDL in this build
 

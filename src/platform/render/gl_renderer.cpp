@@ -1,5 +1,7 @@
 #include "platform/render/gl_renderer.h"
 
+#include "platform/foreign_allocations.h"
+
 #include <chrono>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -168,6 +170,7 @@ GlRenderer::~GlRenderer() = default;
 bool GlRenderer::IsReady() const { return mGpu != nullptr; }
 
 bool GlRenderer::Initialize(const std::filesystem::path& assetsDirectory) {
+    ForeignAllocationsScope systemLibraries;
     mBuilder->LoadFont(assetsDirectory);
     auto gpu = std::make_unique<Gpu>();
     gpu->meshProgram = LinkProgram(kMeshVertex, kColorFragment);
@@ -241,6 +244,7 @@ void GlRenderer::Render(World& world, const ScreenInfo& screen, const ScreenOver
     if (!mGpu) return;
     start = Clock::now();
     Gpu& gpu = *mGpu;
+    ForeignAllocationsScope systemLibraries;  // from here on: the GL driver
 
     // Every pass's sprite vertices in one upload; each pass draws its own range.
     gpu.sprites.clear();
@@ -333,6 +337,7 @@ void GlRenderer::Render(World& world, const ScreenInfo& screen, const ScreenOver
 }
 
 bool GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const {
+    ForeignAllocationsScope systemLibraries;
     if (!mGpu || width <= 0 || height <= 0) return false;
     const size_t row = static_cast<size_t>(width) * 4;
     rgba.resize(row * static_cast<size_t>(height));
