@@ -31,6 +31,14 @@ void InputManager::OnDestroy() {
 }
 
 void InputManager::Update() {
+    // The raycast walks every canvas, so it runs only while a press is under way; a pointer
+    // that is not pressed (a hovering mouse) never counts as over the interface.
+    const PointerInput* input = GetWorld().GetServices().input;
+    const bool pressing = input && (input->GetPrimaryDown() || input->IsPrimaryHeld() || input->GetPrimaryUp());
+    if (!pressing) {
+        mIsUIOverride = false;
+        return;
+    }
     const EventSystem* events = EventSystem::Current(GetWorld());
     mIsUIOverride = events && events->IsPointerOverUI();
 }

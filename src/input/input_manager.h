@@ -49,7 +49,8 @@ public:
     // least the minimum. Any direction counts.
     void ControlSwipe(float distance);
 
-    // The pointer is over an interface element; refreshed every frame.
+    // The pointer being pressed (down, held or released this frame) is over an interface
+    // element; refreshed every frame, false while no press is under way.
     bool IsUIOverride() const { return mIsUIOverride; }
     Vec2 PointerDownLocation() const { return mPointerDownLocation; }
     Vec2 PointerUpLocation() const { return mPointerUpLocation; }

@@ -18,7 +18,8 @@ public:
     ForeignAllocationsScope() { __lsan_disable(); }
     ~ForeignAllocationsScope() { __lsan_enable(); }
 #else
-    ForeignAllocationsScope() = default;
+    ForeignAllocationsScope() {}   // user-provided, so a scope variable is never "unused"
+    ~ForeignAllocationsScope() {}
 #endif
     ForeignAllocationsScope(const ForeignAllocationsScope&) = delete;
     ForeignAllocationsScope& operator=(const ForeignAllocationsScope&) = delete;

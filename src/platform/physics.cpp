@@ -263,13 +263,19 @@ void PhysicsScene::RunTrigger(size_t index) {
     const float* __restrict radii = mRadius.data();
     const uint32_t* __restrict bits = mTagBits.data();
     uint8_t* __restrict overlap = mOverlap.data();
+    const uint8_t* __restrict before = mTriggers[index].inside.data();
     if (sphere) {
         const float sr = sphere->WorldBoundingRadius();
+        // Also notes whether any contact changed, so a quiet trigger skips the report pass.
+        uint8_t changed = 0;
         for (size_t s = 0; s < n; ++s) {
             const float dx = xs[s] - center.x, dy = ys[s] - center.y, dz = zs[s] - center.z;
             const float r = sr + radii[s];
-            overlap[s] = static_cast<uint8_t>((dx * dx + dy * dy + dz * dz <= r * r) & ((bits[s] & mask) != 0));
+            const auto now = static_cast<uint8_t>((dx * dx + dy * dy + dz * dz <= r * r) & ((bits[s] & mask) != 0));
+            overlap[s] = now;
+            changed |= static_cast<uint8_t>(now ^ before[s]);
         }
+        if (!changed) return;
     } else {
         const Quat inverse = t.Rotation().Inverse();
         const Vec3 half = box ? Scale(box->Size(), t.LossyScale()) * 0.5f : Vec3{};

@@ -16,19 +16,27 @@ void ColorGradient::SortKeys() {
                      [](const ColorKey& a, const ColorKey& b) { return a.time < b.time; });
 }
 
-Color ColorGradient::Evaluate(float t) const {
-    if (mKeys.empty()) return Color::White();
-    if (t <= mKeys.front().time) return mKeys.front().color;
-    for (size_t i = 1; i < mKeys.size(); ++i) {
-        const ColorKey& b = mKeys[i];
+namespace {
+
+// The gradient at `t` over sorted keys; inlined into the particle loop, which runs it once per
+// particle per frame.
+inline Color EvaluateKeys(const ColorKey* keys, size_t count, float t) {
+    if (count == 0) return Color::White();
+    if (t <= keys[0].time) return keys[0].color;
+    for (size_t i = 1; i < count; ++i) {
+        const ColorKey& b = keys[i];
         if (t <= b.time) {
-            const ColorKey& a = mKeys[i - 1];
+            const ColorKey& a = keys[i - 1];
             float span = b.time - a.time;
             return span > 0 ? Lerp(a.color, b.color, (t - a.time) / span) : b.color;
         }
     }
-    return mKeys.back().color;
+    return keys[count - 1].color;
 }
+
+}  // namespace
+
+Color ColorGradient::Evaluate(float t) const { return EvaluateKeys(mKeys.data(), mKeys.size(), t); }
 
 // --- ParticleEffect ---------------------------------------------------------------------------
 
@@ -126,19 +134,31 @@ void ParticleEffect::Emit(int count) {
 }
 
 void ParticleEffect::AgeParticles(float dt) {
-    const Color& c = mMain.startColor;
+    if (mAliveCount == 0) return;  // nothing to age; spares the transform reads
+    const Color c = mMain.startColor;
     const Transform& t = Object().GetTransform();
-    const Vec3 centre = t.Position();
-    const float mirror = t.LossyScale().x < 0 ? -1.0f : 1.0f;
     const bool drifts = mShape.orbitSpeed != 0 || mShape.inwardSpeed != 0;
-    // The same turn a cube pulled by a hole makes, so the swirl and the cubes go one way.
-    const Quat turn = Quat::AngleAxis(mShape.orbitSpeed * mirror * dt, Vec3::Up());
-    const float inward = mShape.inwardSpeed * std::fabs(t.LossyScale().x) * dt;
-    for (int i = 0; i < mAliveCount;) {
-        Particle& p = mParticles[static_cast<size_t>(i)];
+    Vec3 centre;
+    Quat turn;
+    float inward = 0;
+    if (drifts) {
+        centre = t.Position();
+        const float scaleX = t.LossyScale().x;
+        const float mirror = scaleX < 0 ? -1.0f : 1.0f;
+        // The same turn a cube pulled by a hole makes, so the swirl and the cubes go one way.
+        turn = Quat::AngleAxis(mShape.orbitSpeed * mirror * dt, Vec3::Up());
+        inward = mShape.inwardSpeed * std::fabs(scaleX) * dt;
+    }
+    const float sizeGrowth = mMain.endSizeScale - 1.0f;
+    const ColorKey* keys = mColorOverLifetime.Keys().data();
+    const size_t keyCount = mColorOverLifetime.Keys().size();
+    Particle* particles = mParticles.data();
+    int alive = mAliveCount;
+    for (int i = 0; i < alive;) {
+        Particle& p = particles[i];
         p.age += dt;
         if (p.age >= p.lifetime) {
-            p = mParticles[static_cast<size_t>(--mAliveCount)];  // order is not kept
+            p = particles[--alive];  // order is not kept
             continue;
         }
         p.position += p.velocity * dt;
@@ -151,11 +171,15 @@ void ParticleEffect::AgeParticles(float dt) {
             p.position.z = centre.z + rz * keep;
         }
         const float life = p.lifetime > 0 ? p.age / p.lifetime : 1.0f;
-        p.size = p.startSize * (1.0f + (mMain.endSizeScale - 1.0f) * life);
-        Color tint = mColorOverLifetime.Evaluate(life);
-        p.color = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+        p.size = p.startSize * (1.0f + sizeGrowth * life);
+        const Color tint = EvaluateKeys(keys, keyCount, life);
+        p.color.r = c.r * tint.r;
+        p.color.g = c.g * tint.g;
+        p.color.b = c.b * tint.b;
+        p.color.a = c.a * tint.a;
         ++i;
     }
+    mAliveCount = alive;
 }
 
 void ParticleEffect::Simulate(float seconds) {
