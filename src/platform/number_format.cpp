@@ -63,29 +63,45 @@ void RoundedDigits(double magnitude, int decimals, std::string& integerDigits,
     // glibc prints the exact binary value; 40 extra digits are far below any double's
     // distance from a tie, so the digit after the cut decides the rounding on its own.
     const int precision = decimals + 40;
-    int length = std::snprintf(nullptr, 0, "%.*f", precision, magnitude);
-    std::string text(static_cast<size_t>(length), '\0');
-    std::snprintf(text.data(), text.size() + 1, "%.*f", precision, magnitude);
-
-    size_t point = text.find('.');
-    std::string digits = text.substr(0, point) + text.substr(point + 1, decimals);
-    bool roundUp = text[point + 1 + decimals] >= '5';
-    if (roundUp) {
-        size_t i = digits.size();
-        while (i > 0) {
-            --i;
-            if (digits[i] == '9') {
-                digits[i] = '0';
-            } else {
-                ++digits[i];
-                break;
-            }
-            if (i == 0) digits.insert(digits.begin(), '1');
+    // Every number the game shows fits the stack buffer (labels update every frame and must
+    // not allocate); only enormous values take the heap.
+    char stackText[512];
+    std::string heapText;
+    const char* text = stackText;
+    int length = std::snprintf(stackText, sizeof stackText, "%.*f", precision, magnitude);
+    if (length < 0) length = 0;
+    if (static_cast<size_t>(length) >= sizeof stackText) {
+        heapText.resize(static_cast<size_t>(length));
+        std::snprintf(heapText.data(), heapText.size() + 1, "%.*f", precision, magnitude);
+        text = heapText.data();
+    }
+    const std::string_view all(text, static_cast<size_t>(length));
+    const size_t point = all.find('.');
+    if (point == std::string_view::npos) {  // cannot happen with a precision > 0; be safe
+        integerDigits.assign(all);
+        decimalDigits.assign(static_cast<size_t>(decimals), '0');
+        return;
+    }
+    integerDigits.assign(all.substr(0, point));
+    decimalDigits.assign(all.substr(point + 1, static_cast<size_t>(decimals)));
+    bool carry = all[point + 1 + static_cast<size_t>(decimals)] >= '5';
+    for (size_t i = decimalDigits.size(); carry && i-- > 0;) {
+        if (decimalDigits[i] == '9') {
+            decimalDigits[i] = '0';
+        } else {
+            ++decimalDigits[i];
+            carry = false;
         }
     }
-    size_t integerCount = digits.size() - static_cast<size_t>(decimals);
-    integerDigits = digits.substr(0, integerCount);
-    decimalDigits = digits.substr(integerCount);
+    for (size_t i = integerDigits.size(); carry && i-- > 0;) {
+        if (integerDigits[i] == '9') {
+            integerDigits[i] = '0';
+        } else {
+            ++integerDigits[i];
+            carry = false;
+        }
+    }
+    if (carry) integerDigits.insert(integerDigits.begin(), '1');
     size_t firstNonZero = integerDigits.find_first_not_of('0');
     integerDigits.erase(0, firstNonZero == std::string::npos ? integerDigits.size() : firstNonZero);
 }

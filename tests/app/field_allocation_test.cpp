@@ -19,9 +19,6 @@
 #include "platform/physics.h"
 #include "progress/player_data.h"
 #include "progress/player_manager.h"
-#include "ui/hud_panel.h"
-#include "ui/incremental_panel.h"
-#include "ui/incremental_ui.h"
 #include "support/allocation_counter.h"
 
 namespace pm {
@@ -73,28 +70,8 @@ void RunWarmLateGameFrames(const AppConfig& config) {
         }
         app.Frame(1.0f / 60.0f);
     };
-    for (int i = 0; i < 60 * 60; ++i) step();  // a minute of play warms every pool and list
+    for (int i = 0; i < 60 * 60; ++i) step();  // a minute of play warms every pool, list and label
 
-    // The interface's money labels still build their text with std::string on every coin
-    // change (ShortenNumber / FormatNumber); until they are allocation-free they are taken off
-    // the coin event here, so this test guards the field: cubes, pictures, holes, pools, store.
-    {
-        Event<int>& coins = app.Hub()->PlayerManager->OnCoinCountChanged;
-        GameObject* canvas = app.GetWorld().Find("Canvas");
-        ASSERT_TRUE(canvas);
-        std::vector<HudPanel*> huds;
-        std::vector<IncrementalPanel*> panels;
-        std::vector<IncrementalUI*> buttons;
-        canvas->GetComponentsInChildren(huds, true);
-        canvas->GetComponentsInChildren(panels, true);
-        canvas->GetComponentsInChildren(buttons, true);
-        int detached = 0;
-        for (HudPanel* p : huds) detached += coins.UnsubscribeAll(p);
-        for (IncrementalPanel* p : panels) detached += coins.UnsubscribeAll(p);
-        for (IncrementalUI* b : buttons) detached += coins.UnsubscribeAll(b);
-        ASSERT_GT(detached, 0);
-        for (int i = 0; i < 60; ++i) step();
-    }
 
     const long long swallowedBefore = [&] {
         long long n = 0;
