@@ -21,24 +21,11 @@
 #include "platform/physics.h"
 #include "platform/tween.h"
 #include "progress/player_data.h"
+#include "support/late_game_save.h"
 
 namespace {
 
-// A saved game with the full field: four holes of each level.
-std::filesystem::path LateGameDataDir() {
-    auto dir = std::filesystem::temp_directory_path() / "pixelmaw-bench-late-game";
-    std::filesystem::remove_all(dir);
-    pm::PlayerData data = pm::MakeFirstRunPlayerData(100);
-    for (int level = 5; level >= 1; --level) {
-        for (int i = 0; i < 4; ++i) data.HoleDatas->push_back({level});
-    }
-    data.PlayerIncrementalDatas.HoleCount = 20;
-    pm::KeyValueStore store;
-    store.Open(dir);
-    store.SetString("PlayerData", pm::SerializePlayerData(data));
-    store.Flush();
-    return dir;
-}
+std::filesystem::path LateGameDataDir() { return pm::support::WriteLateGameSave("bench-late-game"); }
 
 void BM_LateGameFrame(benchmark::State& state) {
     pm::AppConfig config;

@@ -27,23 +27,11 @@
 #include "platform/window_sdl.h"
 #include "platform/world.h"
 #include "progress/player_data.h"
+#include "support/late_game_save.h"
 
 namespace {
 
-std::filesystem::path LateGameDataDir() {
-    auto dir = std::filesystem::temp_directory_path() / "pixelmaw-bench-render-late-game";
-    std::filesystem::remove_all(dir);
-    pm::PlayerData data = pm::MakeFirstRunPlayerData(100);
-    for (int level = 5; level >= 1; --level) {
-        for (int i = 0; i < 4; ++i) data.HoleDatas->push_back({level});
-    }
-    data.PlayerIncrementalDatas.HoleCount = 20;
-    pm::KeyValueStore store;
-    store.Open(dir);
-    store.SetString("PlayerData", pm::SerializePlayerData(data));
-    store.Flush();
-    return dir;
-}
+std::filesystem::path LateGameDataDir() { return pm::support::WriteLateGameSave("bench-render-late-game"); }
 
 // A late-game field kept full, with a camera where the scene has none yet.
 struct LateGame {

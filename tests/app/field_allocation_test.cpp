@@ -20,25 +20,12 @@
 #include "progress/player_data.h"
 #include "progress/player_manager.h"
 #include "support/allocation_counter.h"
+#include "support/late_game_save.h"
 
 namespace pm {
 namespace {
 
-// A saved game with the full field: four holes of each level (as the late-game benchmark).
-std::filesystem::path LateGameDataDir() {
-    auto dir = std::filesystem::temp_directory_path() / "pixelmaw-test-field-allocation";
-    std::filesystem::remove_all(dir);
-    PlayerData data = MakeFirstRunPlayerData(100);
-    for (int level = 5; level >= 1; --level) {
-        for (int i = 0; i < 4; ++i) data.HoleDatas->push_back({level});
-    }
-    data.PlayerIncrementalDatas.HoleCount = 20;
-    KeyValueStore store;
-    store.Open(dir);
-    store.SetString("PlayerData", SerializePlayerData(data));
-    store.Flush();
-    return dir;
-}
+std::filesystem::path LateGameDataDir() { return pm::support::WriteLateGameSave("test-field-allocation"); }
 
 void RunWarmLateGameFrames(const AppConfig& config) {
     GameApp app(config);

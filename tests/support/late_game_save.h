@@ -1,0 +1,29 @@
+// A saved game with the full field, for the late-game tests and benchmarks: four holes of each
+// level (20, the most the field holds), written to a fresh data directory.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/key_value_store.h"
+#include "progress/player_data.h"
+
+namespace pm::support {
+
+// <tmp>/pixelmaw-<name>, emptied first; returns the directory.
+inline std::filesystem::path WriteLateGameSave(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("pixelmaw-" + name);
+    std::filesystem::remove_all(dir);
+    PlayerData data = MakeFirstRunPlayerData(100);
+    for (int level = 5; level >= 1; --level) {
+        for (int i = 0; i < 4; ++i) data.HoleDatas->push_back({level});
+    }
+    data.PlayerIncrementalDatas.HoleCount = 20;
+    KeyValueStore store;
+    store.Open(dir);
+    store.SetString("PlayerData", SerializePlayerData(data));
+    store.Flush();
+    return dir;
+}
+
+}  // namespace pm::support
