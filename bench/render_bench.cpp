@@ -143,26 +143,42 @@ void BM_LateGameFrameWithoutDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_LateGameFrameWithoutDrawing)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
+// The late-game field in an offscreen GL ES window (540 x 1170, no vsync) with the renderer.
+struct OffscreenLateGame {
+    pm::SdlWindow window;
+    pm::ScreenInfo screen;
+    std::unique_ptr<LateGame> game;
+    pm::GlRenderer renderer;
+
+    // False, with the benchmark skipped and the reason given, where no GL ES context can be made.
+    bool Open(benchmark::State& state) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        pm::WindowOptions options;
+        options.width = 540;
+        options.height = 1170;
+        options.vsync = false;
+        if (!window.Open(options)) {
+            state.SkipWithError(("no GL ES context: " + window.LastError()).c_str());
+            return false;
+        }
+        window.DescribeScreen(screen);
+        game = std::make_unique<LateGame>(screen);
+        if (!renderer.Initialize(game->app.Config().assetsDir)) {
+            state.SkipWithError("renderer did not start");
+            return false;
+        }
+        return true;
+    }
+};
+
 // The whole renderer in an offscreen GL ES context: build + submit time, draw calls.
 void BM_LateGameRender(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    pm::SdlWindow window;
-    pm::WindowOptions options;
-    options.width = 540;
-    options.height = 1170;
-    options.vsync = false;
-    if (!window.Open(options)) {
-        state.SkipWithError(("no GL ES context: " + window.LastError()).c_str());
-        return;
-    }
-    pm::ScreenInfo screen;
-    window.DescribeScreen(screen);
-    LateGame game(screen);
-    pm::GlRenderer renderer;
-    if (!renderer.Initialize(game.app.Config().assetsDir)) {
-        state.SkipWithError("renderer did not start");
-        return;
-    }
+    OffscreenLateGame offscreen;
+    if (!offscreen.Open(state)) return;
+    LateGame& game = *offscreen.game;
+    pm::GlRenderer& renderer = offscreen.renderer;
+    pm::SdlWindow& window = offscreen.window;
+    const pm::ScreenInfo& screen = offscreen.screen;
     double build = 0, submit = 0, draws = 0, instances = 0;
     int frames = 0;
     for (auto _ : state) {
@@ -194,24 +210,12 @@ BENCHMARK(BM_LateGameRender)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 // a one-pixel read back (which waits until the frame is drawn) and the swap. With Mesa's
 // software renderer this wall time per frame is mostly the rasteriser's.
 void BM_LateGameWholeFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    pm::SdlWindow window;
-    pm::WindowOptions options;
-    options.width = 540;
-    options.height = 1170;
-    options.vsync = false;
-    if (!window.Open(options)) {
-        state.SkipWithError(("no GL ES context: " + window.LastError()).c_str());
-        return;
-    }
-    pm::ScreenInfo screen;
-    window.DescribeScreen(screen);
-    LateGame game(screen);
-    pm::GlRenderer renderer;
-    if (!renderer.Initialize(game.app.Config().assetsDir)) {
-        state.SkipWithError("renderer did not start");
-        return;
-    }
+    OffscreenLateGame offscreen;
+    if (!offscreen.Open(state)) return;
+    LateGame& game = *offscreen.game;
+    pm::GlRenderer& renderer = offscreen.renderer;
+    pm::SdlWindow& window = offscreen.window;
+    const pm::ScreenInfo& screen = offscreen.screen;
     std::vector<uint8_t> probe;
     double cubes = 0, draws = 0;
     int frames = 0;
