@@ -1,5 +1,7 @@
 #include "holes/hole.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 
@@ -221,7 +223,14 @@ void Hole::VacuumPixels() {
     if (VacuumingPixelList.empty()) return;
     // A step may hand a cube back to its pool; walk a copy so the set can change meanwhile.
     mPixelScratch.assign(VacuumingPixelList.begin(), VacuumingPixelList.end());
-    for (Pixel* pixel : mPixelScratch) pixel->Vacuuming();
+    // Cubes are scattered over the heap: start loading a few ahead of the one being stepped.
+    constexpr size_t kAhead = 6;
+    const size_t count = mPixelScratch.size();
+    for (size_t i = 0; i < std::min(kAhead, count); ++i) mPixelScratch[i]->PrefetchPull();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) mPixelScratch[i + kAhead]->PrefetchPull();
+        mPixelScratch[i]->Vacuuming();
+    }
     mPixelScratch.clear();
 }
 

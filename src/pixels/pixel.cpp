@@ -11,6 +11,7 @@
 #include "pixels/pixel_object_move.h"
 #include "platform/clone_map.h"
 #include "platform/physics.h"
+#include "platform/prefetch.h"
 #include "platform/random.h"
 #include "platform/render/trail.h"
 #include "platform/tween_shortcuts.h"
@@ -113,9 +114,20 @@ void Pixel::SetColor(Color32 color, const MaterialOverrides& block) {
 }
 
 void Pixel::Vacuuming() {
+    if (Hole* hole = CurrentHole.Get()) Vacuuming(*hole);
+}
+
+void Pixel::PrefetchPull() const {
+    // The component's header (vtable, transform and world pointers), the pull state past the
+    // bases, and the transform the step reads and writes.
+    PrefetchRead(this);
+    const char* own = reinterpret_cast<const char*>(&IsVacuuming);
+    PrefetchBytes(own, static_cast<unsigned>(reinterpret_cast<const char*>(this + 1) - own));
+    PrefetchBytes(&GetTransform(), sizeof(Transform));
+}
+
+void Pixel::Vacuuming(Hole& hole) {
     if (!IsVacuuming) return;
-    Hole* hole = CurrentHole.Get();
-    if (!hole) return;
     const Time& time = GetWorld().GetTime();
     if (mTrailOffAt >= 0 && time.unscaledTime >= mTrailOffAt) {
         mTrailOffAt = -1;
@@ -124,7 +136,7 @@ void Pixel::Vacuuming() {
     const float dt = time.deltaTime;
 
     Transform& t = GetTransform();
-    mCurrentHolePosition = hole->GetTransform().Position();
+    mCurrentHolePosition = hole.GetTransform().Position();
     mPixelPosition = t.Position();
     mCurrentDistanceToHole = Distance(mPixelPosition, mCurrentHolePosition);
     const Quat turn = Rotate(dt);

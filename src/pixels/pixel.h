@@ -37,11 +37,16 @@ public:
     static constexpr float kFallDepth = -25;       // height a falling cube heads for
     static constexpr float kDarkenStep = 0.15f;    // saturation and value lost per capture
 
+    // The state the pull reads every frame comes first, so it shares a few cache lines (see
+    // PrefetchPull); content and colour follow.
     bool IsVacuuming = false;       // a hole is pulling the cube
     int VacuumSlot = -1;            // its place in that hole's VacuumSet; -1 in none
+    float startDistance = 0;        // distance to the hole when the hole took the cube
+    Weak<Hole> CurrentHole;         // the hole pulling the cube, or none
+    float speedScale = 1;           // factor on every pull speed
+    int rotationScaleTurn = 3;      // swirl direction, +1 or -1 once a hole took the cube
     bool IsGoldenFishPixel = false;
     Weak<PixelObject> pixelObject;  // the picture the cube was made for
-    float startDistance = 0;        // distance to the hole when the hole took the cube
 
     // Content of the cube template.
     EaseCurve HoleCurve;                    // easing of the final shrink
@@ -52,11 +57,6 @@ public:
     Color32 UsedColor;                // the cube's current colour
     float h = 0, s = 0, v = 0;        // UsedColor in hue, saturation, value, each 0..1
 
-    Weak<Hole> CurrentHole;  // the hole pulling the cube, or none
-
-    float speedScale = 1;       // factor on every pull speed
-    int rotationScaleTurn = 3;  // swirl direction, +1 or -1 once a hole took the cube
-
     // Base start-up; not fallen in, trail off.
     void Initialize(GameManager* gameManager) override;
 
@@ -65,6 +65,8 @@ public:
     void Detach(Hole* targetHole);
     // One step of the pull; the hole calls it every frame while the cube is in its set.
     void Vacuuming();
+    // Cache hint for the pull loop: starts loading what Vacuuming reads of this cube.
+    void PrefetchPull() const;
     // Distance from the cube to where the hole was last seen.
     float CurrentDistanceToHole() const;
     // The hole merges: stop, stop animations, back to the pool. The hole empties its set itself.
@@ -103,6 +105,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void Vacuuming(Hole& hole);  // the step, with CurrentHole looked up
     Quat Rotate(float dt);  // the swirl's turn of this step
     void Move(float dt);
     void ChangeSize();

@@ -24,6 +24,8 @@ ObjectId ObjectId::Create() {
     } else {
         slot = static_cast<uint32_t>(t.generations.size());
         t.generations.push_back(0);
+        sGenerations = t.generations.data();
+        sGenerationCount = static_cast<uint32_t>(t.generations.size());
     }
     // Alive generations are odd, dead ones even; 0 is never handed out.
     uint32_t& gen = t.generations[slot];
@@ -37,12 +39,6 @@ void ObjectId::Release(ObjectId id) {
     IdTable& t = Table();
     t.generations[id.mSlot] += 1;
     t.freeSlots.push_back(id.mSlot);
-}
-
-bool ObjectId::IsAlive() const {
-    const IdTable& t = Table();
-    return mGeneration != 0 && mSlot < t.generations.size() && t.generations[mSlot] == mGeneration &&
-           (mGeneration & 1u) != 0;
 }
 
 }  // namespace pm

@@ -22,7 +22,10 @@ public:
     // Ends the life of `id`; every copy of it reports IsAlive() == false afterwards.
     static void Release(ObjectId id);
 
-    bool IsAlive() const;
+    bool IsAlive() const {
+        // Inline: weak references, events and tweens ask this on every hot path.
+        return (mGeneration & 1u) != 0 && mSlot < sGenerationCount && sGenerations[mSlot] == mGeneration;
+    }
     bool IsNull() const { return mGeneration == 0; }
     uint32_t Slot() const { return mSlot; }
     uint32_t Generation() const { return mGeneration; }
@@ -31,7 +34,11 @@ public:
 private:
     constexpr ObjectId(uint32_t slot, uint32_t generation) : mSlot(slot), mGeneration(generation) {}
     uint32_t mSlot = 0;
-    uint32_t mGeneration = 0;  // 0 = null id, never alive
+    uint32_t mGeneration = 0;  // 0 = null id, never alive (alive generations are odd)
+
+    // A view of the table's generations, refreshed whenever the table grows.
+    static inline const uint32_t* sGenerations = nullptr;
+    static inline uint32_t sGenerationCount = 0;
 };
 
 }  // namespace pm

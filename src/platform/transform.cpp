@@ -150,8 +150,10 @@ Transform& Transform::Root() {
 
 void Transform::AttachTo(Transform* parent) {
     if (mParent) {
+        // A transform is listed once: stop at it (pooled cubes leave long lists all the time).
         auto& siblings = mParent->mChildren;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        auto it = std::find(siblings.begin(), siblings.end(), this);
+        if (it != siblings.end()) siblings.erase(it);
     }
     mParent = parent;
     if (parent) parent->mChildren.push_back(this);

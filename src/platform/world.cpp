@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/physics.h"
+#include "platform/prefetch.h"
 #include "platform/routine_scheduler.h"
 #include "platform/tween.h"
 
@@ -188,7 +189,15 @@ void World::ForEachRunning(Phase phase, Fn fn) {
     auto& list = mPhaseLists[static_cast<size_t>(phase)];
     const auto& running = mPhaseRunning[static_cast<size_t>(phase)];
     const size_t count = list.size();
+    // Running components are scattered over the heap (hundreds of trails late in the game):
+    // ask for a component some entries ahead, and for the transform of a nearer one (its
+    // component is in cache by then), so both arrive before their turn.
+    constexpr size_t kComponentAhead = 16, kTransformAhead = 8;
     for (size_t i = 0; i < count; ++i) {
+        if (i + kComponentAhead < count && running[i + kComponentAhead]) PrefetchRead(list[i + kComponentAhead]);
+        if (i + kTransformAhead < count && running[i + kTransformAhead]) {
+            if (const Component* ahead = list[i + kTransformAhead]) PrefetchRead(ahead->mTransform);
+        }
         if (!running[i]) continue;
         Component* c = list[i];
         if (!c || !c->mLiveEnabled || !c->mStarted) continue;
