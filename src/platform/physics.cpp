@@ -122,6 +122,7 @@ void PhysicsScene::AddBody(Collider& c) {
     mTagBits[s] = TagBit(c.Object().TagValue());
     c.mSlot = slot;
     ++mLiveBodies;
+    if (mInPass) mLateSlots.push_back(slot);
     // One watcher per transform: a second body on the same object takes the plain path.
     Transform& t = c.GetTransform();
     mCached[s] = 0;
@@ -180,52 +181,140 @@ void PhysicsScene::RemoveTrigger(Collider& c) {
     c.mSlot = -1;
 }
 
+namespace {
+
+void SetIdentityFrame(Vec3& origin, Vec3& col0, Vec3& col1, Vec3& col2, Vec3& scale) {
+    origin = Vec3::Zero();
+    col0 = {1, 0, 0};
+    col1 = {0, 1, 0};
+    col2 = {0, 0, 1};
+    scale = Vec3::One();
+}
+
+size_t HashParent(const Transform* parent, size_t mask) {
+    const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(parent));
+    return static_cast<size_t>(((bits >> 4) * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+}
+
+constexpr float kInfinity = 3.4e38f;
+
+}  // namespace
+
+int PhysicsScene::GroupOfParent(const Transform* parent) {
+    size_t mask = mGroupTable.size() - 1;
+    for (size_t h = HashParent(parent, mask);; h = (h + 1) & mask) {
+        const int g = mGroupTable[h];
+        if (g < 0) break;
+        if (g != mLooseGroup && mGroups[static_cast<size_t>(g)].parent == parent) return g;
+    }
+    // New frame: read the parent's world pose once for all its bodies.
+    Group group{};
+    group.parent = parent;
+    if (parent) {
+        Quat rotation;
+        parent->GetWorldPose(group.origin, rotation, group.frameScale);
+        group.col0 = rotation * Vec3{group.frameScale.x, 0, 0};
+        group.col1 = rotation * Vec3{0, group.frameScale.y, 0};
+        group.col2 = rotation * Vec3{0, 0, group.frameScale.z};
+    } else {
+        SetIdentityFrame(group.origin, group.col0, group.col1, group.col2, group.frameScale);
+    }
+    group.lo = {kInfinity, kInfinity, kInfinity};
+    group.hi = {-kInfinity, -kInfinity, -kInfinity};
+    const int index = static_cast<int>(mGroups.size());
+    mGroups.push_back(group);
+    // Keep the table at most half full.
+    if (mGroups.size() * 2 > mGroupTable.size()) {
+        mGroupTable.assign(mGroupTable.size() * 2, -1);
+        mask = mGroupTable.size() - 1;
+        for (size_t g = 0; g < mGroups.size(); ++g) {
+            if (static_cast<int>(g) == mLooseGroup) continue;
+            size_t h = HashParent(mGroups[g].parent, mask);
+            while (mGroupTable[h] >= 0) h = (h + 1) & mask;
+            mGroupTable[h] = static_cast<int>(g);
+        }
+    } else {
+        size_t h = HashParent(parent, mask);
+        while (mGroupTable[h] >= 0) h = (h + 1) & mask;
+        mGroupTable[h] = index;
+    }
+    return index;
+}
+
+int PhysicsScene::LooseGroup() {
+    if (mLooseGroup < 0) {
+        Group group{};
+        SetIdentityFrame(group.origin, group.col0, group.col1, group.col2, group.frameScale);
+        group.lo = {kInfinity, kInfinity, kInfinity};
+        group.hi = {-kInfinity, -kInfinity, -kInfinity};
+        mLooseGroup = static_cast<int>(mGroups.size());
+        mGroups.push_back(group);
+    }
+    return mLooseGroup;
+}
+
+void PhysicsScene::IndexGroupMembers() {
+    int first = 0;
+    for (Group& g : mGroups) {
+        g.first = first;
+        first += g.count;
+        g.count = 0;
+    }
+    mGroupSlots.resize(static_cast<size_t>(first));
+    for (size_t s = 0; s < mSlotGroup.size(); ++s) {
+        const int g = mSlotGroup[s];
+        if (g < 0) continue;
+        Group& group = mGroups[static_cast<size_t>(g)];
+        mGroupSlots[static_cast<size_t>(group.first + group.count++)] = static_cast<int>(s);
+    }
+}
+
 void PhysicsScene::Step() {
-    // The frame of the last parent seen: bodies of one picture share it.
-    const Transform* frameOf = nullptr;
-    bool haveFrame = false;
-    Vec3 origin, col0, col1, col2, frameScale;
+    mGroups.clear();
+    mLooseGroup = -1;
+    if (mGroupTable.empty()) mGroupTable.assign(64, -1);
+    std::fill(mGroupTable.begin(), mGroupTable.end(), -1);
+    mSlotGroup.assign(mBodies.size(), -1);
+    mLateSlots.clear();
+
     for (size_t s = 0; s < mBodies.size(); ++s) {
         Collider* b = mBodies[s];
         if (!b) continue;
         if (mStale[s]) RefreshBodyCache(s);
+        int g;
         if (mCached[s]) {
             const CachedPose& c = mCachedPose[s];
-            if (!haveFrame || c.parent != frameOf) {
-                frameOf = c.parent;
-                haveFrame = true;
-                if (c.parent) {
-                    Quat rotation;
-                    c.parent->GetWorldPose(origin, rotation, frameScale);
-                    col0 = rotation * Vec3{frameScale.x, 0, 0};
-                    col1 = rotation * Vec3{0, frameScale.y, 0};
-                    col2 = rotation * Vec3{0, 0, frameScale.z};
-                } else {
-                    origin = Vec3::Zero();
-                    col0 = {1, 0, 0};
-                    col1 = {0, 1, 0};
-                    col2 = {0, 0, 1};
-                    frameScale = Vec3::One();
-                }
-            }
+            g = GroupOfParent(c.parent);
+            const Group& f = mGroups[static_cast<size_t>(g)];
             const Vec3 l = c.local;
-            mX[s] = origin.x + col0.x * l.x + col1.x * l.y + col2.x * l.z;
-            mY[s] = origin.y + col0.y * l.x + col1.y * l.y + col2.y * l.z;
-            mZ[s] = origin.z + col0.z * l.x + col1.z * l.y + col2.z * l.z;
-            mRadius[s] = c.radius * std::max({std::fabs(frameScale.x * c.localScale.x),
-                                              std::fabs(frameScale.y * c.localScale.y),
-                                              std::fabs(frameScale.z * c.localScale.z)});
-            continue;
+            mX[s] = f.origin.x + f.col0.x * l.x + f.col1.x * l.y + f.col2.x * l.z;
+            mY[s] = f.origin.y + f.col0.y * l.x + f.col1.y * l.y + f.col2.y * l.z;
+            mZ[s] = f.origin.z + f.col0.z * l.x + f.col1.z * l.y + f.col2.z * l.z;
+            mRadius[s] = c.radius * std::max({std::fabs(f.frameScale.x * c.localScale.x),
+                                              std::fabs(f.frameScale.y * c.localScale.y),
+                                              std::fabs(f.frameScale.z * c.localScale.z)});
+        } else {
+            Vec3 p = b->GetTransform().TransformPoint(b->Center());
+            mX[s] = p.x;
+            mY[s] = p.y;
+            mZ[s] = p.z;
+            mRadius[s] = b->WorldBoundingRadius();
+            mTagBits[s] = TagBit(b->Object().TagValue());
+            g = LooseGroup();
         }
-        Vec3 p = b->GetTransform().TransformPoint(b->Center());
-        mX[s] = p.x;
-        mY[s] = p.y;
-        mZ[s] = p.z;
-        mRadius[s] = b->WorldBoundingRadius();
-        mTagBits[s] = TagBit(b->Object().TagValue());
+        mSlotGroup[s] = g;
+        Group& group = mGroups[static_cast<size_t>(g)];
+        group.lo = {std::min(group.lo.x, mX[s]), std::min(group.lo.y, mY[s]), std::min(group.lo.z, mZ[s])};
+        group.hi = {std::max(group.hi.x, mX[s]), std::max(group.hi.y, mY[s]), std::max(group.hi.z, mZ[s])};
+        group.maxRadius = std::max(group.maxRadius, mRadius[s]);
+        ++group.count;
     }
+    IndexGroupMembers();
+
+    mInPass = true;
     const size_t triggerCount = mTriggers.size();  // triggers added by handlers start next pass
     for (size_t i = 0; i < triggerCount; ++i) RunTrigger(i);
+    mInPass = false;
 
     // Drop records of removed triggers; their contact lists are kept for the next AddTrigger.
     size_t out = 0;
@@ -256,26 +345,35 @@ void PhysicsScene::RunTrigger(size_t index) {
     const size_t n = mBodies.size();
     mOverlap.resize(n);
 
-    // 1. Who is inside now: a branch-free loop over the contiguous arrays.
+    // 1. Who is inside now, from the contiguous arrays.
     const float* __restrict xs = mX.data();
     const float* __restrict ys = mY.data();
     const float* __restrict zs = mZ.data();
     const float* __restrict radii = mRadius.data();
     const uint32_t* __restrict bits = mTagBits.data();
     uint8_t* __restrict overlap = mOverlap.data();
-    const uint8_t* __restrict before = mTriggers[index].inside.data();
     if (sphere) {
         const float sr = sphere->WorldBoundingRadius();
-        // Also notes whether any contact changed, so a quiet trigger skips the report pass.
-        uint8_t changed = 0;
-        for (size_t s = 0; s < n; ++s) {
+        std::memset(overlap, 0, n);
+        auto test = [&](size_t s) {
             const float dx = xs[s] - center.x, dy = ys[s] - center.y, dz = zs[s] - center.z;
             const float r = sr + radii[s];
-            const auto now = static_cast<uint8_t>((dx * dx + dy * dy + dz * dz <= r * r) & ((bits[s] & mask) != 0));
-            overlap[s] = now;
-            changed |= static_cast<uint8_t>(now ^ before[s]);
+            overlap[s] = static_cast<uint8_t>((dx * dx + dy * dy + dz * dz <= r * r) & ((bits[s] & mask) != 0));
+        };
+        for (const Group& g : mGroups) {
+            // The nearest point of the group's bounds, with its largest body: a body the test
+            // below would take is never nearer than that (the slack covers rounding).
+            const float gx = std::max({g.lo.x - center.x, center.x - g.hi.x, 0.0f});
+            const float gy = std::max({g.lo.y - center.y, center.y - g.hi.y, 0.0f});
+            const float gz = std::max({g.lo.z - center.z, center.z - g.hi.z, 0.0f});
+            const float reach = (sr + g.maxRadius) * 1.001f + 1e-3f;
+            if (gx * gx + gy * gy + gz * gz > reach * reach) continue;
+            const int* members = mGroupSlots.data() + g.first;
+            for (int k = 0; k < g.count; ++k) test(static_cast<size_t>(members[k]));
         }
-        if (!changed) return;
+        for (int slot : mLateSlots) {
+            if (static_cast<size_t>(slot) < n) test(static_cast<size_t>(slot));
+        }
     } else {
         const Quat inverse = t.Rotation().Inverse();
         const Vec3 half = box ? Scale(box->Size(), t.LossyScale()) * 0.5f : Vec3{};

@@ -136,6 +136,29 @@ private:
     std::vector<uint8_t> mCached;  // 1 = the slot uses mCachedPose
     std::vector<uint8_t> mStale;   // raised by the body's transform (WatchLocalChanges)
     std::vector<uint32_t> mTagBits;  // 0 for a free slot
+
+    // Bodies grouped by the frame they ride in, rebuilt every step: one group per parent for
+    // cached bodies, one more for all the others. A trigger tests only the members of groups
+    // whose bounds it reaches, so a hole pays for the pictures near it, not for every cube.
+    // Members are listed in slot order; contacts are still reported in slot order.
+    struct Group {
+        const Transform* parent;           // the frame, for cached members
+        Vec3 origin, col0, col1, col2;     // the parent's world frame: origin and scaled axes
+        Vec3 frameScale;                   // the parent's lossy world scale
+        Vec3 lo, hi;                       // bounds of the members' centres, world units
+        float maxRadius;                   // largest member radius, world units
+        int first, count;                  // members: mGroupSlots[first, first + count)
+    };
+    int GroupOfParent(const Transform* parent);  // finds or adds the group (and its frame)
+    int LooseGroup();                            // the group of bodies without a cached pose
+    void IndexGroupMembers();
+    std::vector<Group> mGroups;
+    std::vector<int> mGroupTable;   // open-addressing hash of parent -> group; -1 = empty
+    int mLooseGroup = -1;
+    std::vector<int> mSlotGroup;    // per slot: its group this step; -1 for a free slot
+    std::vector<int> mGroupSlots;   // slots by group
+    bool mInPass = false;           // reporting contacts: bodies added now are not grouped yet
+    std::vector<int> mLateSlots;    // bodies added during the pass; every trigger tests them
     std::vector<uint8_t> mOverlap;   // scratch: inside the trigger being run, per slot
     std::vector<int> mFreeSlots;
     int mLiveBodies = 0;
