@@ -110,6 +110,9 @@ void PhysicsScene::AddBody(Collider& c) {
         mCachedPose.push_back({});
         mCached.push_back(0);
         mStale.push_back(0);
+        mSlotGroup.push_back(-1);
+        mSlotNext.push_back(-1);
+        mSlotPrev.push_back(-1);
         for (Trigger& t : mTriggers) t.inside.resize(mBodies.size(), 0);
     }
     auto s = static_cast<size_t>(slot);
@@ -126,6 +129,7 @@ void PhysicsScene::AddBody(Collider& c) {
     // One watcher per transform: a second body on the same object takes the plain path.
     Transform& t = c.GetTransform();
     mCached[s] = 0;
+    JoinGroup(s, LooseGroup());  // until its first refresh says otherwise
     if (!t.IsWatched()) {
         t.WatchLocalChanges(&mStale, slot);
         mStale[s] = 1;
@@ -140,22 +144,29 @@ void PhysicsScene::RefreshBodyCache(size_t s) {
     const bool centred = c.mCenter.x == 0 && c.mCenter.y == 0 && c.mCenter.z == 0;
     if (!c.mIsSphere || !centred) {
         mCached[s] = 0;
+        JoinGroup(s, LooseGroup());
         return;
     }
     mCached[s] = 1;
     mCachedPose[s] = {t.Parent(), t.LocalPosition(), t.LocalScale(), static_cast<const SphereCollider&>(c).Radius()};
+    JoinGroup(s, GroupOfParent(t.Parent()));
+    mGroups[static_cast<size_t>(mSlotGroup[s])].localBoundsStale = true;  // its pose changed
 }
 
 void PhysicsScene::RemoveBody(Collider& c) {
     auto s = static_cast<size_t>(c.mSlot);
     Transform& t = c.GetTransform();
     if (t.IsWatchedBy(&mStale, c.mSlot)) t.WatchLocalChanges(nullptr, -1);
+    LeaveGroup(s);
     mCached[s] = 0;
     mStale[s] = 0;
     mCachedPose[s].parent = nullptr;
     mBodies[s] = nullptr;
     mTagBits[s] = 0;  // matches no trigger
-    for (Trigger& t : mTriggers) t.inside[s] = 0;  // forgotten, no exit
+    for (Trigger& t : mTriggers) {  // forgotten, no exit
+        t.insideCount -= t.inside[s];
+        t.inside[s] = 0;
+    }
     mFreeSlots.push_back(c.mSlot);
     c.mSlot = -1;
     --mLiveBodies;
@@ -171,7 +182,7 @@ void PhysicsScene::AddTrigger(Collider& c) {
     }
     inside.assign(mBodies.size(), 0);
     c.mSlot = static_cast<int>(mTriggers.size());
-    mTriggers.push_back(Trigger{&c, std::move(inside)});
+    mTriggers.push_back(Trigger{&c, std::move(inside), 0});
 }
 
 void PhysicsScene::RemoveTrigger(Collider& c) {
@@ -181,15 +192,9 @@ void PhysicsScene::RemoveTrigger(Collider& c) {
     c.mSlot = -1;
 }
 
-namespace {
+// --- Body groups ------------------------------------------------------------------------------
 
-void SetIdentityFrame(Vec3& origin, Vec3& col0, Vec3& col1, Vec3& col2, Vec3& scale) {
-    origin = Vec3::Zero();
-    col0 = {1, 0, 0};
-    col1 = {0, 1, 0};
-    col2 = {0, 0, 1};
-    scale = Vec3::One();
-}
+namespace {
 
 size_t HashParent(const Transform* parent, size_t mask) {
     const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(parent));
@@ -198,118 +203,235 @@ size_t HashParent(const Transform* parent, size_t mask) {
 
 constexpr float kInfinity = 3.4e38f;
 
+// Rounding never moves a computed position by more than this (relative to the magnitudes
+// involved) outside the bounds worked out for it; bounds are widened by it to stay safe.
+constexpr float kBoundsSlack = 1e-3f;
+
 }  // namespace
 
 int PhysicsScene::GroupOfParent(const Transform* parent) {
-    size_t mask = mGroupTable.size() - 1;
+    if (mGroupTable.empty()) mGroupTable.assign(64, -1);
+    const size_t mask = mGroupTable.size() - 1;
     for (size_t h = HashParent(parent, mask);; h = (h + 1) & mask) {
         const int g = mGroupTable[h];
         if (g < 0) break;
-        if (g != mLooseGroup && mGroups[static_cast<size_t>(g)].parent == parent) return g;
+        if (mGroups[static_cast<size_t>(g)].parent == parent) return g;
     }
-    // New frame: read the parent's world pose once for all its bodies.
-    Group group{};
+    int index;
+    if (!mFreeGroups.empty()) {
+        index = mFreeGroups.back();
+        mFreeGroups.pop_back();
+    } else {
+        index = static_cast<int>(mGroups.size());
+        mGroups.emplace_back();
+    }
+    Group& group = mGroups[static_cast<size_t>(index)];
     group.parent = parent;
-    if (parent) {
-        Quat rotation;
-        parent->GetWorldPose(group.origin, rotation, group.frameScale);
-        group.col0 = rotation * Vec3{group.frameScale.x, 0, 0};
-        group.col1 = rotation * Vec3{0, group.frameScale.y, 0};
-        group.col2 = rotation * Vec3{0, 0, group.frameScale.z};
-    } else {
-        SetIdentityFrame(group.origin, group.col0, group.col1, group.col2, group.frameScale);
-    }
-    group.lo = {kInfinity, kInfinity, kInfinity};
-    group.hi = {-kInfinity, -kInfinity, -kInfinity};
-    const int index = static_cast<int>(mGroups.size());
-    mGroups.push_back(group);
-    // Keep the table at most half full.
-    if (mGroups.size() * 2 > mGroupTable.size()) {
-        mGroupTable.assign(mGroupTable.size() * 2, -1);
-        mask = mGroupTable.size() - 1;
-        for (size_t g = 0; g < mGroups.size(); ++g) {
-            if (static_cast<int>(g) == mLooseGroup) continue;
-            size_t h = HashParent(mGroups[g].parent, mask);
-            while (mGroupTable[h] >= 0) h = (h + 1) & mask;
-            mGroupTable[h] = static_cast<int>(g);
-        }
-    } else {
-        size_t h = HashParent(parent, mask);
-        while (mGroupTable[h] >= 0) h = (h + 1) & mask;
-        mGroupTable[h] = index;
-    }
+    group.live = true;
+    group.loose = false;
+    group.localBoundsStale = true;
+    RebuildGroupTable();
     return index;
 }
 
 int PhysicsScene::LooseGroup() {
     if (mLooseGroup < 0) {
-        Group group{};
-        SetIdentityFrame(group.origin, group.col0, group.col1, group.col2, group.frameScale);
+        int index;
+        if (!mFreeGroups.empty()) {
+            index = mFreeGroups.back();
+            mFreeGroups.pop_back();
+        } else {
+            index = static_cast<int>(mGroups.size());
+            mGroups.emplace_back();
+        }
+        Group& group = mGroups[static_cast<size_t>(index)];
+        group.parent = nullptr;
+        group.live = true;
+        group.loose = true;
+        // Bodies added during a pass are tested one by one (mLateSlots); the step after
+        // works the group out properly.
+        group.positionsDone = true;
         group.lo = {kInfinity, kInfinity, kInfinity};
         group.hi = {-kInfinity, -kInfinity, -kInfinity};
-        mLooseGroup = static_cast<int>(mGroups.size());
-        mGroups.push_back(group);
+        mLooseGroup = index;
     }
     return mLooseGroup;
 }
 
-void PhysicsScene::IndexGroupMembers() {
-    int first = 0;
-    for (Group& g : mGroups) {
-        g.first = first;
-        first += g.count;
-        g.count = 0;
-    }
-    mGroupSlots.resize(static_cast<size_t>(first));
-    for (size_t s = 0; s < mSlotGroup.size(); ++s) {
-        const int g = mSlotGroup[s];
-        if (g < 0) continue;
-        Group& group = mGroups[static_cast<size_t>(g)];
-        mGroupSlots[static_cast<size_t>(group.first + group.count++)] = static_cast<int>(s);
+void PhysicsScene::RebuildGroupTable() {
+    // Parents come and go with pictures, a few times a second at most: rebuilding the small
+    // table is simpler than deleting from it. It stays at most a quarter full.
+    size_t live = 0;
+    for (const Group& g : mGroups) live += g.live && !g.loose;
+    size_t size = std::max<size_t>(mGroupTable.size(), 64);
+    while (size < live * 4) size *= 2;
+    mGroupTable.assign(size, -1);
+    const size_t mask = size - 1;
+    for (size_t g = 0; g < mGroups.size(); ++g) {
+        if (!mGroups[g].live || mGroups[g].loose) continue;
+        size_t h = HashParent(mGroups[g].parent, mask);
+        while (mGroupTable[h] >= 0) h = (h + 1) & mask;
+        mGroupTable[h] = static_cast<int>(g);
     }
 }
 
-void PhysicsScene::Step() {
-    mGroups.clear();
-    mLooseGroup = -1;
-    if (mGroupTable.empty()) mGroupTable.assign(64, -1);
-    std::fill(mGroupTable.begin(), mGroupTable.end(), -1);
-    mSlotGroup.assign(mBodies.size(), -1);
-    mLateSlots.clear();
+void PhysicsScene::JoinGroup(size_t slot, int group) {
+    if (mSlotGroup[slot] == group) return;
+    LeaveGroup(slot);
+    Group& g = mGroups[static_cast<size_t>(group)];
+    mSlotGroup[slot] = group;
+    mSlotPrev[slot] = -1;
+    mSlotNext[slot] = g.head;
+    if (g.head >= 0) mSlotPrev[static_cast<size_t>(g.head)] = static_cast<int>(slot);
+    g.head = static_cast<int>(slot);
+    ++g.count;
+    g.localBoundsStale = true;
+}
 
-    for (size_t s = 0; s < mBodies.size(); ++s) {
-        Collider* b = mBodies[s];
-        if (!b) continue;
-        if (mStale[s]) RefreshBodyCache(s);
-        int g;
-        if (mCached[s]) {
-            const CachedPose& c = mCachedPose[s];
-            g = GroupOfParent(c.parent);
-            const Group& f = mGroups[static_cast<size_t>(g)];
-            const Vec3 l = c.local;
-            mX[s] = f.origin.x + f.col0.x * l.x + f.col1.x * l.y + f.col2.x * l.z;
-            mY[s] = f.origin.y + f.col0.y * l.x + f.col1.y * l.y + f.col2.y * l.z;
-            mZ[s] = f.origin.z + f.col0.z * l.x + f.col1.z * l.y + f.col2.z * l.z;
-            mRadius[s] = c.radius * std::max({std::fabs(f.frameScale.x * c.localScale.x),
-                                              std::fabs(f.frameScale.y * c.localScale.y),
-                                              std::fabs(f.frameScale.z * c.localScale.z)});
-        } else {
+void PhysicsScene::LeaveGroup(size_t slot) {
+    const int index = mSlotGroup[slot];
+    if (index < 0) return;
+    Group& g = mGroups[static_cast<size_t>(index)];
+    const int prev = mSlotPrev[slot], next = mSlotNext[slot];
+    if (prev >= 0) {
+        mSlotNext[static_cast<size_t>(prev)] = next;
+    } else {
+        g.head = next;
+    }
+    if (next >= 0) mSlotPrev[static_cast<size_t>(next)] = prev;
+    --g.count;
+    g.localBoundsStale = true;
+    mSlotGroup[slot] = -1;
+    mSlotNext[slot] = -1;
+    mSlotPrev[slot] = -1;
+    if (g.count > 0) return;
+    // Empty: free the index.
+    g.live = false;
+    if (g.loose) {
+        mLooseGroup = -1;
+        g.loose = false;
+    } else {
+        RebuildGroupTable();
+    }
+    g.parent = nullptr;
+    mFreeGroups.push_back(index);
+}
+
+void PhysicsScene::RefreshGroupFrame(Group& g) {
+    g.positionsDone = false;
+    if (g.loose) {
+        // No shared frame: positions come from each body's transform, bounds from those.
+        ComputeGroupPositions(g);
+        return;
+    }
+    if (g.parent) {
+        Quat rotation;
+        g.parent->GetWorldPose(g.origin, rotation, g.frameScale);
+        g.col0 = rotation * Vec3{g.frameScale.x, 0, 0};
+        g.col1 = rotation * Vec3{0, g.frameScale.y, 0};
+        g.col2 = rotation * Vec3{0, 0, g.frameScale.z};
+    } else {
+        g.origin = Vec3::Zero();
+        g.col0 = {1, 0, 0};
+        g.col1 = {0, 1, 0};
+        g.col2 = {0, 0, 1};
+        g.frameScale = Vec3::One();
+    }
+    if (g.localBoundsStale) {
+        g.localBoundsStale = false;
+        Vec3 lo{kInfinity, kInfinity, kInfinity}, hi{-kInfinity, -kInfinity, -kInfinity};
+        float reach = 0;
+        for (int m = g.head; m >= 0; m = mSlotNext[static_cast<size_t>(m)]) {
+            const CachedPose& c = mCachedPose[static_cast<size_t>(m)];
+            lo = {std::min(lo.x, c.local.x), std::min(lo.y, c.local.y), std::min(lo.z, c.local.z)};
+            hi = {std::max(hi.x, c.local.x), std::max(hi.y, c.local.y), std::max(hi.z, c.local.z)};
+            reach = std::max(reach, std::fabs(c.radius) * std::max({std::fabs(c.localScale.x), std::fabs(c.localScale.y),
+                                                                     std::fabs(c.localScale.z)}));
+        }
+        g.localLo = lo;
+        g.localHi = hi;
+        g.localReach = reach;
+    }
+    // The local box through the frame: centre mapped, half extents through the absolute axes.
+    const Vec3 c = (g.localLo + g.localHi) * 0.5f;
+    const Vec3 h = (g.localHi - g.localLo) * 0.5f;
+    const Vec3 centre = g.origin + g.col0 * c.x + g.col1 * c.y + g.col2 * c.z;
+    const Vec3 extent{std::fabs(g.col0.x) * h.x + std::fabs(g.col1.x) * h.y + std::fabs(g.col2.x) * h.z,
+                      std::fabs(g.col0.y) * h.x + std::fabs(g.col1.y) * h.y + std::fabs(g.col2.y) * h.z,
+                      std::fabs(g.col0.z) * h.x + std::fabs(g.col1.z) * h.y + std::fabs(g.col2.z) * h.z};
+    const float size = std::fabs(centre.x) + std::fabs(centre.y) + std::fabs(centre.z) + extent.x + extent.y + extent.z;
+    const float slack = kBoundsSlack * (1 + size);
+    g.lo = {centre.x - extent.x - slack, centre.y - extent.y - slack, centre.z - extent.z - slack};
+    g.hi = {centre.x + extent.x + slack, centre.y + extent.y + slack, centre.z + extent.z + slack};
+    g.maxRadius = g.localReach *
+                  std::max({std::fabs(g.frameScale.x), std::fabs(g.frameScale.y), std::fabs(g.frameScale.z)}) *
+                  (1 + kBoundsSlack);
+}
+
+void PhysicsScene::ComputeGroupPositions(Group& g) {
+    if (g.positionsDone) return;
+    g.positionsDone = true;
+    if (g.loose) {
+        Vec3 lo{kInfinity, kInfinity, kInfinity}, hi{-kInfinity, -kInfinity, -kInfinity};
+        float maxRadius = 0;
+        for (int m = g.head; m >= 0; m = mSlotNext[static_cast<size_t>(m)]) {
+            const auto s = static_cast<size_t>(m);
+            Collider* b = mBodies[s];
             Vec3 p = b->GetTransform().TransformPoint(b->Center());
             mX[s] = p.x;
             mY[s] = p.y;
             mZ[s] = p.z;
             mRadius[s] = b->WorldBoundingRadius();
             mTagBits[s] = TagBit(b->Object().TagValue());
-            g = LooseGroup();
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+            maxRadius = std::max(maxRadius, mRadius[s]);
         }
-        mSlotGroup[s] = g;
-        Group& group = mGroups[static_cast<size_t>(g)];
-        group.lo = {std::min(group.lo.x, mX[s]), std::min(group.lo.y, mY[s]), std::min(group.lo.z, mZ[s])};
-        group.hi = {std::max(group.hi.x, mX[s]), std::max(group.hi.y, mY[s]), std::max(group.hi.z, mZ[s])};
-        group.maxRadius = std::max(group.maxRadius, mRadius[s]);
-        ++group.count;
+        g.lo = lo;
+        g.hi = hi;
+        g.maxRadius = maxRadius;
+        return;
     }
-    IndexGroupMembers();
+    for (int m = g.head; m >= 0; m = mSlotNext[static_cast<size_t>(m)]) {
+        const auto s = static_cast<size_t>(m);
+        const CachedPose& c = mCachedPose[s];
+        const Vec3 l = c.local;
+        mX[s] = g.origin.x + g.col0.x * l.x + g.col1.x * l.y + g.col2.x * l.z;
+        mY[s] = g.origin.y + g.col0.y * l.x + g.col1.y * l.y + g.col2.y * l.z;
+        mZ[s] = g.origin.z + g.col0.z * l.x + g.col1.z * l.y + g.col2.z * l.z;
+        mRadius[s] = c.radius * std::max({std::fabs(g.frameScale.x * c.localScale.x),
+                                          std::fabs(g.frameScale.y * c.localScale.y),
+                                          std::fabs(g.frameScale.z * c.localScale.z)});
+    }
+}
+
+void PhysicsScene::ComputeAllPositions() {
+    for (int g : mLiveGroups) ComputeGroupPositions(mGroups[static_cast<size_t>(g)]);
+}
+
+// --- The pass ---------------------------------------------------------------------------------
+
+void PhysicsScene::Step() {
+    mLateSlots.clear();
+    // Bodies whose own pose, parent or shape changed: refresh what is cached of them. Most
+    // steps only the cubes in flight are here; the scan reads eight flags at a time.
+    const size_t n = mBodies.size();
+    for (size_t base = 0; base < n; base += 8) {
+        if (base + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, mStale.data() + base, 8);
+            if (word == 0) continue;
+        }
+        for (size_t s = base; s < std::min(base + 8, n); ++s) {
+            if (mStale[s] && mBodies[s]) RefreshBodyCache(s);
+        }
+    }
+    mLiveGroups.clear();
+    for (size_t g = 0; g < mGroups.size(); ++g) {
+        if (!mGroups[g].live) continue;
+        mLiveGroups.push_back(static_cast<int>(g));
+        RefreshGroupFrame(mGroups[g]);
+    }
 
     mInPass = true;
     const size_t triggerCount = mTriggers.size();  // triggers added by handlers start next pass
@@ -354,27 +476,44 @@ void PhysicsScene::RunTrigger(size_t index) {
     uint8_t* __restrict overlap = mOverlap.data();
     if (sphere) {
         const float sr = sphere->WorldBoundingRadius();
-        std::memset(overlap, 0, n);
         auto test = [&](size_t s) {
             const float dx = xs[s] - center.x, dy = ys[s] - center.y, dz = zs[s] - center.z;
             const float r = sr + radii[s];
             overlap[s] = static_cast<uint8_t>((dx * dx + dy * dy + dz * dz <= r * r) & ((bits[s] & mask) != 0));
         };
-        for (const Group& g : mGroups) {
+        bool cleared = false;
+        for (int gi : mLiveGroups) {
+            Group& g = mGroups[static_cast<size_t>(gi)];
+            if (!g.live || g.count == 0) continue;  // emptied by a handler this pass
             // The nearest point of the group's bounds, with its largest body: a body the test
-            // below would take is never nearer than that (the slack covers rounding).
+            // would take is never nearer than that.
             const float gx = std::max({g.lo.x - center.x, center.x - g.hi.x, 0.0f});
             const float gy = std::max({g.lo.y - center.y, center.y - g.hi.y, 0.0f});
             const float gz = std::max({g.lo.z - center.z, center.z - g.hi.z, 0.0f});
-            const float reach = (sr + g.maxRadius) * 1.001f + 1e-3f;
+            const float reach = (sr + g.maxRadius) * (1 + kBoundsSlack) + kBoundsSlack;
             if (gx * gx + gy * gy + gz * gz > reach * reach) continue;
-            const int* members = mGroupSlots.data() + g.first;
-            for (int k = 0; k < g.count; ++k) test(static_cast<size_t>(members[k]));
+            if (!cleared) {
+                std::memset(overlap, 0, n);
+                cleared = true;
+            }
+            ComputeGroupPositions(g);
+            for (int m = g.head; m >= 0; m = mSlotNext[static_cast<size_t>(m)]) test(static_cast<size_t>(m));
         }
         for (int slot : mLateSlots) {
-            if (static_cast<size_t>(slot) < n) test(static_cast<size_t>(slot));
+            if (static_cast<size_t>(slot) >= n) continue;
+            if (!cleared) {
+                std::memset(overlap, 0, n);
+                cleared = true;
+            }
+            test(static_cast<size_t>(slot));
+        }
+        // Nothing near and nothing inside before: nothing to report.
+        if (!cleared) {
+            if (mTriggers[index].insideCount == 0) return;
+            std::memset(overlap, 0, n);
         }
     } else {
+        ComputeAllPositions();
         const Quat inverse = t.Rotation().Inverse();
         const Vec3 half = box ? Scale(box->Size(), t.LossyScale()) * 0.5f : Vec3{};
         for (size_t s = 0; s < n; ++s) {
@@ -405,11 +544,13 @@ void PhysicsScene::RunTrigger(size_t index) {
             if (now == before) continue;
         }
         for (size_t s = base; s < base + count; ++s) {
-            uint8_t& inside = mTriggers[index].inside[s];
+            Trigger& record = mTriggers[index];
+            uint8_t& inside = record.inside[s];
             const uint8_t now = mOverlap[s];
             if (now == inside) continue;
             Collider* body = mBodies[s];
             if (!body) {
+                record.insideCount -= inside;
                 inside = 0;
                 continue;
             }
@@ -418,6 +559,7 @@ void PhysicsScene::RunTrigger(size_t index) {
                 if (std::find(filter.begin(), filter.end(), body->Object().TagValue()) == filter.end()) continue;
             }
             inside = now;
+            record.insideCount += now ? 1 : -1;
             Deliver(*trigger, *body, now != 0);
             // A handler may have switched this trigger off (or destroyed it): stop reporting.
             if (mTriggers[index].collider != trigger) return;

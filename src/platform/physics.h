@@ -107,6 +107,7 @@ private:
     struct Trigger {
         Collider* collider;
         std::vector<uint8_t> inside;  // per body slot: 1 while in contact
+        int insideCount = 0;          // bodies in contact
     };
 
     void AddBody(Collider& c);
@@ -137,28 +138,47 @@ private:
     std::vector<uint8_t> mStale;   // raised by the body's transform (WatchLocalChanges)
     std::vector<uint32_t> mTagBits;  // 0 for a free slot
 
-    // Bodies grouped by the frame they ride in, rebuilt every step: one group per parent for
-    // cached bodies, one more for all the others. A trigger tests only the members of groups
-    // whose bounds it reaches, so a hole pays for the pictures near it, not for every cube.
-    // Members are listed in slot order; contacts are still reported in slot order.
+    // Bodies grouped by the frame they ride in: one group per parent for cached bodies, one
+    // more (the loose group) for all the others. Groups live as long as they have members (kept as
+    // lists threaded through the slots, so joining and leaving never allocate) and
+    // change only when a body comes, goes or gets a new parent, so a step costs the pictures
+    // that move, not every cube: it refreshes each group's frame and world bounds, and a
+    // trigger computes and tests only the members of the groups its volume reaches. Contacts
+    // are still reported in body slot order.
     struct Group {
-        const Transform* parent;           // the frame, for cached members
-        Vec3 origin, col0, col1, col2;     // the parent's world frame: origin and scaled axes
-        Vec3 frameScale;                   // the parent's lossy world scale
-        Vec3 lo, hi;                       // bounds of the members' centres, world units
-        float maxRadius;                   // largest member radius, world units
-        int first, count;                  // members: mGroupSlots[first, first + count)
+        const Transform* parent = nullptr;  // the frame of cached members; null = scene root
+        bool live = false;                  // has members (else its index is free)
+        bool loose = false;                 // the group of bodies without a cached pose
+        int head = -1;                      // first member slot (see mSlotNext); -1 = none
+        int count = 0;                      // members
+        bool localBoundsStale = true;       // a member came, went or changed its cached pose
+        Vec3 localLo, localHi;              // bounds of the members' local positions
+        float localReach = 0;               // largest member radius x largest local scale axis
+        // Refreshed every step:
+        Vec3 origin, col0, col1, col2;      // the parent's world frame: origin and scaled axes
+        Vec3 frameScale;                    // the parent's lossy world scale
+        Vec3 lo, hi;                        // world bounds of the members' centres (a little loose)
+        float maxRadius = 0;                // no member's world radius is larger
+        bool positionsDone = false;         // the members' world positions are computed this step
     };
-    int GroupOfParent(const Transform* parent);  // finds or adds the group (and its frame)
-    int LooseGroup();                            // the group of bodies without a cached pose
-    void IndexGroupMembers();
+    int GroupOfParent(const Transform* parent);  // finds or opens the group
+    int LooseGroup();
+    void JoinGroup(size_t slot, int group);
+    void LeaveGroup(size_t slot);
+    void RebuildGroupTable();
+    void RefreshGroupFrame(Group& group);
+    void ComputeGroupPositions(Group& group);
+    void ComputeAllPositions();
     std::vector<Group> mGroups;
-    std::vector<int> mGroupTable;   // open-addressing hash of parent -> group; -1 = empty
+    std::vector<int> mFreeGroups;
+    std::vector<int> mLiveGroups;     // indices of live groups, refreshed each step
+    std::vector<int> mGroupTable;     // open-addressing hash of parent -> group; -1 = empty
     int mLooseGroup = -1;
-    std::vector<int> mSlotGroup;    // per slot: its group this step; -1 for a free slot
-    std::vector<int> mGroupSlots;   // slots by group
-    bool mInPass = false;           // reporting contacts: bodies added now are not grouped yet
-    std::vector<int> mLateSlots;    // bodies added during the pass; every trigger tests them
+    std::vector<int> mSlotGroup;      // per slot: its group; -1 for none
+    std::vector<int> mSlotNext;       // per slot: the next member of its group; -1 = last
+    std::vector<int> mSlotPrev;       // per slot: the previous member; -1 = first
+    bool mInPass = false;             // reporting contacts: bodies added now are tested one by one
+    std::vector<int> mLateSlots;      // bodies added during the pass
     std::vector<uint8_t> mOverlap;   // scratch: inside the trigger being run, per slot
     std::vector<int> mFreeSlots;
     int mLiveBodies = 0;

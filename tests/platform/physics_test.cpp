@@ -1,10 +1,15 @@
-// Trigger volumes: enter once, exit, re-enter after re-enabling, tag filters, closing mid-pass.
+// Trigger volumes: enter once, exit, re-enter after re-enabling, tag filters, closing mid-pass,
+// and culling by picture against a plain test of every pair.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/physics.h"
+#include "platform/random.h"
 #include "platform/world.h"
 
 using namespace pm;
@@ -125,4 +130,95 @@ TEST(Trigger, ParkedBodiesLeaveSilentlyAndComeBackAsNew) {
     s.world.Step(kFrame);
     s.world.Step(kFrame);
     EXPECT_EQ(s.world.Physics().BodyCount(), 0);
+}
+
+namespace {
+
+// Tracks which bodies are inside its trigger, from the enter and exit reports alone.
+class InsideSet : public Component {
+    PM_COMPONENT(InsideSet)
+public:
+    std::vector<const Collider*> inside;
+
+protected:
+    void OnTriggerEnter(Collider& other) override { inside.push_back(&other); }
+    void OnTriggerExit(Collider& other) override { std::erase(inside, &other); }
+};
+
+bool Touches(const SphereCollider& trigger, const SphereCollider& body) {
+    return trigger.Overlaps(body.GetTransform().TransformPoint(body.Center()), body.WorldBoundingRadius());
+}
+
+}  // namespace
+
+// Bodies riding in moving, turning, scaled pictures; bodies moving between pictures, to the
+// root and back; off-centre bodies; triggers here and there. Every step the reported contacts
+// must be exactly the bodies a plain test of every pair finds.
+TEST(Trigger, TestingOnlyNearbyPicturesNeverMissesAContact) {
+    World world;
+    Random random(7);
+    std::vector<GameObject*> pictures;
+    for (int i = 0; i < 5; ++i) {
+        GameObject& p = world.CreateObject("picture");
+        p.GetTransform().SetLocalScale(Vec3::One() * random.Range(0.5f, 2.0f));
+        pictures.push_back(&p);
+    }
+    std::vector<SphereCollider*> bodies;
+    for (int i = 0; i < 120; ++i) {
+        GameObject& cube = world.CreateObject("cube", &pictures[static_cast<size_t>(i % 5)]->GetTransform());
+        cube.GetTransform().SetLocalPosition({random.Range(-3.0f, 3.0f), random.Range(-1.0f, 1.0f), random.Range(-3.0f, 3.0f)});
+        auto& body = cube.AddComponent<SphereCollider>(random.Range(0.2f, 0.6f));
+        if (i % 17 == 0) body.SetCenter({0.3f, 0, 0});  // no cached pose for these
+        bodies.push_back(&body);
+    }
+    std::vector<std::pair<SphereCollider*, InsideSet*>> triggers;
+    for (int i = 0; i < 4; ++i) {
+        GameObject& hole = world.CreateObject("hole");
+        hole.GetTransform().SetPosition({random.Range(-10.0f, 10.0f), 0, random.Range(-10.0f, 10.0f)});
+        auto& trigger = hole.AddComponent<SphereCollider>(random.Range(1.0f, 3.0f));
+        trigger.SetTrigger(true);
+        triggers.push_back({&trigger, &hole.AddComponent<InsideSet>()});
+    }
+
+    int contactsSeen = 0;
+    for (int step = 0; step < 240; ++step) {
+        // Pictures sweep across the field, turning.
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            const float phase = static_cast<float>(step) * 0.05f + static_cast<float>(i);
+            Transform& t = pictures[i]->GetTransform();
+            t.SetPosition({12 * std::cos(phase), 0, 12 * std::sin(phase)});
+            t.SetLocalRotation(Quat::AngleAxis(static_cast<float>(step) * 3.0f, Vec3::Up()));
+        }
+        // A few bodies change picture, fly free or switch off and on.
+        for (int k = 0; k < 4; ++k) {
+            SphereCollider& body = *bodies[static_cast<size_t>(random.Range(0, static_cast<int>(bodies.size())))];
+            const int what = random.Range(0, 4);
+            Transform& t = body.GetTransform();
+            if (what == 0) t.SetParent(&pictures[static_cast<size_t>(random.Range(0, 5))]->GetTransform());
+            if (what == 1) t.SetParent(nullptr);
+            if (what == 2) {
+                // Switching off forgets the contacts without exit reports.
+                const bool on = !body.Object().ActiveSelf();
+                body.Object().SetActive(on);
+                if (!on) {
+                    for (auto& entry : triggers) std::erase(entry.second->inside, &body);
+                }
+            }
+            if (what == 3 && !t.Parent()) t.SetPosition({random.Range(-12.0f, 12.0f), 0, random.Range(-12.0f, 12.0f)});
+        }
+        world.Step(kFrame);
+
+        for (auto [trigger, set] : triggers) {
+            std::vector<const Collider*> expected;
+            for (SphereCollider* body : bodies) {
+                if (body->Object().ActiveInHierarchy() && Touches(*trigger, *body)) expected.push_back(body);
+            }
+            std::vector<const Collider*> reported = set->inside;
+            std::sort(expected.begin(), expected.end());
+            std::sort(reported.begin(), reported.end());
+            ASSERT_EQ(reported, expected) << "step " << step;
+            contactsSeen += static_cast<int>(expected.size());
+        }
+    }
+    EXPECT_GT(contactsSeen, 500) << "the pictures should pass through the holes";
 }
