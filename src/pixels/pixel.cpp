@@ -118,11 +118,15 @@ void Pixel::Vacuuming() {
 }
 
 void Pixel::PrefetchPull() const {
-    // The component's header (vtable, transform and world pointers), the pull state past the
-    // bases, and the transform the step reads and writes.
+    // The component's header (vtable, transform and world pointers) and the pull state past
+    // the bases. Reads nothing of the cube itself, so it never waits.
     PrefetchRead(this);
     const char* own = reinterpret_cast<const char*>(&IsVacuuming);
     PrefetchBytes(own, static_cast<unsigned>(reinterpret_cast<const char*>(this + 1) - own));
+}
+
+void Pixel::PrefetchPullTransform() const {
+    // Reads the transform pointer: call it once PrefetchPull's lines have had time to arrive.
     PrefetchBytes(&GetTransform(), sizeof(Transform));
 }
 

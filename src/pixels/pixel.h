@@ -65,8 +65,10 @@ public:
     void Detach(Hole* targetHole);
     // One step of the pull; the hole calls it every frame while the cube is in its set.
     void Vacuuming();
-    // Cache hint for the pull loop: starts loading what Vacuuming reads of this cube.
+    // Cache hints for the pull loop: start loading what Vacuuming reads of this cube, first
+    // the cube, a few cubes later its transform.
     void PrefetchPull() const;
+    void PrefetchPullTransform() const;
     // Distance from the cube to where the hole was last seen.
     float CurrentDistanceToHole() const;
     // The hole merges: stop, stop animations, back to the pool. The hole empties its set itself.

@@ -109,6 +109,19 @@ public:
         }
         return nullptr;
     }
+    // Every component of type T on live (non-template) objects, inactive ones included when
+    // asked, in creation order, appended to `out`. A query for tools and tests: it walks every
+    // object of the scene.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        for (const auto& o : mObjects) {
+            if (!o || o->mIsTemplate || o->mDestroyed) continue;
+            if (!includeInactive && !o->mActiveInHierarchy) continue;
+            for (const auto& c : o->Components()) {
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->mDestroyed) out.push_back(t);
+            }
+        }
+    }
     GameObject* Find(std::string_view name) const;
     int ObjectCount() const;
 

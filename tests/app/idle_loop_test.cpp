@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/game_app.h"
 #include "app/sim_player.h"
@@ -18,6 +19,7 @@
 #include "pixels/pixel_object_move.h"
 #include "progress/player_manager.h"
 #include "support/booted_game.h"
+#include "util/pool_system.h"
 
 using namespace pm;
 
@@ -49,10 +51,21 @@ void CheckInvariants(GameManager& gm, int startMoney) {
             EXPECT_EQ(cube->CurrentHole.Get(), hole);
         }
     }
+    std::set<const Pixel*> inPictures;
     for (const PixelObjectMove* object : gm.PixelObjectManager->pixelObjects) {
         for (const Pixel* cube : object->pixelObject->PixelObjectPieces) {
             EXPECT_EQ(pulled.count(cube), 0u) << "a cube both in a picture and in a hole";
+            EXPECT_TRUE(inPictures.insert(cube).second) << "a cube in two pictures";
         }
+    }
+    // Every cube there is: in a picture, pulled by a hole, or parked in its pool; one of them.
+    std::vector<Pixel*> cubes;
+    gm.GetWorld().FindObjectsOfType(cubes, /*includeInactive=*/true);
+    ASSERT_FALSE(cubes.empty());
+    for (Pixel* cube : cubes) {
+        const int places = static_cast<int>(inPictures.count(cube)) + static_cast<int>(pulled.count(cube)) +
+                           (PoolSystem::GetAllPool(cube).Contains(cube) ? 1 : 0);
+        EXPECT_EQ(places, 1) << "a cube in a picture, pulled, or parked: one of them";
     }
 }
 
