@@ -1,8 +1,12 @@
 // A late-game frame of the real game scene: 20 holes, every ring producing at its limit,
 // thousands of cubes riding and being pulled. Measures the frame step (World::Step and the
-// scene service), not drawing.
+// scene service), not drawing. Each frame is timed on its own: the reported time is the mean
+// frame, and the counters give the median and the 90th percentile (microseconds); setting the
+// rings' load and counting between frames are not timed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <vector>
 
@@ -30,6 +34,7 @@ std::filesystem::path LateGameDataDir() { return pm::support::WriteLateGameSave(
 void BM_LateGameFrame(benchmark::State& state) {
     pm::AppConfig config;
     config.dataDir = LateGameDataDir();
+    config.backgroundSaves = true;  // as the hosts run the game
     pm::GameApp app(config);
     while (!app.IsGameSceneUp()) app.Frame(1.0f / 60.0f);
     pm::SimPlayer player(app);
@@ -59,11 +64,17 @@ void BM_LateGameFrame(benchmark::State& state) {
     refill();
     int frame = 0;
     double cubeSum = 0, pulledSum = 0, tweenSum = 0, objSum = 0;
+    std::vector<double> frameMicros;
+    frameMicros.reserve(1 << 16);
     for (auto _ : state) {
         refill();
         player.BeforeFrame();
         if (++frame % 12 == 0) player.Tap({0.5f, 0.55f});
+        const auto start = std::chrono::steady_clock::now();
         app.Frame(1.0f / 60.0f);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        frameMicros.push_back(took.count() * 1e6);
         cubeSum += app.GetWorld().Physics().BodyCount();
         for (pm::Hole* h : app.Hub()->HoleManager->CurrentHoles) pulledSum += h->VacuumingPixelList.size();
         tweenSum += app.GetWorld().Tweens().ActiveCount();
@@ -73,8 +84,18 @@ void BM_LateGameFrame(benchmark::State& state) {
     state.counters["tweens"] = frame ? tweenSum / frame : 0;
     state.counters["objects"] = frame ? objSum / frame : 0;  // pixel objects riding
     state.counters["cubes"] = frame ? cubeSum / frame : 0;
+    if (!frameMicros.empty()) {
+        auto at = [&](double q) {
+            auto nth = frameMicros.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(frameMicros.size() - 1));
+            std::nth_element(frameMicros.begin(), nth, frameMicros.end());
+            return *nth;
+        };
+        state.counters["median_us"] = at(0.5);
+        state.counters["p90_us"] = at(0.9);
+    }
+    app.Store().WaitForWrites();
 }
 
-BENCHMARK(BM_LateGameFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_LateGameFrame)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace

@@ -143,6 +143,7 @@ int RunDesktop(const PlayOptions& options) {
     AppConfig config;
     config.dataDir = options.dataDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options.dataDir);
     config.remoteConfig = options.remoteConfig;
+    config.backgroundSaves = true;
     if (!EnsureDirectory(config.dataDir)) {
         std::fprintf(stderr, "pixelmaw: cannot create the data directory %s\n", config.dataDir.string().c_str());
         return kExitFailure;

@@ -20,6 +20,7 @@ GameApp::GameApp(AppConfig config, std::unique_ptr<AudioService> audio)
     if (mConfig.assetsDir.empty()) mConfig.assetsDir = DefaultAssetsDirectory();
     DefaultRandom().Seed(mConfig.seed);
     mStore.Open(mConfig.dataDir);
+    mStore.SetBackgroundWrites(mConfig.backgroundSaves);
     // The remote file is optional: without it every remote value is its built-in default.
     if (FileExists(mConfig.remoteConfig)) mRemoteConfig.LoadFromFile(mConfig.remoteConfig);
     mWorld = std::make_unique<World>();

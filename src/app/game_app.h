@@ -26,6 +26,9 @@ struct AppConfig {
     std::filesystem::path remoteConfig;  // remote settings file; empty = <dataDir>/remote_config.json
     std::filesystem::path assetsDir;     // authored content; empty = "assets" next to the executable
     uint64_t seed = 1;
+    // Saves are written by a background thread, so a frame never waits for the disk (the
+    // hosts turn this on; tests that look at the data directory mid-run leave it off).
+    bool backgroundSaves = false;
 };
 
 // The "assets" folder next to the running executable.

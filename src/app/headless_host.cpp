@@ -180,7 +180,10 @@ bool RunStep(SimRun& run, const ScriptStep& step) {
     } else if (a == "quit") {
         return false;
     } else if (a == "stop") {
-        // An abrupt end, as when the system kills the app: nothing is saved or reported.
+        // An abrupt end, as when the system kills the app: nothing more is saved or reported.
+        // What the game saved before is on disk, as it would be on a device: the writer
+        // finishes the save it was handed.
+        run.app.Store().WaitForWrites();
         std::fflush(stdout);
         std::_Exit(kExitOk);
     } else {
@@ -211,6 +214,7 @@ int RunHeadless(const SimOptions& options) {
     config.dataDir = options.dataDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options.dataDir);
     config.remoteConfig = options.remoteConfig;
     config.seed = options.seed;
+    config.backgroundSaves = true;
     if (!EnsureDirectory(config.dataDir)) {
         std::fprintf(stderr, "sim: cannot create the data directory %s\n", config.dataDir.string().c_str());
         return kExitFailure;

@@ -25,6 +25,8 @@ fs::path CorruptCopyPath(const fs::path& file) {
 }  // namespace
 
 bool KeyValueStore::Open(const fs::path& dataDir) {
+    WaitForWrites();  // the writer works on the old paths
+    ClearWriteFailed();
     mValues = nlohmann::ordered_json::object();
     mFilePath = dataDir / kFileName;
     mTempPath = mFilePath.string() + ".tmp";
@@ -122,13 +124,29 @@ KeyValueStore::KeyValueStore()
           return duration<double>(steady_clock::now().time_since_epoch()).count();
       }) {}
 
-KeyValueStore::~KeyValueStore() { SyncPending(); }
+KeyValueStore::~KeyValueStore() {
+#ifndef __EMSCRIPTEN__
+    StopWriter();
+#endif
+    SyncPending();
+}
 
 bool KeyValueStore::Flush() { return Write(false); }
 
 bool KeyValueStore::FlushFinal() {
-    if (mDirty || mFilePath.empty()) return Write(true);
+    WaitForWrites();
+    if (IsDirty() || mFilePath.empty()) return Write(true);
     return SyncPending();
+}
+
+bool KeyValueStore::IsDirty() const {
+#ifndef __EMSCRIPTEN__
+    if (mWriter.joinable()) {
+        std::lock_guard lock(mWriterMutex);
+        if (mWriteFailed) return true;
+    }
+#endif
+    return mDirty;
 }
 
 bool KeyValueStore::SyncPending() {
@@ -144,20 +162,10 @@ bool KeyValueStore::SyncPending() {
     return true;
 }
 
-bool KeyValueStore::Write(bool final) {
-    if (mFilePath.empty()) {
-        LogError("store: Flush before Open; nothing written");
-        return false;
-    }
-    if (mWriteBlocked) {
-        LogErrorF("store: not writing %s (the unreadable file is still in place)",
-                  mFilePath.c_str());
-        return false;
-    }
+void KeyValueStore::LayOutText(std::string& text) const {
     // Written by hand into a reused buffer, as dump(2) would lay it out: the store is flushed
     // at every save of the player record, several times a second while coins come in.
     // Invalid UTF-8 in a value is written as U+FFFD rather than failing the whole save.
-    std::string& text = mFlushBuffer;
     text.clear();
     text.append("{");
     bool first = true;
@@ -173,12 +181,31 @@ bool KeyValueStore::Write(bool final) {
         }
     }
     text.append(first ? "}\n" : "\n}\n");
+}
+
+bool KeyValueStore::Write(bool final) {
+    if (mFilePath.empty()) {
+        LogError("store: Flush before Open; nothing written");
+        return false;
+    }
+    if (mWriteBlocked) {
+        LogErrorF("store: not writing %s (the unreadable file is still in place)",
+                  mFilePath.c_str());
+        return false;
+    }
+    LayOutText(mFlushBuffer);
     // Replaced every time (a killed process loses nothing); synced at most once a second.
     const double now = mNow();
     const bool sync = final || !mEverSynced || now - mLastSyncAt >= kSyncIntervalSeconds;
-    if (!WriteFileAtomic(AtomicWritePaths{mFilePath.c_str(), mTempPath.c_str(), mDirectory.c_str()}, text, sync)) {
-        LogErrorF("store: could not write %s; the previous file is unchanged", mFilePath.c_str());
-        return false;
+    // The last flush of a run is written here, after anything the writer still holds.
+    if (final || !HandOver(sync)) {
+        WaitForWrites();
+        if (!WriteFileAtomic(AtomicWritePaths{mFilePath.c_str(), mTempPath.c_str(), mDirectory.c_str()},
+                             mFlushBuffer, sync)) {
+            LogErrorF("store: could not write %s; the previous file is unchanged", mFilePath.c_str());
+            return false;
+        }
+        ClearWriteFailed();
     }
     mDirty = false;
     if (sync) {
@@ -191,5 +218,87 @@ bool KeyValueStore::Write(bool final) {
     }
     return true;
 }
+
+#ifdef __EMSCRIPTEN__
+
+// No threads on the web: every flush is written before it returns.
+void KeyValueStore::SetBackgroundWrites(bool) {}
+bool KeyValueStore::BackgroundWrites() const { return false; }
+void KeyValueStore::WaitForWrites() {}
+bool KeyValueStore::HandOver(bool) { return false; }
+void KeyValueStore::ClearWriteFailed() {}
+
+#else
+
+void KeyValueStore::SetBackgroundWrites(bool on) {
+    if (!on) {
+        StopWriter();
+        return;
+    }
+    if (mWriter.joinable()) return;
+    mStopWriter = false;
+    mWriter = std::thread([this] { RunWriter(); });
+}
+
+bool KeyValueStore::BackgroundWrites() const { return mWriter.joinable(); }
+
+void KeyValueStore::WaitForWrites() {
+    if (!mWriter.joinable()) return;
+    std::unique_lock lock(mWriterMutex);
+    mWorkDone.wait(lock, [this] { return !mQueued && !mWriting; });
+}
+
+// Queues the laid-out text for the writer (false when there is no writer). A text still
+// waiting is replaced: it is older than this one, which holds everything it held.
+bool KeyValueStore::HandOver(bool sync) {
+    if (!mWriter.joinable()) return false;
+    {
+        std::lock_guard lock(mWriterMutex);
+        mQueuedText.swap(mFlushBuffer);
+        mQueued = true;
+        mQueuedSync = mQueuedSync || sync;  // a replaced text's sync is still owed
+    }
+    mWorkArrived.notify_one();
+    return true;
+}
+
+void KeyValueStore::ClearWriteFailed() {
+    std::lock_guard lock(mWriterMutex);
+    mWriteFailed = false;
+}
+
+void KeyValueStore::StopWriter() {
+    if (!mWriter.joinable()) return;
+    {
+        std::lock_guard lock(mWriterMutex);
+        mStopWriter = true;
+    }
+    mWorkArrived.notify_one();
+    mWriter.join();  // the writer finishes what is queued first
+}
+
+void KeyValueStore::RunWriter() {
+    std::unique_lock lock(mWriterMutex);
+    for (;;) {
+        mWorkArrived.wait(lock, [this] { return mQueued || mStopWriter; });
+        if (!mQueued) break;
+        mWritingText.swap(mQueuedText);
+        const bool sync = mQueuedSync;
+        mQueued = false;
+        mQueuedSync = false;
+        mWriting = true;
+        lock.unlock();
+        // The paths only change in Open(), which waits for this write first.
+        const bool ok = WriteFileAtomic(
+            AtomicWritePaths{mFilePath.c_str(), mTempPath.c_str(), mDirectory.c_str()}, mWritingText, sync);
+        if (!ok) LogErrorF("store: could not write %s; the previous file is unchanged", mFilePath.c_str());
+        lock.lock();
+        mWriting = false;
+        mWriteFailed = !ok;  // a later write that succeeds holds everything the failed one did
+        mWorkDone.notify_all();
+    }
+}
+
+#endif
 
 }  // namespace pm

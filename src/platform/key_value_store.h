@@ -7,12 +7,26 @@
 // and the player record is flushed several times a second while coins come in, so it runs at
 // most once per kSyncIntervalSeconds of the steady clock; a flush in between leaves the sync
 // pending, and the next flush after the interval, FlushFinal() or the destructor catch up.
+//
+// With background writes on (the game turns them on for native builds), Flush() lays out the
+// text at once, so it holds the store as it is at that call, and a writer thread replaces the
+// file: the frame no longer waits for the file system (a rename over the old file makes ext4
+// write the new data out first). Flushes are written in order; one that arrives while another
+// is being written waits, and a newer one takes its place, so the file always ends at the last
+// flushed state. FlushFinal(), WaitForWrites(), Open() and the destructor wait for the writer.
+// The web build has no threads: there SetBackgroundWrites does nothing.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#ifndef __EMSCRIPTEN__
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#endif
 
 #include <nlohmann/json.hpp>
 
@@ -24,7 +38,7 @@ public:
     static constexpr double kSyncIntervalSeconds = 1.0;  // at most one fsync per second
 
     KeyValueStore();
-    ~KeyValueStore();  // syncs a pending flush
+    ~KeyValueStore();  // waits for the writer, then syncs a pending flush
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
@@ -48,10 +62,20 @@ public:
 
     // Writes the whole store; false (and a log line) if the file could not be replaced, in
     // which case the previous file is intact. Synced to disk when the last sync is at least
-    // kSyncIntervalSeconds ago, else the sync is left pending.
+    // kSyncIntervalSeconds ago, else the sync is left pending. With background writes the
+    // file is replaced by the writer thread and true means handed over; a failed background
+    // write is logged by the writer and leaves the store dirty, so FlushFinal() writes again.
     bool Flush();
-    // The last flush of a run (quit): writes if there are changes and always syncs to disk.
+    // The last flush of a run (quit): waits for the writer, writes if there are changes and
+    // always syncs to disk, before it returns.
     bool FlushFinal();
+
+    // Off by default: Flush() has replaced the file when it returns. On: see the top of this
+    // file. Turning it off waits for the writer and stops it. No effect on the web build.
+    void SetBackgroundWrites(bool on);
+    bool BackgroundWrites() const;
+    // Returns once every flush handed over so far is on file (or has failed).
+    void WaitForWrites();
 
     // True when a flushed change has not been synced to disk yet.
     bool IsSyncPending() const { return mSyncPending; }
@@ -60,13 +84,16 @@ public:
     // Seconds of a steady clock; std::chrono::steady_clock unless a test sets its own.
     void SetClock(std::function<double()> now) { mNow = std::move(now); }
 
-    // True when there are changes not yet flushed.
-    bool IsDirty() const { return mDirty; }
+    // True when there are changes not yet flushed (or whose background write failed).
+    bool IsDirty() const;
     const std::filesystem::path& FilePath() const { return mFilePath; }
 
 private:
     bool Write(bool final);
     bool SyncPending();
+    void LayOutText(std::string& text) const;
+    bool HandOver(bool sync);
+    void ClearWriteFailed();
 
     nlohmann::ordered_json mValues = nlohmann::ordered_json::object();
     std::filesystem::path mFilePath;
@@ -80,6 +107,26 @@ private:
     bool mEverSynced = false;
     std::function<double()> mNow;
     bool mWriteBlocked = false;  // a corrupt file could not be set aside
+
+#ifndef __EMSCRIPTEN__
+    // The writer thread and what it shares with the game thread (under mWriterMutex). The
+    // three text buffers rotate (laid out -> queued -> being written), so a steady run of
+    // flushes allocates nothing.
+    void RunWriter();
+    void StopWriter();
+
+    std::thread mWriter;
+    mutable std::mutex mWriterMutex;
+    std::condition_variable mWorkArrived;
+    std::condition_variable mWorkDone;
+    std::string mQueuedText;
+    std::string mWritingText;  // the writer's own
+    bool mQueued = false;      // mQueuedText waits to be written
+    bool mQueuedSync = false;  // ... and synced to disk
+    bool mWriting = false;     // the writer is replacing the file
+    bool mWriteFailed = false; // a background write failed since the last foreground write
+    bool mStopWriter = false;
+#endif
 };
 
 }  // namespace pm

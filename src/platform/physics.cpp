@@ -465,6 +465,7 @@ void PhysicsScene::RunTrigger(size_t index) {
     const auto* sphere = dynamic_cast<const SphereCollider*>(trigger);
     const auto* box = sphere ? nullptr : dynamic_cast<const BoxCollider*>(trigger);
     const size_t n = mBodies.size();
+    if (n == 0) return;  // no bodies, no contacts
     mOverlap.resize(n);
 
     // 1. Who is inside now, from the contiguous arrays.

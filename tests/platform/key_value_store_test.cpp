@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/file_system.h"
 #include "platform/key_value_store.h"
+#include "support/captured_log.h"
 
 namespace pm {
 namespace {
@@ -65,6 +68,89 @@ TEST(KeyValueStoreFlush, EveryFlushReplacesTheFileAndTheSyncIsThrottledToOncePer
     KeyValueStore reader;
     ASSERT_TRUE(reader.Open(dir));
     EXPECT_EQ(reader.GetInt("Coins", -1), 12);
+    std::filesystem::remove_all(dir);
+}
+
+// The coin count on file, or -1 when the file is missing or not a whole JSON object.
+int CoinsOnFile(const std::filesystem::path& file) {
+    auto text = ReadTextFile(file);
+    if (!text) return -1;
+    auto json = nlohmann::json::parse(*text, nullptr, false);
+    return json.is_object() && json.contains("Coins") ? json["Coins"].get<int>() : -1;
+}
+
+// Background writes: the file only ever moves forward through whole flushed states, and every
+// way out (waiting, the final flush, the destructor) leaves the last flushed state on file.
+TEST(KeyValueStoreBackground, WritesLandInOrderAndTheLastFlushWins) {
+    const auto dir = std::filesystem::temp_directory_path() / "pixelmaw-test-store-background";
+    std::filesystem::remove_all(dir);
+    const auto file = dir / KeyValueStore::kFileName;
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(dir));
+        store.SetBackgroundWrites(true);
+        ASSERT_TRUE(store.BackgroundWrites());
+        int seen = -1;
+        for (int i = 0; i < 300; ++i) {
+            store.SetInt("Coins", i);
+            ASSERT_TRUE(store.Flush());
+            EXPECT_FALSE(store.IsDirty());
+            // Read while the writer works: never torn, never older than what was seen before.
+            const int now = CoinsOnFile(file);
+            if (now == -1 && seen == -1) continue;  // the first write has not landed yet
+            ASSERT_GE(now, seen) << "flush " << i;
+            seen = now;
+        }
+        store.WaitForWrites();
+        EXPECT_EQ(CoinsOnFile(file), 299);
+
+        // The final flush is on file and synced when it returns.
+        store.SetInt("Coins", 300);
+        ASSERT_TRUE(store.Flush());
+        store.SetInt("Coins", 301);
+        ASSERT_TRUE(store.FlushFinal());
+        EXPECT_EQ(CoinsOnFile(file), 301);
+        EXPECT_FALSE(store.IsSyncPending());
+
+        // Turned off, flushes are written before they return again.
+        store.SetBackgroundWrites(false);
+        store.SetInt("Coins", 302);
+        ASSERT_TRUE(store.Flush());
+        EXPECT_EQ(CoinsOnFile(file), 302);
+
+        store.SetBackgroundWrites(true);
+        store.SetInt("Coins", 303);
+        ASSERT_TRUE(store.Flush());
+    }
+    EXPECT_EQ(CoinsOnFile(file), 303) << "the destructor waits for the writer";
+    std::filesystem::remove_all(dir);
+}
+
+TEST(KeyValueStoreBackground, AFailedWriteIsLoggedKeepsTheStoreDirtyAndTheFinalFlushRetries) {
+    const auto dir = std::filesystem::temp_directory_path() / "pixelmaw-test-store-background-fail";
+    std::filesystem::remove_all(dir);
+    const auto file = dir / KeyValueStore::kFileName;
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(dir));
+    store.SetBackgroundWrites(true);
+    store.SetInt("Coins", 1);
+    ASSERT_TRUE(store.Flush());
+    store.WaitForWrites();
+
+    // A directory where the temporary must go makes the write fail even when run as root.
+    std::filesystem::create_directory(file.string() + ".tmp");
+    pm::testing::CapturedLog log;
+    store.SetInt("Coins", 2);
+    ASSERT_TRUE(store.Flush()) << "handed over; the writer finds out";
+    store.WaitForWrites();
+    EXPECT_EQ(log.CountAtLeast(LogLevel::Error), 1);
+    EXPECT_TRUE(store.IsDirty());
+    EXPECT_EQ(CoinsOnFile(file), 1) << "the previous file is intact";
+
+    std::filesystem::remove(file.string() + ".tmp");
+    ASSERT_TRUE(store.FlushFinal());
+    EXPECT_FALSE(store.IsDirty());
+    EXPECT_EQ(CoinsOnFile(file), 2);
     std::filesystem::remove_all(dir);
 }
 

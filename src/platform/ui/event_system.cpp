@@ -32,16 +32,26 @@ bool IsRaycastTarget(const GameObject& object) {
     return false;
 }
 
+// What one raycast holds fixed while it walks a canvas.
+struct RaycastWalk {
+    Vec2 point;
+    const ScreenInfo& screen;
+    const Canvas* root;
+};
+
 // Topmost hit in `object`'s subtree: children last to first (later draws on top), then itself.
-GameObject* RaycastTree(GameObject& object, Vec2 point, const ScreenInfo& screen) {
+// `parentFrame` is the layout frame `object` sits in; each element's frame is worked out once,
+// on the way down, rather than from the root again for every element tested.
+GameObject* RaycastTree(GameObject& object, const UiLayoutFrame& parentFrame, const RaycastWalk& walk) {
     if (!object.ActiveInHierarchy() || object.IsDestroyed()) return nullptr;
+    const auto* rect = object.GetComponent<RectTransform>();
+    const UiLayoutFrame frame = rect ? rect->FrameWithin(parentFrame, walk.screen, walk.root) : parentFrame;
     const auto& children = object.GetTransform().Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (GameObject* hit = RaycastTree((*it)->Object(), point, screen)) return hit;
+        if (GameObject* hit = RaycastTree((*it)->Object(), frame, walk)) return hit;
     }
     if (!IsRaycastTarget(object)) return nullptr;
-    auto* rect = object.GetComponent<RectTransform>();
-    if (!rect || !rect->ScreenRect(screen).Contains(point)) return nullptr;
+    if (!rect || !RectTransform::ScreenRectOf(frame, walk.screen, walk.root).Contains(walk.point)) return nullptr;
     if (!CanvasGroup::BlocksRaycastsAt(object)) return nullptr;
     return &object;
 }
@@ -116,7 +126,11 @@ GameObject* EventSystem::Raycast(Vec2 screenPixels) const {
     const ScreenInfo& screen = Canvas::ScreenOf(world);
     Canvas::CollectCanvases(world, mCanvases);
     for (auto it = mCanvases.rbegin(); it != mCanvases.rend(); ++it) {
-        if (GameObject* hit = RaycastTree((*it)->Object(), screenPixels, screen)) return hit;
+        // A root canvas is the outermost enabled one, so it is the root of everything below it.
+        const Canvas* root = *it;
+        GameObject& top = root->Object();
+        const RaycastWalk walk{screenPixels, screen, root};
+        if (GameObject* hit = RaycastTree(top, RectTransform::FrameAbove(top, screen, root), walk)) return hit;
     }
     return nullptr;
 }

@@ -11,20 +11,13 @@ namespace pm {
 
 namespace {
 
-// Where an element sits: its rectangle in its parent's unscaled space (`local`), and the map
-// from that space to canvas units, canvas = offset + scale * p (component-wise), which carries
-// every ancestor's scale about its pivot.
-struct LayoutFrame {
-    UiRect local;
-    Vec2 offset;
-    Vec2 scale{1, 1};
-};
+using LayoutFrame = UiLayoutFrame;
 
 Vec2 MapToCanvas(const LayoutFrame& f, Vec2 p) { return {f.offset.x + f.scale.x * p.x, f.offset.y + f.scale.y * p.y}; }
 
-// Nearest RectTransform above `rt` (objects without one are passed through), or null.
-const RectTransform* ParentRect(const RectTransform& rt) {
-    for (const Transform* t = rt.GetTransform().Parent(); t; t = t->Parent()) {
+// Nearest RectTransform above `object` (objects without one are passed through), or null.
+const RectTransform* RectAbove(const GameObject& object) {
+    for (const Transform* t = object.GetTransform().Parent(); t; t = t->Parent()) {
         if (auto* r = t->Object().GetComponent<RectTransform>()) return r;
     }
     return nullptr;
@@ -34,17 +27,17 @@ Vec2 CanvasSize(const Canvas* root, const ScreenInfo& screen) {
     return root ? root->Size(screen) : Canvas::DefaultSize(screen);
 }
 
+LayoutFrame WholeCanvas(const Canvas* root, const ScreenInfo& screen) {
+    Vec2 canvasSize = CanvasSize(root, screen);
+    return {{0, 0, canvasSize.x, canvasSize.y}, {}, {1, 1}};
+}
+
 bool IsRoot(const RectTransform& rt, const Canvas* root) { return root && &root->Object() == &rt.Object(); }
 
-LayoutFrame ChildFrame(const RectTransform& rt, const ScreenInfo& screen, const Canvas* root);
-
-// The root canvas is the whole canvas: its own layout values and scale do not move it.
-LayoutFrame FrameOf(const RectTransform& rt, const ScreenInfo& screen, const Canvas* root) {
-    Vec2 canvasSize = CanvasSize(root, screen);
-    if (IsRoot(rt, root)) return {{0, 0, canvasSize.x, canvasSize.y}, {}, {1, 1}};
-    const RectTransform* parent = ParentRect(rt);
-    LayoutFrame pf = parent ? ChildFrame(*parent, screen, root)
-                            : LayoutFrame{{0, 0, canvasSize.x, canvasSize.y}, {}, {1, 1}};
+// `rt`'s own frame, given `pf`, the frame its parent lays children out in. The root canvas is the
+// whole canvas: its own layout values and scale do not move it.
+LayoutFrame FrameIn(const RectTransform& rt, const LayoutFrame& pf, const ScreenInfo& screen, const Canvas* root) {
+    if (IsRoot(rt, root)) return WholeCanvas(root, screen);
     const UiRect& p = pf.local;
     Vec2 aMin{p.x + rt.AnchorMin().x * p.width, p.y + rt.AnchorMin().y * p.height};
     Vec2 aMax{p.x + rt.AnchorMax().x * p.width, p.y + rt.AnchorMax().y * p.height};
@@ -56,8 +49,8 @@ LayoutFrame FrameOf(const RectTransform& rt, const ScreenInfo& screen, const Can
             pf.scale};
 }
 
-LayoutFrame ChildFrame(const RectTransform& rt, const ScreenInfo& screen, const Canvas* root) {
-    LayoutFrame f = FrameOf(rt, screen, root);
+// The frame `rt`'s children are laid out in: its own frame `f` with its scale applied.
+LayoutFrame ChildFrameFrom(const RectTransform& rt, const LayoutFrame& f, const Canvas* root) {
     if (IsRoot(rt, root)) return f;  // a canvas's scale is not layout
     Vec3 s3 = rt.GetTransform().LocalScale();
     Vec2 s{s3.x, s3.y};
@@ -67,6 +60,27 @@ LayoutFrame ChildFrame(const RectTransform& rt, const ScreenInfo& screen, const 
     Vec2 newOffset{f.offset.x + f.scale.x * pivot.x - newScale.x * pivot.x,
                    f.offset.y + f.scale.y * pivot.y - newScale.y * pivot.y};
     return {f.local, newOffset, newScale};
+}
+
+LayoutFrame ChildFrame(const RectTransform& rt, const ScreenInfo& screen, const Canvas* root);
+
+LayoutFrame FrameAboveOf(const GameObject& object, const ScreenInfo& screen, const Canvas* root) {
+    const RectTransform* parent = RectAbove(object);
+    return parent ? ChildFrame(*parent, screen, root) : WholeCanvas(root, screen);
+}
+
+// Laid out from the root down to `rt`.
+LayoutFrame FrameOf(const RectTransform& rt, const ScreenInfo& screen, const Canvas* root) {
+    if (IsRoot(rt, root)) return WholeCanvas(root, screen);
+    return FrameIn(rt, FrameAboveOf(rt.Object(), screen, root), screen, root);
+}
+
+LayoutFrame ChildFrame(const RectTransform& rt, const ScreenInfo& screen, const Canvas* root) {
+    return ChildFrameFrom(rt, FrameOf(rt, screen, root), root);
+}
+
+float ScreenScale(const Canvas* root, const ScreenInfo& screen) {
+    return root ? root->ScaleFactor(screen) : Canvas::DefaultScaleFactor(screen);
 }
 
 UiRect Normalized(Vec2 a, Vec2 b) {
@@ -101,10 +115,19 @@ Canvas* RectTransform::RootCanvas() const {
 
 UiRect RectTransform::CanvasRect() const { return CanvasRect(Canvas::ScreenOf(GetWorld())); }
 
-UiRect RectTransform::CanvasRect(const ScreenInfo& screen) const {
-    const Canvas* root = RootCanvas();
-    LayoutFrame f = ChildFrame(*this, screen, root);  // own scale included
+namespace {
+
+// The rectangle of an element whose children's frame is `f` (its own scale included).
+UiRect CanvasRectOf(const LayoutFrame& f) {
     return Normalized(MapToCanvas(f, f.local.Min()), MapToCanvas(f, f.local.Max()));
+}
+
+UiRect Scaled(const UiRect& r, float k) { return {r.x * k, r.y * k, r.width * k, r.height * k}; }
+
+}  // namespace
+
+UiRect RectTransform::CanvasRect(const ScreenInfo& screen) const {
+    return CanvasRectOf(ChildFrame(*this, screen, RootCanvas()));
 }
 
 Vec2 RectTransform::CanvasPivotPosition() const {
@@ -114,10 +137,21 @@ Vec2 RectTransform::CanvasPivotPosition() const {
 }
 
 UiRect RectTransform::ScreenRect(const ScreenInfo& screen) const {
-    UiRect r = CanvasRect(screen);
     const Canvas* root = RootCanvas();
-    float k = root ? root->ScaleFactor(screen) : Canvas::DefaultScaleFactor(screen);
-    return {r.x * k, r.y * k, r.width * k, r.height * k};
+    return Scaled(CanvasRectOf(ChildFrame(*this, screen, root)), ScreenScale(root, screen));
+}
+
+UiLayoutFrame RectTransform::FrameWithin(const UiLayoutFrame& parent, const ScreenInfo& screen,
+                                         const Canvas* root) const {
+    return ChildFrameFrom(*this, FrameIn(*this, parent, screen, root), root);
+}
+
+UiLayoutFrame RectTransform::FrameAbove(const GameObject& object, const ScreenInfo& screen, const Canvas* root) {
+    return FrameAboveOf(object, screen, root);
+}
+
+UiRect RectTransform::ScreenRectOf(const UiLayoutFrame& own, const ScreenInfo& screen, const Canvas* root) {
+    return Scaled(CanvasRectOf(own), ScreenScale(root, screen));
 }
 
 Vec2 RectTransform::LocalSize() const {

@@ -29,7 +29,17 @@
 namespace pm {
 
 class Canvas;
+class GameObject;
 struct ScreenInfo;
+
+// Where an element sits during layout: its rectangle in its parent's unscaled space, and the map
+// from that space to canvas units, canvas = offset + scale * p (component-wise), which carries
+// every ancestor's scale about its pivot.
+struct UiLayoutFrame {
+    UiRect local;
+    Vec2 offset;
+    Vec2 scale{1, 1};
+};
 
 class RectTransform final : public Component {
     PM_COMPONENT(RectTransform)
@@ -65,6 +75,21 @@ public:
     Canvas* RootCanvas() const;
     // This element's size in its own (unscaled) units: what children are laid out in.
     Vec2 LocalSize() const;
+
+    // Layout handed down a tree, for walks over many elements of one canvas (the event system's
+    // raycast), which would otherwise lay every element out again from the root. The numbers
+    // are exactly those of CanvasRect and ScreenRect. `root` is the element's RootCanvas().
+    //
+    //   UiLayoutFrame f = RectTransform::FrameAbove(canvas.Object(), screen, &canvas);
+    //   UiLayoutFrame own = rt.FrameWithin(f, screen, &canvas);  // pass `own` to the children
+    //   UiRect onScreen = RectTransform::ScreenRectOf(own, screen, &canvas);
+    //
+    // The frame this element's children are laid out in, from the one it is laid out in.
+    UiLayoutFrame FrameWithin(const UiLayoutFrame& parent, const ScreenInfo& screen, const Canvas* root) const;
+    // The frame `object` is laid out in: its nearest RectTransform above, else the whole canvas.
+    static UiLayoutFrame FrameAbove(const GameObject& object, const ScreenInfo& screen, const Canvas* root);
+    // The screen rectangle of the element whose FrameWithin is `own`.
+    static UiRect ScreenRectOf(const UiLayoutFrame& own, const ScreenInfo& screen, const Canvas* root);
 
 private:
     // Defaults: a 100 x 100 box centred on the parent's centre.

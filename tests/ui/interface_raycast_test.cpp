@@ -1,0 +1,110 @@
+// The raycast lays the interface out once on its way down each canvas instead of from the root
+// for every element. On the real interface, with some elements scaled, it must agree exactly
+// with the element-by-element layout: the same rectangles to the bit and the same element hit
+// at every point of the screen.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/game_app.h"
+#include "platform/game_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_label.h"
+#include "platform/world.h"
+#include "support/booted_game.h"
+
+using namespace pm;
+
+namespace {
+
+// Every element under `object` (inactive ones too), laid out top-down; each rectangle must be
+// what ScreenRect works out from the root.
+void ExpectWalkMatchesScreenRect(GameObject& object, const UiLayoutFrame& parentFrame, const ScreenInfo& screen,
+                                 const Canvas* root, int& checked) {
+    const auto* rect = object.GetComponent<RectTransform>();
+    UiLayoutFrame frame = parentFrame;
+    if (rect) {
+        frame = rect->FrameWithin(parentFrame, screen, root);
+        EXPECT_EQ(RectTransform::ScreenRectOf(frame, screen, root), rect->ScreenRect(screen)) << object.Name();
+        ++checked;
+    }
+    for (Transform* child : object.GetTransform().Children()) {
+        ExpectWalkMatchesScreenRect(child->Object(), frame, screen, root, checked);
+    }
+}
+
+bool TakesHits(const GameObject& object) {
+    for (const auto& c : object.Components()) {
+        if (auto* image = dynamic_cast<const Image*>(c.get())) {
+            if (image->RaycastTarget() && image->IsActiveAndEnabled()) return true;
+        } else if (auto* label = dynamic_cast<const TextLabel*>(c.get())) {
+            if (label->RaycastTarget() && label->IsActiveAndEnabled()) return true;
+        }
+    }
+    return false;
+}
+
+// The raycast as the event system's header states it, each element laid out from the root.
+GameObject* ReferenceHit(GameObject& object, Vec2 point, const ScreenInfo& screen) {
+    if (!object.ActiveInHierarchy() || object.IsDestroyed()) return nullptr;
+    const auto& children = object.GetTransform().Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (GameObject* hit = ReferenceHit((*it)->Object(), point, screen)) return hit;
+    }
+    const auto* rect = object.GetComponent<RectTransform>();
+    if (!TakesHits(object) || !rect || !rect->ScreenRect(screen).Contains(point)) return nullptr;
+    return CanvasGroup::BlocksRaycastsAt(object) ? &object : nullptr;
+}
+
+GameObject* ReferenceRaycast(World& world, Vec2 point) {
+    std::vector<Canvas*> canvases;
+    Canvas::CollectCanvases(world, canvases);
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        if (GameObject* hit = ReferenceHit((*it)->Object(), point, Canvas::ScreenOf(world))) return hit;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(InterfaceRaycast, TheTopDownWalkMatchesElementByElementLayoutOnTheRealInterface) {
+    support::BootedGame game("interface-raycast");
+    World& world = game.App().GetWorld();
+    const ScreenInfo& screen = Canvas::ScreenOf(world);
+    EventSystem* events = EventSystem::Current(world);
+    ASSERT_NE(events, nullptr);
+
+    std::vector<Canvas*> canvases;
+    Canvas::CollectCanvases(world, canvases);
+    ASSERT_FALSE(canvases.empty());
+    // Shrink or mirror some elements, as a pressed button does, so scales reach the children.
+    std::vector<RectTransform*> rects;
+    for (Canvas* canvas : canvases) canvas->Object().GetComponentsInChildren(rects, true);
+    const float scales[] = {0.9f, 1.1f, -0.75f};
+    for (size_t i = 1; i < rects.size(); i += 5) {
+        float s = scales[i % 3];
+        rects[i]->GetTransform().SetLocalScale({s, 0.95f, 1});
+    }
+
+    int checked = 0;
+    for (Canvas* canvas : canvases) {
+        GameObject& top = canvas->Object();
+        ExpectWalkMatchesScreenRect(top, RectTransform::FrameAbove(top, screen, canvas), screen, canvas, checked);
+    }
+    EXPECT_GT(checked, 20) << "the interface has its elements";
+
+    int hits = 0;
+    const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+    for (float y = 0.5f; y < h; y += h / 97) {
+        for (float x = 0.5f; x < w; x += w / 61) {
+            GameObject* expected = ReferenceRaycast(world, {x, y});
+            ASSERT_EQ(events->Raycast({x, y}), expected) << "at " << x << ", " << y;
+            hits += expected ? 1 : 0;
+        }
+    }
+    EXPECT_GT(hits, 0) << "some points land on the interface";
+}
