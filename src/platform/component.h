@@ -36,7 +36,8 @@ class CloneMap;
 class Component {
 public:
     Component() : mId(ObjectId::Create()) {}
-    Component(const Component& other) : mId(ObjectId::Create()), mEnabled(other.mEnabled) {}
+    Component(const Component& other)
+        : mId(ObjectId::Create()), mEnabled(other.mEnabled), mLateUpdateQuiet(other.mLateUpdateQuiet) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component();
 
@@ -50,6 +51,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
+    // Skipped in LateUpdate until it wakes (see SetLateUpdateQuiet).
+    bool IsLateUpdateQuiet() const { return mLateUpdateQuiet; }
 
     template <class T>
     T* GetComponent() const;
@@ -71,6 +74,12 @@ public:
     // PM_COMPONENT so the world calls only those and skips the rest without touching them.
     static constexpr uint8_t kPhaseFixedUpdate = 1, kPhaseUpdate = 2, kPhaseLateUpdate = 4;
     virtual uint8_t DeclaredPhases() const = 0;
+    // True when the concrete type overrides OnTriggerEnter or OnTriggerExit; written by
+    // PM_COMPONENT so contacts go only to the components that listen.
+    virtual bool DeclaresTriggerHandlers() const = 0;
+    // One address per concrete type (written by PM_COMPONENT): lets the owner find a
+    // component of a final type by comparing keys it keeps, without touching the others.
+    virtual const void* TypeKey() const = 0;
 
 protected:
     virtual void Awake() {}
@@ -84,6 +93,11 @@ protected:
     // Trigger contacts, delivered during the fixed step to every component of both objects.
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
+
+    // A component with nothing to do in LateUpdate for a while (a trail that is off and empty)
+    // says so, and the world skips it without touching it until it wakes. It keeps its place in
+    // the LateUpdate order. Takes effect at once, also in the middle of a frame. Default: awake.
+    void SetLateUpdateQuiet(bool quiet);
 
 private:
     friend class GameObject;
@@ -101,6 +115,7 @@ private:
     bool mStarted = false;
     bool mLiveEnabled = false;  // last reported OnEnable/OnDisable state
     bool mDestroyed = false;    // destruction is pending or done
+    bool mLateUpdateQuiet = false;  // see SetLateUpdateQuiet
     int mPhaseIndex[3] = {-1, -1, -1};  // slot in the world's fixed / update / late lists
 };
 
@@ -116,6 +131,16 @@ public:                                                                         
             (std::is_same_v<decltype(&Type::Update), Base> ? 0 : kPhaseUpdate) |                \
             (std::is_same_v<decltype(&Type::LateUpdate), Base> ? 0 : kPhaseLateUpdate));        \
     }                                                                                           \
+    bool DeclaresTriggerHandlers() const override {                                             \
+        using Handler = void (::pm::Component::*)(::pm::Collider&);                             \
+        return !std::is_same_v<decltype(&Type::OnTriggerEnter), Handler> ||                     \
+               !std::is_same_v<decltype(&Type::OnTriggerExit), Handler>;                        \
+    }                                                                                           \
+    static const void* StaticTypeKey() {                                                        \
+        static const char key = 0;                                                              \
+        return &key;                                                                            \
+    }                                                                                           \
+    const void* TypeKey() const override { return StaticTypeKey(); }                            \
                                                                                                 \
 private:
 

@@ -64,10 +64,26 @@ GameObject::~GameObject() { ObjectId::Release(mId); }
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.SetOwner(*this);
-    mComponents.push_back(std::move(component));
+    PushComponent(std::move(component));
     if (!mIsTemplate) {
         mWorld->RegisterComponent(c);
         mWorld->RefreshComponentState(c);
+    }
+}
+
+void GameObject::PushComponent(std::unique_ptr<Component> component) {
+    mComponentKeys.push_back({component->TypeKey(), component->DeclaresTriggerHandlers()});
+    mComponents.push_back(std::move(component));
+}
+
+void GameObject::EraseComponent(const Component& component) {
+    for (size_t i = 0; i < mComponents.size(); ++i) {
+        if (mComponents[i].get() != &component) continue;
+        // Out of both lists first, so the lists agree while its destructor runs.
+        std::unique_ptr<Component> dying = std::move(mComponents[i]);
+        mComponents.erase(mComponents.begin() + static_cast<std::ptrdiff_t>(i));
+        mComponentKeys.erase(mComponentKeys.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -77,11 +78,21 @@ public:
     // First component of type T (or derived) on this object, or null.
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : mComponents) {
-            if (c->mDestroyed) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if constexpr (std::is_final_v<T>) {
+            // Nothing derives from T: compare the kept type keys, touch only a match.
+            const void* key = T::StaticTypeKey();
+            for (size_t i = 0; i < mComponentKeys.size(); ++i) {
+                if (mComponentKeys[i].type != key || mComponents[i]->mDestroyed) continue;
+                return static_cast<T*>(mComponents[i].get());
+            }
+            return nullptr;
+        } else {
+            for (const auto& c : mComponents) {
+                if (c->mDestroyed) continue;
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            }
+            return nullptr;
         }
-        return nullptr;
     }
 
     // First T on this object or its descendants, depth first in child order.
@@ -112,9 +123,13 @@ public:
 private:
     friend class World;
     friend class Transform;
+    friend class PhysicsScene;
     friend void SettleActiveFlags(GameObject&);
 
     void Attach(std::unique_ptr<Component> component);
+    // Appends to the component list (and its keys) and removes from it; no lifecycle calls.
+    void PushComponent(std::unique_ptr<Component> component);
+    void EraseComponent(const Component& component);
     void OnParentChanged();
     void RefreshActiveInHierarchy();
 
@@ -131,6 +146,12 @@ private:
     int mWorldIndex = -1;  // slot in the world's object list
     Transform mTransform;
     std::vector<std::unique_ptr<Component>> mComponents;
+    // Per component, kept beside the list so hot lookups read this object only.
+    struct ComponentKey {
+        const void* type;      // Component::TypeKey()
+        bool triggerHandlers;  // Component::DeclaresTriggerHandlers()
+    };
+    std::vector<ComponentKey> mComponentKeys;
 };
 
 template <class T>

@@ -570,9 +570,12 @@ void PhysicsScene::RunTrigger(size_t index) {
 
 void PhysicsScene::Deliver(Collider& trigger, Collider& body, bool enter) {
     // Components may be added by handlers: walk by index and re-read the size.
+    // Only components that declare a handler are called: the others would do nothing, and
+    // calling them means loading each from memory.
     auto notify = [enter](GameObject& object, Collider& other) {
         const auto& list = object.Components();
         for (size_t i = 0; i < list.size(); ++i) {
+            if (!object.mComponentKeys[i].triggerHandlers) continue;
             Component* c = list[i].get();
             if (c->mDestroyed) continue;
             if (enter) {

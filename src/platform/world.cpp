@@ -73,7 +73,7 @@ GameObject& World::CopyTree(const GameObject& original, Transform* parent, Clone
         cc->SetOwner(copy);
         map.Add(c.get(), cc.get());
         created.push_back(cc.get());
-        copy.mComponents.push_back(std::move(cc));
+        copy.PushComponent(std::move(cc));
     }
     for (const Transform* child : original.mTransform.Children()) {
         CopyTree(child->Object(), &copy.mTransform, map, created);
@@ -133,8 +133,17 @@ void World::SyncRunning(const Component& c) {
     const uint8_t running = c.mLiveEnabled && c.mStarted ? 1 : 0;
     for (int p = 0; p < kPhaseCount; ++p) {
         const int index = c.mPhaseIndex[p];
-        if (index >= 0) mPhaseRunning[static_cast<size_t>(p)][static_cast<size_t>(index)] = running;
+        if (index < 0) continue;
+        const bool quiet = p == static_cast<int>(Phase::LateUpdate) && c.mLateUpdateQuiet;
+        mPhaseRunning[static_cast<size_t>(p)][static_cast<size_t>(index)] = quiet ? 0 : running;
     }
+}
+
+void Component::SetLateUpdateQuiet(bool quiet) {
+    if (mLateUpdateQuiet == quiet) return;
+    mLateUpdateQuiet = quiet;
+    // Only the running flag changes; the entry stays where it is in the LateUpdate list.
+    if (mWorld) mWorld->SyncRunning(*this);
 }
 
 void World::UnregisterComponent(Component& c) {
@@ -384,9 +393,7 @@ void World::DestroyNow(Component& component) {
         if (!o.mIsTemplate) component.OnDestroy();
     }
     UnregisterComponent(component);
-    auto& list = o.mComponents;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
-    if (it != list.end()) list.erase(it);  // deletes it
+    o.EraseComponent(component);  // deletes it
 }
 
 void World::CompactLists() {

@@ -138,7 +138,8 @@ private:
     void ActivateComponent(Component& c);    // Awake / OnEnable as the state requires
     void DeactivateComponent(Component& c);  // OnDisable, stops routines
     void RefreshComponentState(Component& c);
-    void SyncRunning(const Component& c);  // mirrors "live and started" into mPhaseRunning
+    // Mirrors "live and started" (and, for LateUpdate, "not quiet") into mPhaseRunning.
+    void SyncRunning(const Component& c);
     void RunStarts();
     void RunFixedSteps();
     template <class Fn>

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/render/enabled_list.h"
 #include "platform/transform.h"
 #include "platform/world.h"
@@ -65,7 +69,9 @@ ParticleEffect::ParticleEffect(const ParticleEffect& other)
       mEmission(other.mEmission),
       mShape(other.mShape),
       mColorOverLifetime(other.mColorOverLifetime),
-      mParticles(other.mParticles),
+      mFields(other.mFields),
+      mStride(other.mStride),
+      mCapacity(other.mCapacity),
       mAliveCount(other.mAliveCount),
       mPlaying(other.mPlaying),
       mCycleOver(other.mCycleOver),
@@ -105,81 +111,248 @@ Vec3 ParticleEffect::RandomDirection() {
     return {r * std::cos(angle), r * std::sin(angle), z};
 }
 
+Particle ParticleEffect::GetParticle(int index) const {
+    const size_t i = static_cast<size_t>(index);
+    auto at = [&](Field field) { return FieldData(field)[i]; };
+    Particle p;
+    p.position = {at(kPosX), at(kPosY), at(kPosZ)};
+    p.velocity = {at(kVelX), at(kVelY), at(kVelZ)};
+    p.age = at(kAge);
+    p.lifetime = at(kLifetime);
+    p.size = at(kSize);
+    p.startSize = at(kStartSize);
+    p.color = {at(kRed), at(kGreen), at(kBlue), at(kAlpha)};
+    return p;
+}
+
+void ParticleEffect::Reserve(int capacity) {
+    const size_t stride = (static_cast<size_t>(capacity) + 3) & ~size_t{3};
+    const int keep = std::min(mAliveCount, capacity);
+    std::vector<float> fields(kFieldCount * stride);
+    for (int f = 0; f < kFieldCount; ++f) {
+        const Field field = static_cast<Field>(f);
+        std::copy_n(FieldData(field), keep, fields.data() + static_cast<size_t>(f) * stride);
+    }
+    mFields.swap(fields);
+    mStride = stride;
+    mCapacity = capacity;
+    mAliveCount = keep;
+}
+
 void ParticleEffect::Emit(int count) {
     if (count <= 0) return;
-    size_t capacity = static_cast<size_t>(std::max(0, mMain.maxParticles));
-    if (mParticles.size() != capacity) {
-        mParticles.resize(capacity);
-        mAliveCount = std::min(mAliveCount, static_cast<int>(capacity));
-    }
+    const int capacity = std::max(0, mMain.maxParticles);
+    if (mCapacity != capacity) Reserve(capacity);
     const Transform& t = Object().GetTransform();
     Vec3 origin = t.Position();
     const float scale = std::fabs(t.LossyScale().x);
     Color startTint = mColorOverLifetime.Evaluate(0);
-    for (int i = 0; i < count && mAliveCount < static_cast<int>(capacity); ++i) {
-        Particle& p = mParticles[static_cast<size_t>(mAliveCount++)];
-        p.position = origin;
+    float* fields[kFieldCount];
+    for (int f = 0; f < kFieldCount; ++f) fields[f] = FieldData(static_cast<Field>(f));
+    for (int i = 0; i < count && mAliveCount < capacity; ++i) {
+        const size_t slot = static_cast<size_t>(mAliveCount++);
+        Vec3 position = origin;
         if (mShape.radius > 0) {
             float angle = NextUnit() * 2.0f * kPi;
-            p.position += Vec3{std::cos(angle), 0, std::sin(angle)} * (mShape.radius * scale);
+            position += Vec3{std::cos(angle), 0, std::sin(angle)} * (mShape.radius * scale);
         }
-        p.velocity = (mShape.randomDirection ? RandomDirection() : Vec3::Up()) * mMain.startSpeed;
-        p.age = 0;
-        p.lifetime = mMain.startLifetime;
-        p.startSize = mMain.startSize * (mShape.radius > 0 ? scale : 1.0f);
-        p.size = p.startSize;
+        const Vec3 velocity = (mShape.randomDirection ? RandomDirection() : Vec3::Up()) * mMain.startSpeed;
+        const float startSize = mMain.startSize * (mShape.radius > 0 ? scale : 1.0f);
         const Color& c = mMain.startColor;
-        p.color = {c.r * startTint.r, c.g * startTint.g, c.b * startTint.b, c.a * startTint.a};
+        fields[kPosX][slot] = position.x;
+        fields[kPosY][slot] = position.y;
+        fields[kPosZ][slot] = position.z;
+        fields[kVelX][slot] = velocity.x;
+        fields[kVelY][slot] = velocity.y;
+        fields[kVelZ][slot] = velocity.z;
+        fields[kAge][slot] = 0;
+        fields[kLifetime][slot] = mMain.startLifetime;
+        fields[kStartSize][slot] = startSize;
+        fields[kSize][slot] = startSize;
+        fields[kRed][slot] = c.r * startTint.r;
+        fields[kGreen][slot] = c.g * startTint.g;
+        fields[kBlue][slot] = c.b * startTint.b;
+        fields[kAlpha][slot] = c.a * startTint.a;
     }
 }
 
 void ParticleEffect::AgeParticles(float dt) {
     if (mAliveCount == 0) return;  // nothing to age; spares the transform reads
-    const Color c = mMain.startColor;
-    const Transform& t = Object().GetTransform();
-    const bool drifts = mShape.orbitSpeed != 0 || mShape.inwardSpeed != 0;
-    Vec3 centre;
-    Quat turn;
-    float inward = 0;
-    if (drifts) {
-        centre = t.Position();
-        const float scaleX = t.LossyScale().x;
-        const float mirror = scaleX < 0 ? -1.0f : 1.0f;
-        // The same turn a cube pulled by a hole makes, so the swirl and the cubes go one way.
-        turn = Quat::AngleAxis(mShape.orbitSpeed * mirror * dt, Vec3::Up());
-        inward = mShape.inwardSpeed * std::fabs(scaleX) * dt;
-    }
-    const float sizeGrowth = mMain.endSizeScale - 1.0f;
-    const ColorKey* keys = mColorOverLifetime.Keys().data();
-    const size_t keyCount = mColorOverLifetime.Keys().size();
-    Particle* particles = mParticles.data();
+    // The dead go first, the last particle taking each one's place (order is not kept); the
+    // newcomer is aged in turn. Only the age and lifetime arrays are read for this.
+    float* age = FieldData(kAge);
+    const float* lifetime = FieldData(kLifetime);
     int alive = mAliveCount;
     for (int i = 0; i < alive;) {
-        Particle& p = particles[i];
-        p.age += dt;
-        if (p.age >= p.lifetime) {
-            p = particles[--alive];  // order is not kept
+        age[i] += dt;
+        if (age[i] >= lifetime[i]) {
+            --alive;
+            for (int f = 0; f < kFieldCount; ++f) {
+                float* values = FieldData(static_cast<Field>(f));
+                values[i] = values[alive];
+            }
             continue;
         }
-        p.position += p.velocity * dt;
-        if (drifts) {
-            Vec3 offset = turn * Vec3{p.position.x - centre.x, 0, p.position.z - centre.z};
-            float rx = offset.x, rz = offset.z;
-            float distance = std::sqrt(rx * rx + rz * rz);
-            float keep = distance > 1e-6f ? std::max(0.0f, distance - inward) / distance : 0.0f;
-            p.position.x = centre.x + rx * keep;
-            p.position.z = centre.z + rz * keep;
-        }
-        const float life = p.lifetime > 0 ? p.age / p.lifetime : 1.0f;
-        p.size = p.startSize * (1.0f + sizeGrowth * life);
-        const Color tint = EvaluateKeys(keys, keyCount, life);
-        p.color.r = c.r * tint.r;
-        p.color.g = c.g * tint.g;
-        p.color.b = c.b * tint.b;
-        p.color.a = c.a * tint.a;
         ++i;
     }
     mAliveCount = alive;
+    if (alive > 0) MoveAndTint(dt);
+}
+
+namespace {
+
+// What one frame does to every particle of an effect.
+struct FrameStep {
+    float dt;
+    bool drifts;
+    Vec3 centre;
+    Quat turn;
+    float inward;
+    float sizeGrowth;
+    Color startColor;
+    const ColorKey* keys;
+    size_t keyCount;
+};
+
+struct FieldPointers {
+    float *px, *py, *pz, *vx, *vy, *vz, *age, *lifetime, *size, *startSize, *r, *g, *b, *a;
+};
+
+// One particle; the four-wide path below does exactly these operations in this order, so both
+// give the same bits.
+inline void StepOne(const FrameStep& s, const FieldPointers& f, size_t i) {
+    f.px[i] += f.vx[i] * s.dt;
+    f.py[i] += f.vy[i] * s.dt;
+    f.pz[i] += f.vz[i] * s.dt;
+    if (s.drifts) {
+        Vec3 offset = s.turn * Vec3{f.px[i] - s.centre.x, 0, f.pz[i] - s.centre.z};
+        float rx = offset.x, rz = offset.z;
+        float distance = std::sqrt(rx * rx + rz * rz);
+        float keep = distance > 1e-6f ? std::max(0.0f, distance - s.inward) / distance : 0.0f;
+        f.px[i] = s.centre.x + rx * keep;
+        f.pz[i] = s.centre.z + rz * keep;
+    }
+    const float life = f.lifetime[i] > 0 ? f.age[i] / f.lifetime[i] : 1.0f;
+    f.size[i] = f.startSize[i] * (1.0f + s.sizeGrowth * life);
+    const Color tint = EvaluateKeys(s.keys, s.keyCount, life);
+    f.r[i] = s.startColor.r * tint.r;
+    f.g[i] = s.startColor.g * tint.g;
+    f.b[i] = s.startColor.b * tint.b;
+    f.a[i] = s.startColor.a * tint.a;
+}
+
+#if defined(__SSE2__)
+
+struct Tint4 {
+    __m128 r, g, b, a;
+};
+
+inline __m128 Select(__m128 mask, __m128 yes, __m128 no) {
+    return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+}
+
+inline Tint4 Splat(Color c) { return {_mm_set1_ps(c.r), _mm_set1_ps(c.g), _mm_set1_ps(c.b), _mm_set1_ps(c.a)}; }
+
+// EvaluateKeys for four ages: the segments from the last down to the first, each taking the
+// lanes at or before its end, leave every lane with the first segment that holds it.
+inline Tint4 EvaluateKeys4(const ColorKey* keys, size_t count, __m128 t) {
+    if (count == 0) return Splat(Color::White());
+    Tint4 tint = Splat(keys[count - 1].color);
+    for (size_t i = count - 1; i >= 1; --i) {
+        const ColorKey& a = keys[i - 1];
+        const ColorKey& b = keys[i];
+        const float span = b.time - a.time;
+        Tint4 segment = Splat(b.color);
+        if (span > 0) {
+            const __m128 k = _mm_div_ps(_mm_sub_ps(t, _mm_set1_ps(a.time)), _mm_set1_ps(span));
+            auto lerp = [&](float from, float to) {
+                return _mm_add_ps(_mm_set1_ps(from), _mm_mul_ps(_mm_set1_ps(to - from), k));
+            };
+            segment = {lerp(a.color.r, b.color.r), lerp(a.color.g, b.color.g), lerp(a.color.b, b.color.b),
+                       lerp(a.color.a, b.color.a)};
+        }
+        const __m128 inside = _mm_cmple_ps(t, _mm_set1_ps(b.time));
+        tint = {Select(inside, segment.r, tint.r), Select(inside, segment.g, tint.g),
+                Select(inside, segment.b, tint.b), Select(inside, segment.a, tint.a)};
+    }
+    const __m128 before = _mm_cmple_ps(t, _mm_set1_ps(keys[0].time));
+    const Tint4 first = Splat(keys[0].color);
+    return {Select(before, first.r, tint.r), Select(before, first.g, tint.g), Select(before, first.b, tint.b),
+            Select(before, first.a, tint.a)};
+}
+
+// Four particles from `i` (the arrays are padded to a multiple of four, so a last group may run
+// over dead slots; nothing reads those).
+inline void StepFour(const FrameStep& s, const FieldPointers& f, size_t i) {
+    const __m128 dt = _mm_set1_ps(s.dt);
+    __m128 px = _mm_add_ps(_mm_loadu_ps(f.px + i), _mm_mul_ps(_mm_loadu_ps(f.vx + i), dt));
+    const __m128 py = _mm_add_ps(_mm_loadu_ps(f.py + i), _mm_mul_ps(_mm_loadu_ps(f.vy + i), dt));
+    __m128 pz = _mm_add_ps(_mm_loadu_ps(f.pz + i), _mm_mul_ps(_mm_loadu_ps(f.vz + i), dt));
+    if (s.drifts) {
+        const __m128 cx = _mm_set1_ps(s.centre.x), cz = _mm_set1_ps(s.centre.z);
+        const __m128 ux = _mm_set1_ps(s.turn.x), uy = _mm_set1_ps(s.turn.y), uz = _mm_set1_ps(s.turn.z);
+        const __m128 w = _mm_set1_ps(s.turn.w), two = _mm_set1_ps(2.0f), zero = _mm_setzero_ps();
+        const __m128 ox = _mm_sub_ps(px, cx), oy = zero, oz = _mm_sub_ps(pz, cz);
+        // turn * offset, as Quat * Vec3 does it: t = 2 (u x v); v + w t + u x t.
+        const __m128 tx = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(uy, oz), _mm_mul_ps(uz, oy)), two);
+        const __m128 ty = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(uz, ox), _mm_mul_ps(ux, oz)), two);
+        const __m128 tz = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(ux, oy), _mm_mul_ps(uy, ox)), two);
+        const __m128 rx = _mm_add_ps(_mm_add_ps(ox, _mm_mul_ps(tx, w)), _mm_sub_ps(_mm_mul_ps(uy, tz), _mm_mul_ps(uz, ty)));
+        const __m128 rz = _mm_add_ps(_mm_add_ps(oz, _mm_mul_ps(tz, w)), _mm_sub_ps(_mm_mul_ps(ux, ty), _mm_mul_ps(uy, tx)));
+        const __m128 distance = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(rx, rx), _mm_mul_ps(rz, rz)));
+        // max(x, 0) gives 0 for NaN and -0 as std::max(0.0f, x) does.
+        __m128 keep = _mm_div_ps(_mm_max_ps(_mm_sub_ps(distance, _mm_set1_ps(s.inward)), zero), distance);
+        keep = _mm_and_ps(_mm_cmpgt_ps(distance, _mm_set1_ps(1e-6f)), keep);
+        px = _mm_add_ps(cx, _mm_mul_ps(rx, keep));
+        pz = _mm_add_ps(cz, _mm_mul_ps(rz, keep));
+    }
+    _mm_storeu_ps(f.px + i, px);
+    _mm_storeu_ps(f.py + i, py);
+    _mm_storeu_ps(f.pz + i, pz);
+    const __m128 lifetime = _mm_loadu_ps(f.lifetime + i);
+    const __m128 life = Select(_mm_cmpgt_ps(lifetime, _mm_setzero_ps()), _mm_div_ps(_mm_loadu_ps(f.age + i), lifetime),
+                               _mm_set1_ps(1.0f));
+    const __m128 growth = _mm_add_ps(_mm_set1_ps(1.0f), _mm_mul_ps(_mm_set1_ps(s.sizeGrowth), life));
+    _mm_storeu_ps(f.size + i, _mm_mul_ps(_mm_loadu_ps(f.startSize + i), growth));
+    const Tint4 tint = EvaluateKeys4(s.keys, s.keyCount, life);
+    const Tint4 c = Splat(s.startColor);
+    _mm_storeu_ps(f.r + i, _mm_mul_ps(c.r, tint.r));
+    _mm_storeu_ps(f.g + i, _mm_mul_ps(c.g, tint.g));
+    _mm_storeu_ps(f.b + i, _mm_mul_ps(c.b, tint.b));
+    _mm_storeu_ps(f.a + i, _mm_mul_ps(c.a, tint.a));
+}
+
+#endif
+
+}  // namespace
+
+void ParticleEffect::MoveAndTint(float dt) {
+    FrameStep s{};
+    s.dt = dt;
+    s.drifts = mShape.orbitSpeed != 0 || mShape.inwardSpeed != 0;
+    if (s.drifts) {
+        const Transform& t = Object().GetTransform();
+        s.centre = t.Position();
+        const float scaleX = t.LossyScale().x;
+        const float mirror = scaleX < 0 ? -1.0f : 1.0f;
+        // The same turn a cube pulled by a hole makes, so the swirl and the cubes go one way.
+        s.turn = Quat::AngleAxis(mShape.orbitSpeed * mirror * dt, Vec3::Up());
+        s.inward = mShape.inwardSpeed * std::fabs(scaleX) * dt;
+    }
+    s.sizeGrowth = mMain.endSizeScale - 1.0f;
+    s.startColor = mMain.startColor;
+    s.keys = mColorOverLifetime.Keys().data();
+    s.keyCount = mColorOverLifetime.Keys().size();
+    const FieldPointers f{FieldData(kPosX), FieldData(kPosY),     FieldData(kPosZ),  FieldData(kVelX),
+                          FieldData(kVelY), FieldData(kVelZ),     FieldData(kAge),   FieldData(kLifetime),
+                          FieldData(kSize), FieldData(kStartSize), FieldData(kRed),   FieldData(kGreen),
+                          FieldData(kBlue), FieldData(kAlpha)};
+    const size_t alive = static_cast<size_t>(mAliveCount);
+#if defined(__SSE2__)
+    for (size_t i = 0; i < alive; i += 4) StepFour(s, f, i);
+#else
+    for (size_t i = 0; i < alive; ++i) StepOne(s, f, i);
+#endif
 }
 
 void ParticleEffect::Simulate(float seconds) {

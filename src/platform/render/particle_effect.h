@@ -119,7 +119,8 @@ public:
     float PlaybackTime() const { return mPlaybackTime; }
 
     int AliveCount() const { return mAliveCount; }
-    const Particle& GetParticle(int index) const { return mParticles[static_cast<size_t>(index)]; }
+    // A copy of alive particle `index` (0 .. AliveCount() - 1).
+    Particle GetParticle(int index) const;
 
     // Advances by `seconds` of game time (scaled by the simulation speed). Update calls this
     // with the world's delta; tools may call it directly.
@@ -134,13 +135,24 @@ private:
     float NextUnit();  // [0, 1)
     Vec3 RandomDirection();
     void AgeParticles(float dt);
+    void MoveAndTint(float dt);  // the alive particles' position, size and colour after `dt`
     void EmitOverTime(float dt);
+    void Reserve(int capacity);
+
+    // Particles are stored a field at a time (one array per field, each mStride long), so a
+    // frame walks them in long runs and four at once where the processor allows.
+    enum Field : int { kPosX, kPosY, kPosZ, kVelX, kVelY, kVelZ, kAge, kLifetime, kSize, kStartSize,
+                       kRed, kGreen, kBlue, kAlpha, kFieldCount };
+    float* FieldData(Field field) { return mFields.data() + static_cast<size_t>(field) * mStride; }
+    const float* FieldData(Field field) const { return mFields.data() + static_cast<size_t>(field) * mStride; }
 
     ParticleMain mMain;
     ParticleEmission mEmission;
     ParticleShape mShape;
     ColorGradient mColorOverLifetime;
-    std::vector<Particle> mParticles;  // sized to maxParticles; the first mAliveCount are alive
+    std::vector<float> mFields;  // kFieldCount arrays of mStride; the first mAliveCount are alive
+    size_t mStride = 0;          // maxParticles rounded up to a multiple of four
+    int mCapacity = 0;           // maxParticles when the arrays were last sized
     int mAliveCount = 0;
     bool mPlaying = false;
     bool mCycleOver = false;

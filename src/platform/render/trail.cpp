@@ -1,5 +1,7 @@
 #include "platform/render/trail.h"
 
+#include <algorithm>
+
 #include "platform/render/enabled_list.h"
 #include "platform/transform.h"
 #include "platform/world.h"
@@ -18,12 +20,13 @@ EnabledList<Trail>& RibbonTrails() {
 Trail::Trail(const Trail& other)
     : Component(other),
       mEmitting(other.mEmitting),
+      mOldest(other.mOldest),
+      mCount(other.mCount),
       mLifetime(other.mLifetime),
       mWidth(other.mWidth),
       mColor(other.mColor),
-      mPoints(other.mPoints),
-      mOldest(other.mOldest),
-      mCount(other.mCount) {}
+      mAges(other.mAges),
+      mPositions(other.mPositions) {}
 
 Trail::~Trail() { RibbonTrails().Remove(mListSlot); }
 
@@ -44,23 +47,34 @@ void Trail::Clear() {
     Relist();
 }
 
+void Trail::SetEmitting(bool emitting) {
+    mEmitting = emitting;
+    SetLateUpdateQuiet(!mEmitting && mCount == 0);
+}
+
 void Trail::Relist() {
     if (mLive && mCount >= 2) {
         RibbonTrails().Add(this, mListSlot);
     } else {
         RibbonTrails().Remove(mListSlot);
     }
+    SetLateUpdateQuiet(!mEmitting && mCount == 0);
 }
 
-const TrailPoint& Trail::Point(int index) const {
-    return mPoints[static_cast<size_t>((mOldest + index) % kMaxPoints)];
+TrailPoint Trail::Point(int index) const {
+    const size_t slot = static_cast<size_t>((mOldest + index) & kRingMask);
+    return {mPositions[slot], mAges[slot]};
 }
 
 void Trail::Advance(float seconds, Vec3 position) {
-    for (int i = 0; i < mCount; ++i) mPoints[static_cast<size_t>((mOldest + i) % kMaxPoints)].age += seconds;
+    // The live points are at most two runs of the ring: up to its end, then from its start.
+    const int firstRun = std::min(mCount, kMaxPoints - mOldest);
+    float* ages = mAges.data();
+    for (int i = mOldest; i < mOldest + firstRun; ++i) ages[i] += seconds;
+    for (int i = 0; i < mCount - firstRun; ++i) ages[i] += seconds;
     // Ages rise towards the oldest end, so expired points are all at the front.
-    while (mCount > 0 && mPoints[static_cast<size_t>(mOldest)].age >= mLifetime) {
-        mOldest = (mOldest + 1) % kMaxPoints;
+    while (mCount > 0 && mAges[static_cast<size_t>(mOldest)] >= mLifetime) {
+        mOldest = (mOldest + 1) & kRingMask;
         --mCount;
     }
     if (!mEmitting) {
@@ -68,17 +82,18 @@ void Trail::Advance(float seconds, Vec3 position) {
         return;
     }
     if (mCount == kMaxPoints) {
-        mOldest = (mOldest + 1) % kMaxPoints;
+        mOldest = (mOldest + 1) & kRingMask;
         --mCount;
     }
-    mPoints[static_cast<size_t>((mOldest + mCount) % kMaxPoints)] = {position, 0};
+    const size_t slot = static_cast<size_t>((mOldest + mCount) & kRingMask);
+    mPositions[slot] = position;
+    mAges[slot] = 0;
     ++mCount;
     Relist();
 }
 
 void Trail::LateUpdate() {
-    // Most trails are off with nothing left to fade (cubes riding in a picture): skip the
-    // world-position lookup for them.
+    // The world skips a quiet trail; the check keeps any other caller harmless.
     if (!mEmitting && mCount == 0) return;
     Advance(GetWorld().GetTime().deltaTime, GetTransform().Position());
 }

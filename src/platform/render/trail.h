@@ -5,6 +5,9 @@
 // of kMaxPoints, so a trail never allocates; when the ring is full the oldest point goes first.
 // A trail starts empty each time its object becomes active, so a pooled object that reappears
 // elsewhere draws no streak from its old place.
+//
+// A trail that is off and has nothing left to fade asks the world to skip its LateUpdate until
+// it is switched on again: thousands of idle trails then cost nothing per frame.
 #pragma once
 
 #include <array>
@@ -23,7 +26,8 @@ struct TrailPoint {
 class Trail final : public Component {
     PM_COMPONENT(Trail)
 public:
-    static constexpr int kMaxPoints = 256;  // about four seconds at 60 frames per second
+    // About a second at 60 frames per second; a power of two, so ring indices are a mask.
+    static constexpr int kMaxPoints = 64;
 
     Trail() = default;
     // The copy is a new trail: it lists itself when it is enabled.
@@ -37,7 +41,7 @@ public:
 
     // While off, no new points are recorded; existing ones still age out.
     bool IsEmitting() const { return mEmitting; }
-    void SetEmitting(bool emitting) { mEmitting = emitting; }
+    void SetEmitting(bool emitting);
     // Seconds a point lives. Default 1.
     float Lifetime() const { return mLifetime; }
     void SetLifetime(float seconds) { mLifetime = seconds; }
@@ -50,7 +54,7 @@ public:
     void Clear();
     int PointCount() const { return mCount; }
     // Index 0 is the oldest point, PointCount() - 1 the newest.
-    const TrailPoint& Point(int index) const;
+    TrailPoint Point(int index) const;
 
     // Ages the points by `seconds`, drops expired ones, and records `position` when emitting.
     // LateUpdate calls this with the world's delta and the object's position.
@@ -62,17 +66,23 @@ protected:
     void LateUpdate() override;
 
 private:
+    static constexpr int kRingMask = kMaxPoints - 1;
+    static_assert((kMaxPoints & kRingMask) == 0, "the ring size is a power of two");
+
+    void Relist();  // joins or leaves the ribbon list, and goes quiet or wakes, as the state says
+
+    // What every LateUpdate reads sits together at the front; the points follow, ages apart
+    // from positions because a frame ages every point but writes only one position.
     bool mEmitting = true;
+    bool mLive = false;  // between OnEnable and OnDisable
+    int mOldest = 0;     // ring index of Point(0)
+    int mCount = 0;
     float mLifetime = 1;
+    int mListSlot = -1;  // index in the ribbon list; -1 = not listed
     float mWidth = 0.1f;
     Color mColor = Color::White();
-    std::array<TrailPoint, kMaxPoints> mPoints{};
-    int mOldest = 0;  // ring index of Point(0)
-    int mCount = 0;
-    void Relist();  // joins or leaves the ribbon list as the point count and state say
-
-    int mListSlot = -1;  // index in the ribbon list; -1 = not listed
-    bool mLive = false;  // between OnEnable and OnDisable
+    std::array<float, kMaxPoints> mAges{};  // seconds since recorded
+    std::array<Vec3, kMaxPoints> mPositions{};
 };
 
 }  // namespace pm

@@ -1,0 +1,113 @@
+// A component can ask to be skipped in LateUpdate for a while: it keeps its place in the order,
+// wakes at once (also in the middle of the walk), and its Update goes on as before. Trails use it
+// while they are off and empty.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/render/trail.h"
+#include "platform/world.h"
+
+using namespace pm;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class Sleeper : public Component {
+    PM_COMPONENT(Sleeper)
+public:
+    Sleeper(std::string name, std::vector<std::string>& log) : mName(std::move(name)), mLog(&log) {}
+    void Quiet(bool quiet) { SetLateUpdateQuiet(quiet); }
+    Sleeper* wakeInLate = nullptr;  // woken by this one's LateUpdate
+    bool quietAfterLate = false;    // goes quiet in its own LateUpdate
+
+protected:
+    void Update() override { mLog->push_back(mName + ".Update"); }
+    void LateUpdate() override {
+        mLog->push_back(mName + ".Late");
+        if (wakeInLate) wakeInLate->Quiet(false);
+        if (quietAfterLate) Quiet(true);
+    }
+
+private:
+    std::string mName;
+    std::vector<std::string>* mLog;
+};
+
+}  // namespace
+
+TEST(LateUpdateQuiet, SkipsOnlyLateUpdateKeepsTheOrderAndWakesMidWalk) {
+    World world;
+    std::vector<std::string> log;
+    GameObject& o = world.CreateObject("o");
+    auto& a = o.AddComponent<Sleeper>("a", log);
+    auto& b = o.AddComponent<Sleeper>("b", log);
+    auto& c = o.AddComponent<Sleeper>("c", log);
+    world.Step(kFrame);  // starts
+
+    log.clear();
+    b.Quiet(true);
+    world.Step(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "a.Late", "c.Late"}));
+
+    // Woken by a component before it in the walk: runs this same frame, in its own place.
+    log.clear();
+    a.wakeInLate = &b;
+    b.quietAfterLate = true;
+    world.Step(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "a.Late", "b.Late", "c.Late"}));
+
+    // Quiet from its own LateUpdate on; woken by a later one, it waits for the next frame.
+    log.clear();
+    a.wakeInLate = nullptr;
+    c.wakeInLate = &b;
+    b.quietAfterLate = false;
+    world.Step(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "a.Late", "c.Late"}));
+    log.clear();
+    world.Step(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "a.Late", "b.Late", "c.Late"}));
+
+    // Disabled while quiet and enabled again: still quiet, still in its place.
+    log.clear();
+    c.wakeInLate = nullptr;
+    b.Quiet(true);
+    b.SetEnabled(false);
+    b.SetEnabled(true);
+    world.Step(kFrame);
+    b.Quiet(false);
+    world.Step(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "a.Late", "c.Late",  //
+                                             "a.Update", "b.Update", "c.Update", "a.Late", "b.Late", "c.Late"}));
+}
+
+TEST(LateUpdateQuiet, TrailSleepsWhileOffAndEmptyAndRecordsAgainWhenSwitchedOn) {
+    World world;
+    GameObject& o = world.CreateObject("cube");
+    Trail& trail = o.AddComponent<Trail>();
+    trail.SetLifetime(0.05f);
+    world.Step(kFrame);
+    world.Step(kFrame);
+    ASSERT_EQ(trail.PointCount(), 2);
+
+    trail.SetEmitting(false);
+    EXPECT_FALSE(trail.IsLateUpdateQuiet()) << "points left to fade";
+    for (int i = 0; i < 5; ++i) world.Step(kFrame);
+    EXPECT_EQ(trail.PointCount(), 0);
+    EXPECT_TRUE(trail.IsLateUpdateQuiet());
+
+    // A template's copy carries the state; switching on wakes it before the next LateUpdate.
+    GameObject& original = world.CreateTemplate("cube");
+    original.AddComponent<Trail>().SetEmitting(false);
+    Trail& copy = *world.Instantiate(original).GetComponent<Trail>();
+    world.Step(kFrame);
+    EXPECT_TRUE(copy.IsLateUpdateQuiet());
+    copy.SetEmitting(true);
+    trail.SetEmitting(true);
+    world.Step(kFrame);
+    EXPECT_EQ(copy.PointCount(), 1);
+    EXPECT_EQ(trail.PointCount(), 1);
+    EXPECT_FALSE(trail.IsLateUpdateQuiet());
+}
