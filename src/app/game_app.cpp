@@ -2,6 +2,7 @@
 
 #include "ads/ads_manager.h"
 #include "platform/file_system.h"
+#include "platform/heap.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "scene/scenes.h"
@@ -16,6 +17,7 @@ std::filesystem::path DefaultAssetsDirectory() {
 
 GameApp::GameApp(AppConfig config, std::unique_ptr<AudioService> audio)
     : mConfig(std::move(config)), mAudio(audio ? std::move(audio) : std::make_unique<AudioService>()) {
+    PrepareHeapForManyObjects();
     if (mConfig.remoteConfig.empty()) mConfig.remoteConfig = mConfig.dataDir / "remote_config.json";
     if (mConfig.assetsDir.empty()) mConfig.assetsDir = DefaultAssetsDirectory();
     DefaultRandom().Seed(mConfig.seed);

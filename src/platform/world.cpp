@@ -198,16 +198,26 @@ void World::ForEachRunning(Phase phase, Fn fn) {
     auto& list = mPhaseLists[static_cast<size_t>(phase)];
     const auto& running = mPhaseRunning[static_cast<size_t>(phase)];
     const size_t count = list.size();
-    // Running components are scattered over the heap (hundreds of trails late in the game):
-    // ask for a component some entries ahead, and for the transform of a nearer one (its
-    // component is in cache by then), so both arrive before their turn.
-    constexpr size_t kComponentAhead = 16, kTransformAhead = 8;
+    // Running components are scattered over the heap (hundreds of trails late in the game),
+    // and often sparse in the list. The ones running now are noted first; the walk asks for a
+    // component some running entries ahead and for the transform of a nearer one (its
+    // component has arrived by then). The note is only a hint: the walk itself reads the flags
+    // live, so a component switched on or off meanwhile is treated as before.
+    auto& ahead = mRunningAhead;
+    ahead.clear();
     for (size_t i = 0; i < count; ++i) {
-        if (i + kComponentAhead < count && running[i + kComponentAhead]) PrefetchRead(list[i + kComponentAhead]);
-        if (i + kTransformAhead < count && running[i + kTransformAhead]) {
-            if (const Component* ahead = list[i + kTransformAhead]) PrefetchRead(ahead->mTransform);
-        }
+        if (running[i]) ahead.push_back(static_cast<uint32_t>(i));
+    }
+    constexpr size_t kComponentAhead = 8, kTransformAhead = 4;
+    for (size_t k = 0; k < std::min(kComponentAhead, ahead.size()); ++k) PrefetchRead(list[ahead[k]]);
+    size_t next = 0;  // first noted entry not walked yet
+    for (size_t i = 0; i < count; ++i) {
         if (!running[i]) continue;
+        while (next < ahead.size() && ahead[next] <= i) ++next;
+        if (next + kComponentAhead < ahead.size()) PrefetchRead(list[ahead[next + kComponentAhead]]);
+        if (next + kTransformAhead < ahead.size()) {
+            if (const Component* soon = list[ahead[next + kTransformAhead]]) PrefetchRead(soon->mTransform);
+        }
         Component* c = list[i];
         if (!c || !c->mLiveEnabled || !c->mStarted) continue;
         fn(*c);

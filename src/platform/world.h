@@ -180,6 +180,7 @@ private:
     // Per list entry: 1 while the component is live-enabled and started. The walk reads these
     // bytes and touches only the components that run (thousands of idle trails stay cold).
     std::array<std::vector<uint8_t>, 3> mPhaseRunning;
+    std::vector<uint32_t> mRunningAhead;  // scratch of ForEachRunning: entries running at its start
     // Removed entries not yet compacted away. Walks skip them, so compaction waits until they
     // are a fair share of the lists instead of rewriting thousands of entries every frame.
     size_t mComponentHoles = 0;
