@@ -217,6 +217,12 @@ int PhysicsScene::GroupOfParent(const Transform* parent) {
         if (g < 0) break;
         if (mGroups[static_cast<size_t>(g)].parent == parent) return g;
     }
+    const int index = OpenGroup(parent, /*loose=*/false);
+    RebuildGroupTable();
+    return index;
+}
+
+int PhysicsScene::OpenGroup(const Transform* parent, bool loose) {
     int index;
     if (!mFreeGroups.empty()) {
         index = mFreeGroups.back();
@@ -228,26 +234,15 @@ int PhysicsScene::GroupOfParent(const Transform* parent) {
     Group& group = mGroups[static_cast<size_t>(index)];
     group.parent = parent;
     group.live = true;
-    group.loose = false;
+    group.loose = loose;
     group.localBoundsStale = true;
-    RebuildGroupTable();
     return index;
 }
 
 int PhysicsScene::LooseGroup() {
     if (mLooseGroup < 0) {
-        int index;
-        if (!mFreeGroups.empty()) {
-            index = mFreeGroups.back();
-            mFreeGroups.pop_back();
-        } else {
-            index = static_cast<int>(mGroups.size());
-            mGroups.emplace_back();
-        }
+        const int index = OpenGroup(nullptr, /*loose=*/true);
         Group& group = mGroups[static_cast<size_t>(index)];
-        group.parent = nullptr;
-        group.live = true;
-        group.loose = true;
         // Bodies added during a pass are tested one by one (mLateSlots); the step after
         // works the group out properly.
         group.positionsDone = true;

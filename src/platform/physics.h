@@ -163,6 +163,7 @@ private:
     };
     int GroupOfParent(const Transform* parent);  // finds or opens the group
     int LooseGroup();
+    int OpenGroup(const Transform* parent, bool loose);  // a free or new index, live
     void JoinGroup(size_t slot, int group);
     void LeaveGroup(size_t slot);
     void RebuildGroupTable();

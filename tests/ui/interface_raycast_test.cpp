@@ -37,16 +37,6 @@ void ExpectWalkMatchesScreenRect(GameObject& object, const UiLayoutFrame& parent
     }
 }
 
-bool TakesHits(const GameObject& object) {
-    for (const auto& c : object.Components()) {
-        if (auto* image = dynamic_cast<const Image*>(c.get())) {
-            if (image->RaycastTarget() && image->IsActiveAndEnabled()) return true;
-        } else if (auto* label = dynamic_cast<const TextLabel*>(c.get())) {
-            if (label->RaycastTarget() && label->IsActiveAndEnabled()) return true;
-        }
-    }
-    return false;
-}
 
 // The raycast as the event system's header states it, each element laid out from the root.
 GameObject* ReferenceHit(GameObject& object, Vec2 point, const ScreenInfo& screen) {
@@ -56,7 +46,7 @@ GameObject* ReferenceHit(GameObject& object, Vec2 point, const ScreenInfo& scree
         if (GameObject* hit = ReferenceHit((*it)->Object(), point, screen)) return hit;
     }
     const auto* rect = object.GetComponent<RectTransform>();
-    if (!TakesHits(object) || !rect || !rect->ScreenRect(screen).Contains(point)) return nullptr;
+    if (!IsRaycastTarget(object) || !rect || !rect->ScreenRect(screen).Contains(point)) return nullptr;
     return CanvasGroup::BlocksRaycastsAt(object) ? &object : nullptr;
 }
 

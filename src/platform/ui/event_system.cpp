@@ -20,18 +20,6 @@ std::vector<EventSystem*>& Registry() {
     return systems;
 }
 
-// Whether `object` itself takes hits (its rectangle is tested separately).
-bool IsRaycastTarget(const GameObject& object) {
-    for (const auto& c : object.Components()) {
-        if (auto* image = dynamic_cast<const Image*>(c.get())) {
-            if (image->RaycastTarget() && image->IsActiveAndEnabled()) return true;
-        } else if (auto* label = dynamic_cast<const TextLabel*>(c.get())) {
-            if (label->RaycastTarget() && label->IsActiveAndEnabled()) return true;
-        }
-    }
-    return false;
-}
-
 // What one raycast holds fixed while it walks a canvas.
 struct RaycastWalk {
     Vec2 point;
@@ -86,6 +74,17 @@ void Dispatch(GameObject& object, Call call) {
 }
 
 }  // namespace
+
+bool IsRaycastTarget(const GameObject& object) {
+    for (const auto& c : object.Components()) {
+        if (auto* image = dynamic_cast<const Image*>(c.get())) {
+            if (image->RaycastTarget() && image->IsActiveAndEnabled()) return true;
+        } else if (auto* label = dynamic_cast<const TextLabel*>(c.get())) {
+            if (label->RaycastTarget() && label->IsActiveAndEnabled()) return true;
+        }
+    }
+    return false;
+}
 
 EventSystem::EventSystem(const EventSystem& other)
     : Component(other), mDragThreshold(other.mDragThreshold) {}

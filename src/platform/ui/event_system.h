@@ -31,7 +31,12 @@
 namespace pm {
 
 class Canvas;
+class GameObject;
 class World;
+
+// Whether `object` itself takes hits: an active, enabled image or label on it is a raycast
+// target (its rectangle is tested separately).
+bool IsRaycastTarget(const GameObject& object);
 
 class EventSystem final : public Component {
     PM_COMPONENT(EventSystem)
