@@ -103,6 +103,7 @@ private:
     friend class GameObject;
     friend class World;
     friend class PhysicsScene;
+    friend class RoutineScheduler;
 
     void SetOwner(GameObject& owner);
 
@@ -117,6 +118,7 @@ private:
     bool mDestroyed = false;    // destruction is pending or done
     bool mLateUpdateQuiet = false;  // see SetLateUpdateQuiet
     int mPhaseIndex[3] = {-1, -1, -1};  // slot in the world's fixed / update / late lists
+    int mRoutineCount = 0;  // its routines not yet ended (kept by the RoutineScheduler)
 };
 
 // A hook is overridden when the nearest declaration of it is not Component's own.

@@ -62,6 +62,7 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine routine, int64_t fra
     e.id = RoutineId{++mNextId == 0 ? ++mNextId : mNextId};
     e.waitFrame = frame;
     mEntries.push_back(e);
+    ++owner.mRoutineCount;
     // The first step runs now, up to the first wait; it may stop itself or its owner.
     size_t index = mEntries.size() - 1;
     RoutineId outer = mRunning;
@@ -87,6 +88,7 @@ void RoutineScheduler::Kill(Entry& e) {
     e.handle.destroy();
     e.handle = {};
     ++mDeadCount;
+    if (e.ownerId.IsAlive()) --e.owner->mRoutineCount;
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
@@ -100,6 +102,7 @@ void RoutineScheduler::Stop(RoutineId id) {
 }
 
 void RoutineScheduler::StopAllOf(const Component& owner) {
+    if (owner.mRoutineCount == 0) return;  // parked cubes and the like: nothing to look for
     for (Entry& e : mEntries) {
         if (e.owner == &owner && e.handle) Kill(e);
     }
