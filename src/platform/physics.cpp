@@ -201,7 +201,14 @@ size_t HashParent(const Transform* parent, size_t mask) {
     return static_cast<size_t>(((bits >> 4) * 0x9E3779B97F4A7C15ull) >> 40) & mask;
 }
 
+// An empty box: the first point grown into it becomes the box.
 constexpr float kInfinity = 3.4e38f;
+constexpr Vec3 kEmptyLo{kInfinity, kInfinity, kInfinity}, kEmptyHi{-kInfinity, -kInfinity, -kInfinity};
+
+void GrowBox(Vec3& lo, Vec3& hi, Vec3 p) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+}
 
 // Rounding never moves a computed position by more than this (relative to the magnitudes
 // involved) outside the bounds worked out for it; bounds are widened by it to stay safe.
@@ -246,8 +253,8 @@ int PhysicsScene::LooseGroup() {
         // Bodies added during a pass are tested one by one (mLateSlots); the step after
         // works the group out properly.
         group.positionsDone = true;
-        group.lo = {kInfinity, kInfinity, kInfinity};
-        group.hi = {-kInfinity, -kInfinity, -kInfinity};
+        group.lo = kEmptyLo;
+        group.hi = kEmptyHi;
         mLooseGroup = index;
     }
     return mLooseGroup;
@@ -334,12 +341,11 @@ void PhysicsScene::RefreshGroupFrame(Group& g) {
     }
     if (g.localBoundsStale) {
         g.localBoundsStale = false;
-        Vec3 lo{kInfinity, kInfinity, kInfinity}, hi{-kInfinity, -kInfinity, -kInfinity};
+        Vec3 lo = kEmptyLo, hi = kEmptyHi;
         float reach = 0;
         for (int m = g.head; m >= 0; m = mSlotNext[static_cast<size_t>(m)]) {
             const CachedPose& c = mCachedPose[static_cast<size_t>(m)];
-            lo = {std::min(lo.x, c.local.x), std::min(lo.y, c.local.y), std::min(lo.z, c.local.z)};
-            hi = {std::max(hi.x, c.local.x), std::max(hi.y, c.local.y), std::max(hi.z, c.local.z)};
+            GrowBox(lo, hi, c.local);
             reach = std::max(reach, std::fabs(c.radius) * std::max({std::fabs(c.localScale.x), std::fabs(c.localScale.y),
                                                                      std::fabs(c.localScale.z)}));
         }
@@ -367,7 +373,7 @@ void PhysicsScene::ComputeGroupPositions(Group& g) {
     if (g.positionsDone) return;
     g.positionsDone = true;
     if (g.loose) {
-        Vec3 lo{kInfinity, kInfinity, kInfinity}, hi{-kInfinity, -kInfinity, -kInfinity};
+        Vec3 lo = kEmptyLo, hi = kEmptyHi;
         float maxRadius = 0;
         for (int m = g.head; m >= 0; m = mSlotNext[static_cast<size_t>(m)]) {
             const auto s = static_cast<size_t>(m);
@@ -378,8 +384,7 @@ void PhysicsScene::ComputeGroupPositions(Group& g) {
             mZ[s] = p.z;
             mRadius[s] = b->WorldBoundingRadius();
             mTagBits[s] = TagBit(b->Object().TagValue());
-            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+            GrowBox(lo, hi, p);
             maxRadius = std::max(maxRadius, mRadius[s]);
         }
         g.lo = lo;

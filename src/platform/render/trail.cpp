@@ -49,7 +49,7 @@ void Trail::Clear() {
 
 void Trail::SetEmitting(bool emitting) {
     mEmitting = emitting;
-    SetLateUpdateQuiet(!mEmitting && mCount == 0);
+    Relist();
 }
 
 void Trail::Relist() {
@@ -58,7 +58,7 @@ void Trail::Relist() {
     } else {
         RibbonTrails().Remove(mListSlot);
     }
-    SetLateUpdateQuiet(!mEmitting && mCount == 0);
+    SetLateUpdateQuiet(Idle());
 }
 
 TrailPoint Trail::Point(int index) const {
@@ -94,7 +94,7 @@ void Trail::Advance(float seconds, Vec3 position) {
 
 void Trail::LateUpdate() {
     // The world skips a quiet trail; the check keeps any other caller harmless.
-    if (!mEmitting && mCount == 0) return;
+    if (Idle()) return;
     Advance(GetWorld().GetTime().deltaTime, GetTransform().Position());
 }
 
