@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/tween.h"
+#include "platform/animation/tween.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Frame costs of the engine on late-game loads.
 #include <benchmark/benchmark.h>
 
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "support/busy_world.h"
 
 namespace {

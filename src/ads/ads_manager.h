@@ -17,10 +17,10 @@
 #include <string_view>
 
 #include "core/custom_behaviour.h"
-#include "platform/ads_service.h"
-#include "platform/event.h"
-#include "platform/tween.h"
-#include "platform/weak.h"
+#include "platform/services/ads_service.h"
+#include "platform/world/event.h"
+#include "platform/animation/tween.h"
+#include "platform/world/weak.h"
 
 namespace pm {
 

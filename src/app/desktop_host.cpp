@@ -9,13 +9,13 @@
 #include "app/game_app.h"
 #include "app/headless_host.h"
 #include "app/sim_player.h"
-#include "platform/audio_sdl.h"
-#include "platform/file_system.h"
-#include "platform/log.h"
-#include "platform/ads_service.h"
+#include "platform/services/audio_sdl.h"
+#include "platform/services/file_system.h"
+#include "platform/base/log.h"
+#include "platform/services/ads_service.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/screen_overlay.h"
-#include "platform/window_sdl.h"
+#include "platform/services/window_sdl.h"
 
 namespace pm {
 

@@ -7,15 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads_service.h"
-#include "platform/audio.h"
-#include "platform/debug_console.h"
-#include "platform/haptics.h"
-#include "platform/input.h"
-#include "platform/key_value_store.h"
-#include "platform/remote_config_service.h"
-#include "platform/scene_service.h"
-#include "platform/world.h"
+#include "platform/services/ads_service.h"
+#include "platform/services/audio.h"
+#include "platform/services/debug_console.h"
+#include "platform/services/haptics.h"
+#include "platform/services/input.h"
+#include "platform/services/key_value_store.h"
+#include "platform/services/remote_config_service.h"
+#include "platform/world/scene_service.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

@@ -16,7 +16,7 @@
 #include "holes/hole.h"
 #include "holes/hole_manager.h"
 #include "pixels/pixel_object_manager.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "progress/player_manager.h"
 #include "ui/hud_panel.h"
 #include "ui/incremental_panel.h"
@@ -24,10 +24,10 @@
 #include "ui/panels.h"
 #include "ui/ui_manager.h"
 #include "upgrades/incremental_manager.h"
-#include "platform/ads_service.h"
-#include "platform/file_system.h"
+#include "platform/services/ads_service.h"
+#include "platform/services/file_system.h"
 #include "platform/ui/text_label.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace pm {
 

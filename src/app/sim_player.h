@@ -10,8 +10,8 @@
 #include <deque>
 #include <string_view>
 
-#include "platform/math.h"
-#include "platform/weak.h"
+#include "platform/base/math.h"
+#include "platform/world/weak.h"
 #include "upgrades/incremental_type.h"
 
 namespace pm {

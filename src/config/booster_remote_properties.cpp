@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/json.h"
+#include "platform/base/json.h"
 
 namespace pm {
 

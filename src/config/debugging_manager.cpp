@@ -2,9 +2,9 @@
 
 #include "config/remote_config_manager.h"
 #include "core/game_manager.h"
-#include "platform/debug_console.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/services/debug_console.h"
+#include "platform/base/log.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

@@ -2,9 +2,9 @@
 
 #include <system_error>
 
-#include "platform/file_system.h"
-#include "platform/log.h"
-#include "platform/remote_config_service.h"
+#include "platform/services/file_system.h"
+#include "platform/base/log.h"
+#include "platform/services/remote_config_service.h"
 
 namespace pm::DefaultConfigValues {
 

@@ -4,10 +4,10 @@
 
 #include "config/default_config_values.h"
 #include "config/remote_config_keys.h"
-#include "platform/log.h"
-#include "platform/number_format.h"
-#include "platform/remote_config_service.h"
-#include "platform/world.h"
+#include "platform/base/log.h"
+#include "platform/base/number_format.h"
+#include "platform/services/remote_config_service.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

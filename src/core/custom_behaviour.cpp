@@ -1,15 +1,15 @@
 #include "core/custom_behaviour.h"
 
-#include "platform/animator.h"
-#include "platform/audio_source.h"
-#include "platform/physics.h"
+#include "platform/animation/animator.h"
+#include "platform/services/audio_source.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
-#include "platform/world.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

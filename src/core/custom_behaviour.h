@@ -9,9 +9,9 @@
 // any-collider accessor fetches again in that case. Copies of a template start with empty slots.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/weak.h"
+#include "platform/world/component.h"
+#include "platform/world/game_object.h"
+#include "platform/world/weak.h"
 
 namespace pm {
 

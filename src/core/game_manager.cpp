@@ -18,8 +18,8 @@
 #include "ui/ui_manager.h"
 #include "upgrades/incremental_manager.h"
 
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/base/log.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

@@ -9,7 +9,7 @@
 #include "core/custom_behaviour.h"
 #include <vector>
 
-#include "platform/event.h"
+#include "platform/world/event.h"
 
 namespace pm {
 

@@ -1,7 +1,7 @@
 #include "core/game_options.h"
 
 #include "input/game_mechanic.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace pm {
 

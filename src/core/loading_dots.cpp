@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/text_label.h"
-#include "platform/world.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

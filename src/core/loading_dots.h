@@ -6,7 +6,7 @@
 //   dots.Kill();   // when the owner goes; the tween also stops by itself with the label
 #pragma once
 
-#include "platform/tween.h"
+#include "platform/animation/tween.h"
 
 namespace pm {
 

@@ -2,7 +2,7 @@
 
 #include "core/constants.h"
 #include "core/player.h"
-#include "platform/animator.h"
+#include "platform/animation/animator.h"
 
 namespace pm {
 

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "platform/clone_map.h"
-#include "platform/log.h"
-#include "platform/scene_service.h"
+#include "platform/world/clone_map.h"
+#include "platform/base/log.h"
+#include "platform/world/scene_service.h"
 #include "platform/ui/image.h"
-#include "platform/world.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

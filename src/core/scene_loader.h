@@ -4,8 +4,8 @@
 // device loads.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/weak.h"
+#include "platform/world/component.h"
+#include "platform/world/weak.h"
 
 namespace pm {
 

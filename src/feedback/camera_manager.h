@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "core/custom_behaviour.h"
-#include "platform/math.h"
-#include "platform/routine.h"
-#include "platform/tween.h"
-#include "platform/weak.h"
+#include "platform/base/math.h"
+#include "platform/world/routine.h"
+#include "platform/animation/tween.h"
+#include "platform/world/weak.h"
 #include "upgrades/incremental_type.h"
 
 namespace pm {

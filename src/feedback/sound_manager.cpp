@@ -1,11 +1,11 @@
 #include "feedback/sound_manager.h"
 
 #include "core/constants.h"
-#include "platform/audio_source.h"
-#include "platform/clone_map.h"
-#include "platform/key_value_store.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/services/audio_source.h"
+#include "platform/world/clone_map.h"
+#include "platform/services/key_value_store.h"
+#include "platform/base/log.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

@@ -1,10 +1,10 @@
 #include "feedback/vibrations_manager.h"
 
 #include "core/constants.h"
-#include "platform/key_value_store.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/world.h"
+#include "platform/services/key_value_store.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

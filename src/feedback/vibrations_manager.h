@@ -7,8 +7,8 @@
 #pragma once
 
 #include "core/custom_behaviour.h"
-#include "platform/haptics.h"
-#include "platform/routine.h"
+#include "platform/services/haptics.h"
+#include "platform/world/routine.h"
 
 namespace pm {
 

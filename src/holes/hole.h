@@ -15,9 +15,9 @@
 #include "core/custom_behaviour.h"
 #include "holes/hole_positions.h"
 #include "holes/vacuum_set.h"
-#include "platform/math.h"
-#include "platform/tween.h"
-#include "platform/weak.h"
+#include "platform/base/math.h"
+#include "platform/animation/tween.h"
+#include "platform/world/weak.h"
 #include "upgrades/incremental_type.h"
 
 namespace pm {

@@ -4,8 +4,8 @@
 #include "holes/hole.h"
 #include "holes/hole_manager.h"
 #include "levels/level_manager.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/base/log.h"
+#include "platform/world/world.h"
 #include "progress/player_manager.h"
 #include "upgrades/incremental_manager.h"
 

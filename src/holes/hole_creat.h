@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/custom_behaviour.h"
-#include "platform/weak.h"
+#include "platform/world/weak.h"
 #include "progress/player_data.h"
 #include "upgrades/incremental_type.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/game_manager.h"
 #include "holes/hole.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "progress/player_manager.h"
 #include "upgrades/incremental_manager.h"
 

@@ -17,8 +17,8 @@
 #include "boosters/booster_type.h"
 #include "core/custom_behaviour.h"
 #include "holes/hole_positions.h"
-#include "platform/event.h"
-#include "platform/weak.h"
+#include "platform/world/event.h"
+#include "platform/world/weak.h"
 #include "progress/player_data.h"
 
 namespace pm {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/transform.h"
-#include "platform/weak.h"
+#include "platform/base/math.h"
+#include "platform/world/transform.h"
+#include "platform/world/weak.h"
 
 namespace pm {
 

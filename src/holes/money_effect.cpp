@@ -5,8 +5,8 @@
 #include "core/game_manager.h"
 #include "holes/hole.h"
 #include "holes/hole_manager.h"
-#include "platform/clone_map.h"
-#include "platform/tween_shortcuts.h"
+#include "platform/world/clone_map.h"
+#include "platform/animation/tween_shortcuts.h"
 #include "platform/ui/text_label.h"
 
 namespace pm {

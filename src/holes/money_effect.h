@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 #include "platform/render/mesh_renderer.h"
 #include "util/pool_object.h"
 

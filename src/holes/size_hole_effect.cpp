@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/tween_shortcuts.h"
+#include "platform/animation/tween_shortcuts.h"
 
 namespace pm {
 

@@ -7,7 +7,7 @@
 
 #include "core/custom_behaviour.h"
 #include "holes/hole_positions.h"
-#include "platform/clone_map.h"
+#include "platform/world/clone_map.h"
 #include "platform/render/particle_effect.h"
 
 namespace pm {

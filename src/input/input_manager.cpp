@@ -2,10 +2,10 @@
 
 #include "core/game_manager.h"
 #include "core/game_options.h"
-#include "platform/input.h"
+#include "platform/services/input.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/pointer_event.h"
-#include "platform/world.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

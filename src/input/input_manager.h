@@ -15,9 +15,9 @@
 #include <cstdint>
 
 #include "core/custom_behaviour.h"
-#include "platform/event.h"
-#include "platform/math.h"
-#include "platform/weak.h"
+#include "platform/world/event.h"
+#include "platform/base/math.h"
+#include "platform/world/weak.h"
 
 namespace pm {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "input/game_mechanic.h"
-#include "platform/math.h"
-#include "platform/weak.h"
+#include "platform/base/math.h"
+#include "platform/world/weak.h"
 
 namespace pm {
 

@@ -2,8 +2,8 @@
 
 #include "core/game_manager.h"
 #include "levels/level_content.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/base/log.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/custom_behaviour.h"
-#include "platform/weak.h"
+#include "platform/world/weak.h"
 
 namespace pm {
 

@@ -4,7 +4,7 @@
 #include "holes/hole.h"
 #include "holes/hole_creat.h"
 #include "pixels/pixels_object_creat.h"
-#include "platform/clone_map.h"
+#include "platform/world/clone_map.h"
 
 namespace pm {
 

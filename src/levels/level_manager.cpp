@@ -3,9 +3,9 @@
 #include "core/game_manager.h"
 #include "levels/level.h"
 #include "levels/level_content.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/world.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
+#include "platform/world/world.h"
 #include "progress/player_manager.h"
 #include "upgrades/incremental_manager.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/custom_behaviour.h"
-#include "platform/weak.h"
+#include "platform/world/weak.h"
 #include "upgrades/incremental_type.h"
 
 namespace pm {

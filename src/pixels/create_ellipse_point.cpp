@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/clone_map.h"
-#include "platform/world.h"
+#include "platform/world/clone_map.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

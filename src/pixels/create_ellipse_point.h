@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/custom_behaviour.h"
-#include "platform/math.h"
-#include "platform/path_component.h"
-#include "platform/weak.h"
+#include "platform/base/math.h"
+#include "platform/animation/path_component.h"
+#include "platform/world/weak.h"
 
 namespace pm {
 

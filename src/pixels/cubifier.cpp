@@ -4,8 +4,8 @@
 
 #include "pixels/pixel.h"
 #include "pixels/pixel_object.h"
-#include "platform/random.h"
-#include "platform/world.h"
+#include "platform/base/random.h"
+#include "platform/world/world.h"
 #include "util/pool_system.h"
 
 namespace pm {

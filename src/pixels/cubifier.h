@@ -3,7 +3,7 @@
 // Call it while the new object still stands at the world origin.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/world/component.h"
 #include "platform/render/mesh_renderer.h"
 #include "pixels/pixel_object_type.h"
 

@@ -4,8 +4,8 @@
 
 #include "pixels/pixel_object.h"
 #include "pixels/pixel_object_move.h"
-#include "platform/clone_map.h"
-#include "platform/world.h"
+#include "platform/world/clone_map.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

@@ -14,10 +14,10 @@
 
 #include <cstdint>
 
-#include "platform/bezier_path.h"
-#include "platform/component.h"
-#include "platform/path_component.h"
-#include "platform/weak.h"
+#include "platform/animation/bezier_path.h"
+#include "platform/world/component.h"
+#include "platform/animation/path_component.h"
+#include "platform/world/weak.h"
 
 namespace pm {
 

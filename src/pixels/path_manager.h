@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "core/custom_behaviour.h"
-#include "platform/path_component.h"
-#include "platform/weak.h"
+#include "platform/animation/path_component.h"
+#include "platform/world/weak.h"
 
 namespace pm {
 

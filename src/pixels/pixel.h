@@ -13,11 +13,11 @@
 #pragma once
 
 #include "core/custom_behaviour.h"
-#include "platform/easing.h"
-#include "platform/math.h"
+#include "platform/animation/easing.h"
+#include "platform/base/math.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/tween.h"
-#include "platform/weak.h"
+#include "platform/animation/tween.h"
+#include "platform/world/weak.h"
 #include "pixels/pixel_object_type.h"
 #include "util/pool_system.h"
 

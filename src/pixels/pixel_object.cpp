@@ -6,7 +6,7 @@
 #include "holes/hole_manager.h"
 #include "pixels/pixel.h"
 #include "pixels/pixel_object_move.h"
-#include "platform/world.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

@@ -6,8 +6,8 @@
 #include "core/game_manager.h"
 #include "holes/hole_manager.h"
 #include "pixels/pixel_object_move.h"
-#include "platform/input.h"
-#include "platform/world.h"
+#include "platform/services/input.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

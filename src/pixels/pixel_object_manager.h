@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "core/custom_behaviour.h"
-#include "platform/event.h"
-#include "platform/weak.h"
+#include "platform/world/event.h"
+#include "platform/world/weak.h"
 #include "pixels/pixel_object_type.h"
 
 namespace pm {

@@ -22,10 +22,10 @@
 
 #include "core/custom_behaviour.h"
 #include "pixels/path_manager.h"
-#include "platform/path_component.h"
+#include "platform/animation/path_component.h"
 #include "platform/render/particle_effect.h"
-#include "platform/tween.h"
-#include "platform/weak.h"
+#include "platform/animation/tween.h"
+#include "platform/world/weak.h"
 #include "util/pool_system.h"
 
 namespace pm {

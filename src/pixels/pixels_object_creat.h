@@ -13,7 +13,7 @@
 
 #include "core/custom_behaviour.h"
 #include "pixels/pixel_object_type.h"
-#include "platform/weak.h"
+#include "platform/world/weak.h"
 #include "upgrades/incremental_type.h"
 
 namespace pm {

@@ -3,10 +3,10 @@
 #include "config/remote_config_manager.h"
 #include "core/constants.h"
 #include "core/game_manager.h"
-#include "platform/file_system.h"
-#include "platform/key_value_store.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/services/file_system.h"
+#include "platform/services/key_value_store.h"
+#include "platform/base/log.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

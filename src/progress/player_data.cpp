@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "platform/json_writer.h"
+#include "platform/base/json_writer.h"
 
 #include "core/constants.h"
 

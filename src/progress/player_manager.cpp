@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/game_manager.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "progress/json_converter.h"
 #include "progress/money.h"
 

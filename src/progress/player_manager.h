@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "core/custom_behaviour.h"
-#include "platform/event.h"
-#include "platform/weak.h"
+#include "platform/world/event.h"
+#include "platform/world/weak.h"
 #include "progress/player_data.h"
 
 namespace pm {

@@ -2,12 +2,12 @@
 
 #include "core/game_manager.h"
 #include "feedback/camera_manager.h"
-#include "platform/game_object.h"
+#include "platform/world/game_object.h"
 #include "platform/render/camera.h"
-#include "platform/scene_service.h"
-#include "platform/services.h"
-#include "platform/transform.h"
-#include "platform/world.h"
+#include "platform/world/scene_service.h"
+#include "platform/world/services.h"
+#include "platform/world/transform.h"
+#include "platform/world/world.h"
 #include "progress/player_manager.h"
 #include "scene/field_content.h"
 

@@ -6,9 +6,9 @@
 #include <set>
 #include <utility>
 
-#include "platform/file_system.h"
-#include "platform/json.h"
-#include "platform/log.h"
+#include "platform/services/file_system.h"
+#include "platform/base/json.h"
+#include "platform/base/log.h"
 
 namespace pm {
 

@@ -28,7 +28,7 @@
 #include "feedback/camera_manager.h"
 #include "holes/hole_positions.h"
 #include "pixels/pixel_object_type.h"
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace pm {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/clone_map.h"
-#include "platform/game_object.h"
+#include "platform/world/clone_map.h"
+#include "platform/world/game_object.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/ui/text_label.h"
-#include "platform/world.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

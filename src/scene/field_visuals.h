@@ -7,8 +7,8 @@
 //             restarts each time the pooled popup comes back.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/world/component.h"
+#include "platform/base/math.h"
 
 namespace pm {
 

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <unordered_set>
 
-#include "platform/file_system.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/services/file_system.h"
+#include "platform/world/game_object.h"
+#include "platform/base/log.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/world.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

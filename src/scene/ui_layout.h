@@ -38,8 +38,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/json.h"
-#include "platform/math.h"
+#include "platform/base/json.h"
+#include "platform/base/math.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace pm {
 

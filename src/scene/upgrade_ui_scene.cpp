@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "holes/hole.h"
-#include "platform/file_system.h"
-#include "platform/json.h"
-#include "platform/log.h"
+#include "platform/services/file_system.h"
+#include "platform/base/json.h"
+#include "platform/base/log.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
-#include "platform/world.h"
+#include "platform/world/world.h"
 #include "scene/ui_layout.h"
 #include "ui/custom_button.h"
 #include "ui/effected_incremental_panel.h"

@@ -2,7 +2,7 @@
 
 #include "ads/ads_manager.h"
 #include "core/game_manager.h"
-#include "platform/input.h"
+#include "platform/services/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"

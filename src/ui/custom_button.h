@@ -15,8 +15,8 @@
 #include <functional>
 
 #include "core/custom_behaviour.h"
-#include "platform/event.h"
-#include "platform/math.h"
+#include "platform/world/event.h"
+#include "platform/base/math.h"
 #include "platform/ui/button.h"
 
 namespace pm {

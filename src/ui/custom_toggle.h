@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "core/custom_behaviour.h"
-#include "platform/event.h"
+#include "platform/world/event.h"
 #include "platform/ui/toggle.h"
 
 namespace pm {

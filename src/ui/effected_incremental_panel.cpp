@@ -1,12 +1,12 @@
 #include "ui/effected_incremental_panel.h"
 
 #include "core/game_manager.h"
-#include "platform/clone_map.h"
-#include "platform/game_object.h"
-#include "platform/tween_shortcuts.h"
+#include "platform/world/clone_map.h"
+#include "platform/world/game_object.h"
+#include "platform/animation/tween_shortcuts.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_rect.h"
-#include "platform/world.h"
+#include "platform/world/world.h"
 #include "ui/upgrade_image.h"
 
 namespace pm {

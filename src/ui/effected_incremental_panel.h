@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/custom_behaviour.h"
-#include "platform/math.h"
-#include "platform/weak.h"
+#include "platform/base/math.h"
+#include "platform/world/weak.h"
 #include "upgrades/incremental_type.h"
 
 namespace pm {

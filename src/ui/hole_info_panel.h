@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/ui/pointer_event.h"
-#include "platform/weak.h"
+#include "platform/world/weak.h"
 #include "ui/ui_panel.h"
 
 namespace pm {

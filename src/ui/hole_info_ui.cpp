@@ -7,8 +7,8 @@
 #include "core/game_manager.h"
 #include "holes/hole.h"
 #include "holes/hole_manager.h"
-#include "platform/clone_map.h"
-#include "platform/log.h"
+#include "platform/world/clone_map.h"
+#include "platform/base/log.h"
 #include "platform/ui/text_label.h"
 #include "util/utilities.h"
 

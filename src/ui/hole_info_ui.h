@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/custom_behaviour.h"
-#include "platform/math.h"
+#include "platform/base/math.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace pm {

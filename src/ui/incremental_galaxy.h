@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "platform/component.h"
-#include "platform/event.h"
-#include "platform/weak.h"
+#include "platform/world/component.h"
+#include "platform/world/event.h"
+#include "platform/world/weak.h"
 
 namespace pm {
 

@@ -4,9 +4,9 @@
 
 #include "core/game_manager.h"
 #include "holes/hole_manager.h"
-#include "platform/clone_map.h"
-#include "platform/game_object.h"
-#include "platform/tween_shortcuts.h"
+#include "platform/world/clone_map.h"
+#include "platform/world/game_object.h"
+#include "platform/animation/tween_shortcuts.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"

@@ -10,8 +10,8 @@
 
 #include <vector>
 
-#include "platform/tween.h"
-#include "platform/weak.h"
+#include "platform/animation/tween.h"
+#include "platform/world/weak.h"
 #include "ui/incremental_galaxy.h"
 #include "ui/purchase_types.h"
 #include "ui/ui_panel.h"

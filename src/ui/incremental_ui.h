@@ -11,10 +11,10 @@
 #pragma once
 
 #include "core/custom_behaviour.h"
-#include "platform/event.h"
-#include "platform/math.h"
-#include "platform/tween.h"
-#include "platform/weak.h"
+#include "platform/world/event.h"
+#include "platform/base/math.h"
+#include "platform/animation/tween.h"
+#include "platform/world/weak.h"
 #include "ui/purchase_types.h"
 #include "upgrades/incremental_data.h"
 #include "upgrades/incremental_type.h"

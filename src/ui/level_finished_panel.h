@@ -3,7 +3,7 @@
 // LevelFailed. Each showing credits LEVEL_COMPLETE_REWARD coins.
 #pragma once
 
-#include "platform/routine.h"
+#include "platform/world/routine.h"
 #include "ui/ui_panel.h"
 
 namespace pm {

@@ -2,7 +2,7 @@
 // panel lives.
 #pragma once
 
-#include "platform/tween.h"
+#include "platform/animation/tween.h"
 #include "ui/ui_panel.h"
 
 namespace pm {

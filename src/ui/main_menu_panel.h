@@ -2,7 +2,7 @@
 // starts the game; presses on its own area go to the input manager for the swipe test.
 #pragma once
 
-#include "platform/tween.h"
+#include "platform/animation/tween.h"
 #include "platform/ui/pointer_event.h"
 #include "ui/ui_panel.h"
 

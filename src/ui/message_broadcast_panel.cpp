@@ -1,9 +1,9 @@
 #include "ui/message_broadcast_panel.h"
 
-#include "platform/tween_shortcuts.h"
+#include "platform/animation/tween_shortcuts.h"
 #include "platform/ui/text_label.h"
-#include "platform/weak.h"
-#include "platform/world.h"
+#include "platform/world/weak.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "platform/tween.h"
+#include "platform/animation/tween.h"
 #include "ui/panels.h"
 #include "ui/ui_panel.h"
 

@@ -1,6 +1,6 @@
 #include "ui/ui_manager.h"
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "ui/effected_incremental_panel.h"
 #include "ui/message_broadcast_panel.h"
 #include "ui/ui_panel.h"

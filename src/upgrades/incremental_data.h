@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/json.h"
+#include "platform/base/json.h"
 #include "upgrades/incremental_type.h"
 
 namespace pm {

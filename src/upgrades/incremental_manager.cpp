@@ -6,7 +6,7 @@
 
 #include "config/remote_config_manager.h"
 #include "core/game_manager.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "progress/player_manager.h"
 
 namespace pm {

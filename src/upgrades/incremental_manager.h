@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/custom_behaviour.h"
-#include "platform/event.h"
+#include "platform/world/event.h"
 #include "progress/player_data.h"
 #include "upgrades/incremental_data.h"
 #include "upgrades/incremental_type.h"

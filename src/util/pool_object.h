@@ -10,7 +10,7 @@
 #pragma once
 
 #include "core/custom_behaviour.h"
-#include "platform/routine.h"
+#include "platform/world/routine.h"
 #include "util/pool_system.h"
 
 namespace pm {

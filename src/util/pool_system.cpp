@@ -1,6 +1,6 @@
 #include "util/pool_system.h"
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace pm {
 

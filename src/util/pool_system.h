@@ -18,11 +18,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
-#include "platform/transform.h"
-#include "platform/world.h"
+#include "platform/world/component.h"
+#include "platform/world/game_object.h"
+#include "platform/base/math.h"
+#include "platform/world/transform.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/random.h"
+#include "platform/base/math.h"
+#include "platform/base/random.h"
 #include "platform/ui/canvas_group.h"
 
 namespace pm {

@@ -20,11 +20,11 @@
 #include "ads/ads_manager.h"
 #include "config/remote_config_manager.h"
 #include "core/game_manager.h"
-#include "platform/ads_service.h"
-#include "platform/input.h"
-#include "platform/key_value_store.h"
-#include "platform/remote_config_service.h"
-#include "platform/world.h"
+#include "platform/services/ads_service.h"
+#include "platform/services/input.h"
+#include "platform/services/key_value_store.h"
+#include "platform/services/remote_config_service.h"
+#include "platform/world/world.h"
 #include "support/captured_log.h"
 
 namespace pm::testing {

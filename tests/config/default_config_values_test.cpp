@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "config/default_config_values.h"
-#include "platform/number_format.h"
-#include "platform/remote_config_service.h"
+#include "platform/base/number_format.h"
+#include "platform/services/remote_config_service.h"
 
 using namespace pm;
 namespace Defaults = pm::DefaultConfigValues;

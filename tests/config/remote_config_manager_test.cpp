@@ -13,8 +13,8 @@
 #include "config/default_config_values.h"
 #include "config/remote_config_keys.h"
 #include "config_fixture.h"
-#include "platform/file_system.h"
-#include "platform/number_format.h"
+#include "platform/services/file_system.h"
+#include "platform/base/number_format.h"
 
 using namespace pm;
 using pm::test::CapturedLog;

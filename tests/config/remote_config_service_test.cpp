@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "config_fixture.h"
-#include "platform/file_system.h"
+#include "platform/services/file_system.h"
 
 using namespace pm;
 using pm::test::CapturedLog;

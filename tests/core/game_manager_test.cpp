@@ -8,8 +8,8 @@
 #include "core/custom_behaviour.h"
 #include "core/game_manager.h"
 #include "core/game_options.h"
-#include "platform/physics.h"
-#include "platform/world.h"
+#include "platform/physics/physics.h"
+#include "platform/world/world.h"
 #include "progress/player_manager.h"
 #include "scene/scenes.h"
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/player.h"
-#include "platform/animator.h"
-#include "platform/game_object.h"
-#include "platform/world.h"
+#include "platform/animation/animator.h"
+#include "platform/world/game_object.h"
+#include "platform/world/world.h"
 
 using namespace pm;
 

@@ -8,7 +8,7 @@
 #include "feedback/camera_manager.h"
 #include "holes/hole_scene.h"
 #include "support/captured_log.h"
-#include "platform/input.h"
+#include "platform/services/input.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"

@@ -21,12 +21,12 @@
 #include "core/game_manager.h"
 #include "feedback/sound_manager.h"
 #include "feedback/vibrations_manager.h"
-#include "platform/audio.h"
-#include "platform/audio_source.h"
-#include "platform/file_system.h"
-#include "platform/haptics.h"
-#include "platform/key_value_store.h"
-#include "platform/world.h"
+#include "platform/services/audio.h"
+#include "platform/services/audio_source.h"
+#include "platform/services/file_system.h"
+#include "platform/services/haptics.h"
+#include "platform/services/key_value_store.h"
+#include "platform/world/world.h"
 
 namespace pm::testing {
 

@@ -9,7 +9,7 @@
 
 #include "core/constants.h"
 #include "feedback_scene.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 using namespace pm;
 using pm::testing::FeedbackScene;

@@ -20,7 +20,7 @@
 #include "holes/money_effect.h"
 #include "holes/size_hole_effect.h"
 #include "pixels/pixel.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "platform/ui/text_label.h"
 #include "progress/progress_scene.h"
 #include "util/pool_object.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "holes/hole_scene.h"
-#include "platform/tween.h"
+#include "platform/animation/tween.h"
 
 namespace pm::testing {
 namespace {

@@ -10,9 +10,9 @@
 #include "core/game_options.h"
 #include "input/game_mechanic.h"
 #include "input/input_manager.h"
-#include "platform/input.h"
+#include "platform/services/input.h"
 #include "platform/ui/pointer_event.h"
-#include "platform/world.h"
+#include "platform/world/world.h"
 #include "platform/ui/ui_world.h"
 
 using namespace pm;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "pixels/create_ellipse_point.h"
-#include "platform/path_component.h"
-#include "platform/world.h"
+#include "platform/animation/path_component.h"
+#include "platform/world/world.h"
 
 namespace pm::testing {
 namespace {

@@ -17,10 +17,10 @@
 #include "pixels/pixel_object.h"
 #include "pixels/pixel_object_manager.h"
 #include "pixels/pixel_object_move.h"
-#include "platform/input.h"
-#include "platform/path_component.h"
-#include "platform/remote_config_service.h"
-#include "platform/world.h"
+#include "platform/services/input.h"
+#include "platform/animation/path_component.h"
+#include "platform/services/remote_config_service.h"
+#include "platform/world/world.h"
 #include "upgrades/incremental_manager.h"
 
 namespace pm::testing {

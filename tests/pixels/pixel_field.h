@@ -24,7 +24,7 @@
 #include "pixels/pixel_object_manager.h"
 #include "pixels/pixel_object_move.h"
 #include "pixels/pixels_object_creat.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/trail.h"
 #include "progress/progress_scene.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads_service.h"
-#include "platform/game_object.h"
-#include "platform/world.h"
+#include "platform/services/ads_service.h"
+#include "platform/world/game_object.h"
+#include "platform/world/world.h"
 #include "support/captured_log.h"
 
 using namespace pm;

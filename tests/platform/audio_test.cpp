@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/audio_sdl.h"
-#include "platform/audio_source.h"
-#include "platform/haptics.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/services/audio.h"
+#include "platform/services/audio_sdl.h"
+#include "platform/services/audio_source.h"
+#include "platform/services/haptics.h"
+#include "platform/base/log.h"
+#include "platform/world/world.h"
 
 using namespace pm;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/bezier_path.h"
+#include "platform/animation/bezier_path.h"
 
 using namespace pm;
 

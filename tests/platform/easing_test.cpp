@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/easing.h"
+#include "platform/animation/easing.h"
 
 using namespace pm;
 

@@ -1,7 +1,7 @@
 // Plain records: members missing or of the wrong type keep their defaults.
 #include <gtest/gtest.h>
 
-#include "platform/json.h"
+#include "platform/base/json.h"
 
 using namespace pm;
 

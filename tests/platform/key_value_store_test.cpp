@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/file_system.h"
-#include "platform/key_value_store.h"
+#include "platform/services/file_system.h"
+#include "platform/services/key_value_store.h"
 #include "support/captured_log.h"
 
 namespace pm {

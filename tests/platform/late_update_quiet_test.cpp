@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/render/trail.h"
-#include "platform/world.h"
+#include "platform/world/world.h"
 
 using namespace pm;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 using namespace pm;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/number_format.h"
+#include "platform/base/number_format.h"
 
 using namespace pm;
 

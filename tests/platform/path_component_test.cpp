@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "platform/path_component.h"
-#include "platform/world.h"
+#include "platform/animation/path_component.h"
+#include "platform/world/world.h"
 
 using namespace pm;
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/physics.h"
-#include "platform/random.h"
-#include "platform/world.h"
+#include "platform/physics/physics.h"
+#include "platform/base/random.h"
+#include "platform/world/world.h"
 
 using namespace pm;
 

@@ -3,13 +3,13 @@
 
 #include <cmath>
 
-#include "platform/input.h"
+#include "platform/services/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/trail.h"
 #include "platform/ui/canvas_group.h"
-#include "platform/world.h"
+#include "platform/world/world.h"
 
 using namespace pm;
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/routine_scheduler.h"
-#include "platform/world.h"
+#include "platform/world/routine_scheduler.h"
+#include "platform/world/world.h"
 
 using namespace pm;
 

@@ -9,11 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/file_system.h"
-#include "platform/key_value_store.h"
-#include "platform/log.h"
+#include "platform/services/file_system.h"
+#include "platform/services/key_value_store.h"
+#include "platform/base/log.h"
 #include "support/captured_log.h"
-#include "platform/random.h"
+#include "platform/base/random.h"
 
 using namespace pm;
 namespace fs = std::filesystem;

@@ -4,11 +4,11 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/tween_shortcuts.h"
+#include "platform/animation/tween_shortcuts.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/world.h"
+#include "platform/world/world.h"
 
 using namespace pm;
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/tween.h"
+#include "platform/animation/tween.h"
 
 using namespace pm;
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/event.h"
-#include "platform/physics.h"
-#include "platform/weak.h"
-#include "platform/world.h"
+#include "platform/world/event.h"
+#include "platform/physics/physics.h"
+#include "platform/world/weak.h"
+#include "platform/world/world.h"
 
 using namespace pm;
 

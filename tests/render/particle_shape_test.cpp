@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "platform/game_object.h"
+#include "platform/world/game_object.h"
 #include "platform/render/particle_effect.h"
-#include "platform/transform.h"
-#include "platform/world.h"
+#include "platform/world/transform.h"
+#include "platform/world/world.h"
 
 using namespace pm;
 

@@ -14,8 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/bezier_path.h"
-#include "platform/json.h"
+#include "platform/animation/bezier_path.h"
+#include "platform/base/json.h"
 #include "scene/field_content.h"
 #include "scene/reachable_holes.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 #include "scene/field_content.h"
 
 namespace pm::support {

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/physics.h"
-#include "platform/world.h"
+#include "platform/physics/physics.h"
+#include "platform/world/world.h"
 
 namespace pm::testing {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/key_value_store.h"
+#include "platform/services/key_value_store.h"
 #include "progress/player_data.h"
 
 namespace pm::support {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/rect_transform.h"
-#include "platform/world.h"
+#include "platform/world/world.h"
 #include "ui/custom_button.h"
 #include "ui/custom_toggle.h"
 #include "ui/ui_manager.h"

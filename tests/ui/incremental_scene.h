@@ -13,7 +13,7 @@
 
 #include "ads/ads_manager.h"
 #include "holes/hole_scene.h"
-#include "platform/ads_service.h"
+#include "platform/services/ads_service.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "scene/ui_layout.h"

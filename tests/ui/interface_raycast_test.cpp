@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "app/game_app.h"
-#include "platform/game_object.h"
+#include "platform/world/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
-#include "platform/world.h"
+#include "platform/world/world.h"
 #include "support/booted_game.h"
 
 using namespace pm;

@@ -7,7 +7,7 @@
 #include "app/game_app.h"
 #include "core/game_manager.h"
 #include "platform/ui/text_label.h"
-#include "platform/world.h"
+#include "platform/world/world.h"
 #include "progress/player_manager.h"
 #include "scene/ui_scene.h"
 #include "support/booted_game.h"

@@ -9,7 +9,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
-#include "platform/world.h"
+#include "platform/world/world.h"
 #include "ui/message_broadcast_panel.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_panel.h"

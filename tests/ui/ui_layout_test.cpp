@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/input.h"
+#include "platform/services/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/world.h"
+#include "platform/world/world.h"
 #include "progress/progress_scene.h"
 #include "scene/ui_layout.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/custom_behaviour.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/base/log.h"
+#include "platform/world/world.h"
 #include "util/pool_object.h"
 #include "util/pool_system.h"
 

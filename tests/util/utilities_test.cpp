@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/number_format.h"
+#include "platform/base/number_format.h"
 #include "util/utilities.h"
 
 using namespace pm;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/game_object.h"
-#include "platform/transform.h"
+#include "platform/world/game_object.h"
+#include "platform/world/transform.h"
 
 namespace pm {
 

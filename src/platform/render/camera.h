@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/input.h"
-#include "platform/math.h"
+#include "platform/world/component.h"
+#include "platform/services/input.h"
+#include "platform/base/math.h"
 
 namespace pm {
 

@@ -1,13 +1,13 @@
 #include "platform/render/gl_renderer.h"
 
-#include "platform/foreign_allocations.h"
+#include "platform/base/foreign_allocations.h"
 
 #include <chrono>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/render/frame_builder.h"
 
 #if defined(PIXELMAW_WITH_GLES)

@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/input.h"
+#include "platform/services/input.h"
 
 namespace pm {
 

@@ -8,8 +8,8 @@
 #endif
 
 #include "platform/render/enabled_list.h"
-#include "platform/transform.h"
-#include "platform/world.h"
+#include "platform/world/transform.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/world/component.h"
+#include "platform/base/math.h"
 
 namespace pm {
 

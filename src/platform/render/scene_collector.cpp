@@ -4,15 +4,15 @@
 #include <cmath>
 #include <concepts>
 
-#include "platform/game_object.h"
+#include "platform/world/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/trail.h"
-#include "platform/transform.h"
+#include "platform/world/transform.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
-#include "platform/world.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

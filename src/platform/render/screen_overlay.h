@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_rect.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/render/enabled_list.h"
-#include "platform/transform.h"
-#include "platform/world.h"
+#include "platform/world/transform.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

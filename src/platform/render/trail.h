@@ -13,8 +13,8 @@
 #include <array>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/world/component.h"
+#include "platform/base/math.h"
 
 namespace pm {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/input.h"
+#include "platform/services/input.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/screen_overlay.h"

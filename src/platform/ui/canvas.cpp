@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/world.h"
+#include "platform/world/game_object.h"
+#include "platform/services/input.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/world/component.h"
+#include "platform/base/math.h"
 #include "platform/ui/ui_rect.h"
 
 namespace pm {

@@ -5,7 +5,7 @@
 // Disabled groups (or groups on inactive objects) count as absent.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/world/component.h"
 
 namespace pm {
 

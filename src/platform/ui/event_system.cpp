@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/game_object.h"
-#include "platform/input.h"
+#include "platform/world/game_object.h"
+#include "platform/services/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
-#include "platform/world.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

@@ -23,9 +23,9 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/object_id.h"
+#include "platform/world/component.h"
+#include "platform/base/math.h"
+#include "platform/world/object_id.h"
 #include "platform/ui/pointer_event.h"
 
 namespace pm {

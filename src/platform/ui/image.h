@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/world/component.h"
+#include "platform/base/math.h"
 
 namespace pm {
 

@@ -12,7 +12,7 @@
 //   };
 #pragma once
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace pm {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/game_object.h"
-#include "platform/input.h"
+#include "platform/world/game_object.h"
+#include "platform/services/input.h"
 #include "platform/ui/canvas.h"
-#include "platform/world.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

@@ -22,8 +22,8 @@
 // having to change.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/world/component.h"
+#include "platform/base/math.h"
 #include "platform/ui/ui_rect.h"
 
 namespace pm {

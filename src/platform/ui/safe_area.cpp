@@ -1,10 +1,10 @@
 #include "platform/ui/safe_area.h"
 
-#include "platform/game_object.h"
-#include "platform/input.h"
+#include "platform/world/game_object.h"
+#include "platform/services/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/world.h"
+#include "platform/world/world.h"
 
 namespace pm {
 

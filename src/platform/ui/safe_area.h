@@ -6,7 +6,7 @@
 // inset changed (rotation, window resize, a banner shown or hidden).
 #pragma once
 
-#include "platform/component.h"
+#include "platform/world/component.h"
 #include "platform/ui/ui_rect.h"
 
 namespace pm {

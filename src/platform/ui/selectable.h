@@ -50,13 +50,13 @@
 //   copy when it lies inside the template.
 #pragma once
 
-#include "platform/clone_map.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
+#include "platform/world/clone_map.h"
+#include "platform/world/component.h"
+#include "platform/world/game_object.h"
+#include "platform/base/math.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_event.h"
-#include "platform/weak.h"
+#include "platform/world/weak.h"
 
 namespace pm {
 

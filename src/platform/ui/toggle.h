@@ -4,7 +4,7 @@
 // selectable.h for how a game control derives from it.
 #pragma once
 
-#include "platform/event.h"
+#include "platform/world/event.h"
 #include "platform/ui/selectable.h"
 
 namespace pm {

@@ -2,7 +2,7 @@
 // Units are whatever the caller says: canvas units for layout, pixels for the screen.
 #pragma once
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace pm {
 

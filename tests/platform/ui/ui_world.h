@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "platform/input.h"
+#include "platform/services/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/world.h"
+#include "platform/world/world.h"
 
 namespace pm::testing {
 

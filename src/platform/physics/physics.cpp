@@ -1,0 +1,593 @@
+#include "platform/physics/physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/world/world.h"
+
+namespace pm {
+
+// --- Collider ---------------------------------------------------------------------------------
+
+void Collider::SetTrigger(bool isTrigger) {
+    if (isTrigger == mIsTrigger) return;
+    bool registered = mSlot >= 0;
+    if (registered) OnDisable();
+    mIsTrigger = isTrigger;
+    if (registered) OnEnable();
+}
+
+void Collider::SetCenter(Vec3 center) {
+    mCenter = center;
+    ShapeChanged();
+}
+
+void SphereCollider::SetRadius(float radius) {
+    mRadius = radius;
+    ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+    if (mIsTrigger || mSlot < 0) return;
+    GetWorld().Physics().mStale[static_cast<size_t>(mSlot)] = 1;
+}
+
+void Collider::AddTagFilter(std::string_view tag) { mTagFilter.push_back(TagFromName(tag)); }
+
+void Collider::OnEnable() {
+    PhysicsScene& physics = GetWorld().Physics();
+    if (mIsTrigger) {
+        physics.AddTrigger(*this);
+    } else {
+        physics.AddBody(*this);
+    }
+}
+
+void Collider::OnDisable() {
+    if (mSlot < 0) return;
+    PhysicsScene& physics = GetWorld().Physics();
+    if (mIsTrigger) {
+        physics.RemoveTrigger(*this);
+    } else {
+        physics.RemoveBody(*this);
+    }
+}
+
+float Collider::MaxScale() const {
+    Vec3 s = GetTransform().LossyScale();
+    return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+}
+
+float SphereCollider::WorldBoundingRadius() const { return mRadius * MaxScale(); }
+
+bool SphereCollider::Overlaps(Vec3 point, float radius) const {
+    Vec3 c = GetTransform().TransformPoint(Center());
+    float r = WorldBoundingRadius() + radius;
+    return (point - c).LengthSquared() <= r * r;
+}
+
+float BoxCollider::WorldBoundingRadius() const {
+    return Scale(mSize, GetTransform().LossyScale()).Length() * 0.5f;
+}
+
+bool BoxCollider::Overlaps(Vec3 point, float radius) const {
+    // Work in the box's own frame, with the body radius measured in world units.
+    const Transform& t = GetTransform();
+    Vec3 scale = t.LossyScale();
+    Vec3 local = t.Rotation().Inverse() * (point - t.TransformPoint(Center()));
+    Vec3 half = Scale(mSize, scale) * 0.5f;
+    float dx = std::max(std::fabs(local.x) - std::fabs(half.x), 0.0f);
+    float dy = std::max(std::fabs(local.y) - std::fabs(half.y), 0.0f);
+    float dz = std::max(std::fabs(local.z) - std::fabs(half.z), 0.0f);
+    return dx * dx + dy * dy + dz * dz <= radius * radius;
+}
+
+// --- PhysicsScene -----------------------------------------------------------------------------
+
+namespace {
+
+// Tags as bits, so the filter test is one AND in the inner loop. Tags past 30 share the last
+// bit and are checked exactly before a contact is reported.
+constexpr uint32_t kSharedTagBit = 1u << 31;
+uint32_t TagBit(TagId tag) { return tag < 31 ? (1u << tag) : kSharedTagBit; }
+
+}  // namespace
+
+void PhysicsScene::AddBody(Collider& c) {
+    int slot;
+    if (!mFreeSlots.empty()) {
+        slot = mFreeSlots.back();
+        mFreeSlots.pop_back();
+    } else {
+        slot = static_cast<int>(mBodies.size());
+        mBodies.push_back(nullptr);
+        mX.push_back(0);
+        mY.push_back(0);
+        mZ.push_back(0);
+        mRadius.push_back(0);
+        mTagBits.push_back(0);
+        mCachedPose.push_back({});
+        mCached.push_back(0);
+        mStale.push_back(0);
+        mSlotGroup.push_back(-1);
+        mSlotNext.push_back(-1);
+        mSlotPrev.push_back(-1);
+        for (Trigger& t : mTriggers) t.inside.resize(mBodies.size(), 0);
+    }
+    auto s = static_cast<size_t>(slot);
+    mBodies[s] = &c;
+    Vec3 p = c.GetTransform().TransformPoint(c.Center());
+    mX[s] = p.x;
+    mY[s] = p.y;
+    mZ[s] = p.z;
+    mRadius[s] = c.WorldBoundingRadius();
+    mTagBits[s] = TagBit(c.Object().TagValue());
+    c.mSlot = slot;
+    ++mLiveBodies;
+    if (mInPass) mLateSlots.push_back(slot);
+    // One watcher per transform: a second body on the same object takes the plain path.
+    Transform& t = c.GetTransform();
+    mCached[s] = 0;
+    JoinGroup(s, LooseGroup());  // until its first refresh says otherwise
+    if (!t.IsWatched()) {
+        t.WatchLocalChanges(&mStale, slot);
+        mStale[s] = 1;
+    }
+}
+
+void PhysicsScene::RefreshBodyCache(size_t s) {
+    mStale[s] = 0;
+    Collider& c = *mBodies[s];
+    const Transform& t = c.GetTransform();
+    mTagBits[s] = TagBit(c.Object().TagValue());
+    const bool centred = c.mCenter.x == 0 && c.mCenter.y == 0 && c.mCenter.z == 0;
+    if (!c.mIsSphere || !centred) {
+        mCached[s] = 0;
+        JoinGroup(s, LooseGroup());
+        return;
+    }
+    mCached[s] = 1;
+    mCachedPose[s] = {t.Parent(), t.LocalPosition(), t.LocalScale(), static_cast<const SphereCollider&>(c).Radius()};
+    JoinGroup(s, GroupOfParent(t.Parent()));
+    mGroups[static_cast<size_t>(mSlotGroup[s])].localBoundsStale = true;  // its pose changed
+}
+
+void PhysicsScene::RemoveBody(Collider& c) {
+    auto s = static_cast<size_t>(c.mSlot);
+    Transform& t = c.GetTransform();
+    if (t.IsWatchedBy(&mStale, c.mSlot)) t.WatchLocalChanges(nullptr, -1);
+    LeaveGroup(s);
+    mCached[s] = 0;
+    mStale[s] = 0;
+    mCachedPose[s].parent = nullptr;
+    mBodies[s] = nullptr;
+    mTagBits[s] = 0;  // matches no trigger
+    for (Trigger& t : mTriggers) {  // forgotten, no exit
+        t.insideCount -= t.inside[s];
+        t.inside[s] = 0;
+    }
+    mFreeSlots.push_back(c.mSlot);
+    c.mSlot = -1;
+    --mLiveBodies;
+}
+
+void PhysicsScene::AddTrigger(Collider& c) {
+    // Holes close and reopen their trigger every frame they fill up: the contact list of a
+    // removed trigger is kept and handed to the next one, so that costs no allocation.
+    std::vector<uint8_t> inside;
+    if (!mSpareInside.empty()) {
+        inside.swap(mSpareInside.back());
+        mSpareInside.pop_back();
+    }
+    inside.assign(mBodies.size(), 0);
+    c.mSlot = static_cast<int>(mTriggers.size());
+    mTriggers.push_back(Trigger{&c, std::move(inside), 0});
+}
+
+void PhysicsScene::RemoveTrigger(Collider& c) {
+    // Keep indices stable during a pass: the record is cleared and compacted after it.
+    Trigger& t = mTriggers[static_cast<size_t>(c.mSlot)];
+    t.collider = nullptr;
+    c.mSlot = -1;
+}
+
+// --- Body groups ------------------------------------------------------------------------------
+
+namespace {
+
+size_t HashParent(const Transform* parent, size_t mask) {
+    const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(parent));
+    return static_cast<size_t>(((bits >> 4) * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+}
+
+// An empty box: the first point grown into it becomes the box.
+constexpr float kInfinity = 3.4e38f;
+constexpr Vec3 kEmptyLo{kInfinity, kInfinity, kInfinity}, kEmptyHi{-kInfinity, -kInfinity, -kInfinity};
+
+void GrowBox(Vec3& lo, Vec3& hi, Vec3 p) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+}
+
+// Rounding never moves a computed position by more than this (relative to the magnitudes
+// involved) outside the bounds worked out for it; bounds are widened by it to stay safe.
+constexpr float kBoundsSlack = 1e-3f;
+
+}  // namespace
+
+int PhysicsScene::GroupOfParent(const Transform* parent) {
+    if (mGroupTable.empty()) mGroupTable.assign(64, -1);
+    const size_t mask = mGroupTable.size() - 1;
+    for (size_t h = HashParent(parent, mask);; h = (h + 1) & mask) {
+        const int g = mGroupTable[h];
+        if (g < 0) break;
+        if (mGroups[static_cast<size_t>(g)].parent == parent) return g;
+    }
+    const int index = OpenGroup(parent, /*loose=*/false);
+    RebuildGroupTable();
+    return index;
+}
+
+int PhysicsScene::OpenGroup(const Transform* parent, bool loose) {
+    int index;
+    if (!mFreeGroups.empty()) {
+        index = mFreeGroups.back();
+        mFreeGroups.pop_back();
+    } else {
+        index = static_cast<int>(mGroups.size());
+        mGroups.emplace_back();
+    }
+    Group& group = mGroups[static_cast<size_t>(index)];
+    group.parent = parent;
+    group.live = true;
+    group.loose = loose;
+    group.localBoundsStale = true;
+    return index;
+}
+
+int PhysicsScene::LooseGroup() {
+    if (mLooseGroup < 0) {
+        const int index = OpenGroup(nullptr, /*loose=*/true);
+        Group& group = mGroups[static_cast<size_t>(index)];
+        // Bodies added during a pass are tested one by one (mLateSlots); the step after
+        // works the group out properly.
+        group.positionsDone = true;
+        group.lo = kEmptyLo;
+        group.hi = kEmptyHi;
+        mLooseGroup = index;
+    }
+    return mLooseGroup;
+}
+
+void PhysicsScene::RebuildGroupTable() {
+    // Parents come and go with pictures, a few times a second at most: rebuilding the small
+    // table is simpler than deleting from it. It stays at most a quarter full.
+    size_t live = 0;
+    for (const Group& g : mGroups) live += g.live && !g.loose;
+    size_t size = std::max<size_t>(mGroupTable.size(), 64);
+    while (size < live * 4) size *= 2;
+    mGroupTable.assign(size, -1);
+    const size_t mask = size - 1;
+    for (size_t g = 0; g < mGroups.size(); ++g) {
+        if (!mGroups[g].live || mGroups[g].loose) continue;
+        size_t h = HashParent(mGroups[g].parent, mask);
+        while (mGroupTable[h] >= 0) h = (h + 1) & mask;
+        mGroupTable[h] = static_cast<int>(g);
+    }
+}
+
+void PhysicsScene::JoinGroup(size_t slot, int group) {
+    if (mSlotGroup[slot] == group) return;
+    LeaveGroup(slot);
+    Group& g = mGroups[static_cast<size_t>(group)];
+    mSlotGroup[slot] = group;
+    mSlotPrev[slot] = -1;
+    mSlotNext[slot] = g.head;
+    if (g.head >= 0) mSlotPrev[static_cast<size_t>(g.head)] = static_cast<int>(slot);
+    g.head = static_cast<int>(slot);
+    ++g.count;
+    g.localBoundsStale = true;
+}
+
+void PhysicsScene::LeaveGroup(size_t slot) {
+    const int index = mSlotGroup[slot];
+    if (index < 0) return;
+    Group& g = mGroups[static_cast<size_t>(index)];
+    const int prev = mSlotPrev[slot], next = mSlotNext[slot];
+    if (prev >= 0) {
+        mSlotNext[static_cast<size_t>(prev)] = next;
+    } else {
+        g.head = next;
+    }
+    if (next >= 0) mSlotPrev[static_cast<size_t>(next)] = prev;
+    --g.count;
+    g.localBoundsStale = true;
+    mSlotGroup[slot] = -1;
+    mSlotNext[slot] = -1;
+    mSlotPrev[slot] = -1;
+    if (g.count > 0) return;
+    // Empty: free the index.
+    g.live = false;
+    if (g.loose) {
+        mLooseGroup = -1;
+        g.loose = false;
+    } else {
+        RebuildGroupTable();
+    }
+    g.parent = nullptr;
+    mFreeGroups.push_back(index);
+}
+
+void PhysicsScene::RefreshGroupFrame(Group& g) {
+    g.positionsDone = false;
+    if (g.loose) {
+        // No shared frame: positions come from each body's transform, bounds from those.
+        ComputeGroupPositions(g);
+        return;
+    }
+    if (g.parent) {
+        Quat rotation;
+        g.parent->GetWorldPose(g.origin, rotation, g.frameScale);
+        g.col0 = rotation * Vec3{g.frameScale.x, 0, 0};
+        g.col1 = rotation * Vec3{0, g.frameScale.y, 0};
+        g.col2 = rotation * Vec3{0, 0, g.frameScale.z};
+    } else {
+        g.origin = Vec3::Zero();
+        g.col0 = {1, 0, 0};
+        g.col1 = {0, 1, 0};
+        g.col2 = {0, 0, 1};
+        g.frameScale = Vec3::One();
+    }
+    if (g.localBoundsStale) {
+        g.localBoundsStale = false;
+        Vec3 lo = kEmptyLo, hi = kEmptyHi;
+        float reach = 0;
+        for (int m = g.head; m >= 0; m = mSlotNext[static_cast<size_t>(m)]) {
+            const CachedPose& c = mCachedPose[static_cast<size_t>(m)];
+            GrowBox(lo, hi, c.local);
+            reach = std::max(reach, std::fabs(c.radius) * std::max({std::fabs(c.localScale.x), std::fabs(c.localScale.y),
+                                                                     std::fabs(c.localScale.z)}));
+        }
+        g.localLo = lo;
+        g.localHi = hi;
+        g.localReach = reach;
+    }
+    // The local box through the frame: centre mapped, half extents through the absolute axes.
+    const Vec3 c = (g.localLo + g.localHi) * 0.5f;
+    const Vec3 h = (g.localHi - g.localLo) * 0.5f;
+    const Vec3 centre = g.origin + g.col0 * c.x + g.col1 * c.y + g.col2 * c.z;
+    const Vec3 extent{std::fabs(g.col0.x) * h.x + std::fabs(g.col1.x) * h.y + std::fabs(g.col2.x) * h.z,
+                      std::fabs(g.col0.y) * h.x + std::fabs(g.col1.y) * h.y + std::fabs(g.col2.y) * h.z,
+                      std::fabs(g.col0.z) * h.x + std::fabs(g.col1.z) * h.y + std::fabs(g.col2.z) * h.z};
+    const float size = std::fabs(centre.x) + std::fabs(centre.y) + std::fabs(centre.z) + extent.x + extent.y + extent.z;
+    const float slack = kBoundsSlack * (1 + size);
+    g.lo = {centre.x - extent.x - slack, centre.y - extent.y - slack, centre.z - extent.z - slack};
+    g.hi = {centre.x + extent.x + slack, centre.y + extent.y + slack, centre.z + extent.z + slack};
+    g.maxRadius = g.localReach *
+                  std::max({std::fabs(g.frameScale.x), std::fabs(g.frameScale.y), std::fabs(g.frameScale.z)}) *
+                  (1 + kBoundsSlack);
+}
+
+void PhysicsScene::ComputeGroupPositions(Group& g) {
+    if (g.positionsDone) return;
+    g.positionsDone = true;
+    if (g.loose) {
+        Vec3 lo = kEmptyLo, hi = kEmptyHi;
+        float maxRadius = 0;
+        for (int m = g.head; m >= 0; m = mSlotNext[static_cast<size_t>(m)]) {
+            const auto s = static_cast<size_t>(m);
+            Collider* b = mBodies[s];
+            Vec3 p = b->GetTransform().TransformPoint(b->Center());
+            mX[s] = p.x;
+            mY[s] = p.y;
+            mZ[s] = p.z;
+            mRadius[s] = b->WorldBoundingRadius();
+            mTagBits[s] = TagBit(b->Object().TagValue());
+            GrowBox(lo, hi, p);
+            maxRadius = std::max(maxRadius, mRadius[s]);
+        }
+        g.lo = lo;
+        g.hi = hi;
+        g.maxRadius = maxRadius;
+        return;
+    }
+    for (int m = g.head; m >= 0; m = mSlotNext[static_cast<size_t>(m)]) {
+        const auto s = static_cast<size_t>(m);
+        const CachedPose& c = mCachedPose[s];
+        const Vec3 l = c.local;
+        mX[s] = g.origin.x + g.col0.x * l.x + g.col1.x * l.y + g.col2.x * l.z;
+        mY[s] = g.origin.y + g.col0.y * l.x + g.col1.y * l.y + g.col2.y * l.z;
+        mZ[s] = g.origin.z + g.col0.z * l.x + g.col1.z * l.y + g.col2.z * l.z;
+        mRadius[s] = c.radius * std::max({std::fabs(g.frameScale.x * c.localScale.x),
+                                          std::fabs(g.frameScale.y * c.localScale.y),
+                                          std::fabs(g.frameScale.z * c.localScale.z)});
+    }
+}
+
+void PhysicsScene::ComputeAllPositions() {
+    for (int g : mLiveGroups) ComputeGroupPositions(mGroups[static_cast<size_t>(g)]);
+}
+
+// --- The pass ---------------------------------------------------------------------------------
+
+void PhysicsScene::Step() {
+    mLateSlots.clear();
+    // Bodies whose own pose, parent or shape changed: refresh what is cached of them. Most
+    // steps only the cubes in flight are here; the scan reads eight flags at a time.
+    const size_t n = mBodies.size();
+    for (size_t base = 0; base < n; base += 8) {
+        if (base + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, mStale.data() + base, 8);
+            if (word == 0) continue;
+        }
+        for (size_t s = base; s < std::min(base + 8, n); ++s) {
+            if (mStale[s] && mBodies[s]) RefreshBodyCache(s);
+        }
+    }
+    mLiveGroups.clear();
+    for (size_t g = 0; g < mGroups.size(); ++g) {
+        if (!mGroups[g].live) continue;
+        mLiveGroups.push_back(static_cast<int>(g));
+        RefreshGroupFrame(mGroups[g]);
+    }
+
+    mInPass = true;
+    const size_t triggerCount = mTriggers.size();  // triggers added by handlers start next pass
+    for (size_t i = 0; i < triggerCount; ++i) RunTrigger(i);
+    mInPass = false;
+
+    // Drop records of removed triggers; their contact lists are kept for the next AddTrigger.
+    size_t out = 0;
+    for (size_t i = 0; i < mTriggers.size(); ++i) {
+        if (!mTriggers[i].collider) continue;
+        if (out != i) std::swap(mTriggers[out], mTriggers[i]);
+        mTriggers[out].collider->mSlot = static_cast<int>(out);
+        ++out;
+    }
+    while (mTriggers.size() > out) {
+        mSpareInside.push_back(std::move(mTriggers.back().inside));
+        mTriggers.pop_back();
+    }
+}
+
+void PhysicsScene::RunTrigger(size_t index) {
+    Collider* trigger = mTriggers[index].collider;
+    if (!trigger) return;
+
+    uint32_t mask = trigger->mTagFilter.empty() ? ~0u : 0;
+    for (TagId tag : trigger->mTagFilter) mask |= TagBit(tag);
+
+    // The volume in world space, computed once for the whole pass over the bodies.
+    const Transform& t = trigger->GetTransform();
+    const Vec3 center = t.TransformPoint(trigger->Center());
+    const auto* sphere = dynamic_cast<const SphereCollider*>(trigger);
+    const auto* box = sphere ? nullptr : dynamic_cast<const BoxCollider*>(trigger);
+    const size_t n = mBodies.size();
+    if (n == 0) return;  // no bodies, no contacts
+    mOverlap.resize(n);
+
+    // 1. Who is inside now, from the contiguous arrays.
+    const float* __restrict xs = mX.data();
+    const float* __restrict ys = mY.data();
+    const float* __restrict zs = mZ.data();
+    const float* __restrict radii = mRadius.data();
+    const uint32_t* __restrict bits = mTagBits.data();
+    uint8_t* __restrict overlap = mOverlap.data();
+    if (sphere) {
+        const float sr = sphere->WorldBoundingRadius();
+        auto test = [&](size_t s) {
+            const float dx = xs[s] - center.x, dy = ys[s] - center.y, dz = zs[s] - center.z;
+            const float r = sr + radii[s];
+            overlap[s] = static_cast<uint8_t>((dx * dx + dy * dy + dz * dz <= r * r) & ((bits[s] & mask) != 0));
+        };
+        bool cleared = false;
+        for (int gi : mLiveGroups) {
+            Group& g = mGroups[static_cast<size_t>(gi)];
+            if (!g.live || g.count == 0) continue;  // emptied by a handler this pass
+            // The nearest point of the group's bounds, with its largest body: a body the test
+            // would take is never nearer than that.
+            const float gx = std::max({g.lo.x - center.x, center.x - g.hi.x, 0.0f});
+            const float gy = std::max({g.lo.y - center.y, center.y - g.hi.y, 0.0f});
+            const float gz = std::max({g.lo.z - center.z, center.z - g.hi.z, 0.0f});
+            const float reach = (sr + g.maxRadius) * (1 + kBoundsSlack) + kBoundsSlack;
+            if (gx * gx + gy * gy + gz * gz > reach * reach) continue;
+            if (!cleared) {
+                std::memset(overlap, 0, n);
+                cleared = true;
+            }
+            ComputeGroupPositions(g);
+            for (int m = g.head; m >= 0; m = mSlotNext[static_cast<size_t>(m)]) test(static_cast<size_t>(m));
+        }
+        for (int slot : mLateSlots) {
+            if (static_cast<size_t>(slot) >= n) continue;
+            if (!cleared) {
+                std::memset(overlap, 0, n);
+                cleared = true;
+            }
+            test(static_cast<size_t>(slot));
+        }
+        // Nothing near and nothing inside before: nothing to report.
+        if (!cleared) {
+            if (mTriggers[index].insideCount == 0) return;
+            std::memset(overlap, 0, n);
+        }
+    } else {
+        ComputeAllPositions();
+        const Quat inverse = t.Rotation().Inverse();
+        const Vec3 half = box ? Scale(box->Size(), t.LossyScale()) * 0.5f : Vec3{};
+        for (size_t s = 0; s < n; ++s) {
+            bool inside = false;
+            if ((bits[s] & mask) != 0) {
+                if (box) {
+                    Vec3 local = inverse * Vec3{xs[s] - center.x, ys[s] - center.y, zs[s] - center.z};
+                    float ex = std::max(std::fabs(local.x) - std::fabs(half.x), 0.0f);
+                    float ey = std::max(std::fabs(local.y) - std::fabs(half.y), 0.0f);
+                    float ez = std::max(std::fabs(local.z) - std::fabs(half.z), 0.0f);
+                    inside = ex * ex + ey * ey + ez * ez <= radii[s] * radii[s];
+                } else {
+                    inside = trigger->Overlaps({xs[s], ys[s], zs[s]}, radii[s]);
+                }
+            }
+            overlap[s] = inside ? 1 : 0;
+        }
+    }
+
+    // 2. Report the changes. Most frames almost nothing changes, so compare 8 bodies at a time.
+    const bool sharedBit = (mask & kSharedTagBit) != 0 && !trigger->mTagFilter.empty();
+    for (size_t base = 0; base < n; base += 8) {
+        const size_t count = std::min<size_t>(8, n - base);
+        if (count == 8) {
+            uint64_t now, before;
+            std::memcpy(&now, mOverlap.data() + base, 8);
+            std::memcpy(&before, mTriggers[index].inside.data() + base, 8);
+            if (now == before) continue;
+        }
+        for (size_t s = base; s < base + count; ++s) {
+            Trigger& record = mTriggers[index];
+            uint8_t& inside = record.inside[s];
+            const uint8_t now = mOverlap[s];
+            if (now == inside) continue;
+            Collider* body = mBodies[s];
+            if (!body) {
+                record.insideCount -= inside;
+                inside = 0;
+                continue;
+            }
+            if (now && sharedBit) {
+                const auto& filter = trigger->mTagFilter;
+                if (std::find(filter.begin(), filter.end(), body->Object().TagValue()) == filter.end()) continue;
+            }
+            inside = now;
+            record.insideCount += now ? 1 : -1;
+            Deliver(*trigger, *body, now != 0);
+            // A handler may have switched this trigger off (or destroyed it): stop reporting.
+            if (mTriggers[index].collider != trigger) return;
+        }
+    }
+}
+
+void PhysicsScene::Deliver(Collider& trigger, Collider& body, bool enter) {
+    // Components may be added by handlers: walk by index and re-read the size.
+    // Only components that declare a handler are called: the others would do nothing, and
+    // calling them means loading each from memory.
+    auto notify = [enter](GameObject& object, Collider& other) {
+        const auto& list = object.Components();
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!object.mComponentKeys[i].triggerHandlers) continue;
+            Component* c = list[i].get();
+            if (c->mDestroyed) continue;
+            if (enter) {
+                c->OnTriggerEnter(other);
+            } else {
+                c->OnTriggerExit(other);
+            }
+        }
+    };
+    ObjectId bodyId = body.Id();
+    notify(trigger.Object(), body);
+    if (bodyId.IsAlive() && body.mSlot >= 0) notify(body.Object(), trigger);
+}
+
+}  // namespace pm

@@ -1,0 +1,190 @@
+// Trigger volumes and the bodies that enter them.
+//
+// The load this is shaped for: a few trigger volumes (holes, at most a few dozen) and many
+// small moving bodies (cubes, thousands, dense and touching). Bodies are kept in contiguous
+// arrays and each fixed step tests them directly against the few triggers that care about
+// their tag; no broadphase tree, no body-body contacts.
+//
+// A Collider is either a trigger (a volume that reports contacts) or a body (a sphere that
+// enters triggers). OnTriggerEnter / OnTriggerExit go to every component of both objects,
+// during the fixed step, in body order per trigger. Contacts are reported only for active,
+// enabled colliders. Disabling a trigger (or deactivating its object) forgets its contacts
+// without exit calls, so enabling it again reports every body still inside as entered again.
+// A trigger that is disabled by a handler stops reporting for the rest of the pass.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/world/component.h"
+#include "platform/world/game_object.h"
+#include "platform/base/math.h"
+
+namespace pm {
+
+class PhysicsScene;
+
+class Collider : public Component {
+public:
+    // A trigger reports contacts; a body (the default) enters triggers.
+    bool IsTrigger() const { return mIsTrigger; }
+    void SetTrigger(bool isTrigger);
+    Vec3 Center() const { return mCenter; }  // local offset
+    void SetCenter(Vec3 center);
+
+    // Triggers only: react to bodies whose object carries one of these tags. Empty = any tag.
+    void AddTagFilter(std::string_view tag);
+    void ClearTagFilter() { mTagFilter.clear(); }
+
+    // Radius of a body, in world units (scaled by the object's largest scale axis).
+    virtual float WorldBoundingRadius() const = 0;
+    // True when a sphere at `point` with `radius` (world units) touches this volume.
+    virtual bool Overlaps(Vec3 point, float radius) const = 0;
+
+protected:
+    Collider() = default;
+    Collider(const Collider& o)
+        : Component(o), mIsSphere(o.mIsSphere), mIsTrigger(o.mIsTrigger), mCenter(o.mCenter), mTagFilter(o.mTagFilter) {}
+    void OnEnable() override;
+    void OnDisable() override;
+    float MaxScale() const;
+    // The shape changed: a body refreshes what the physics scene caches of it.
+    void ShapeChanged();
+
+    bool mIsSphere = false;  // set by SphereCollider: bodies of this shape have a fast path
+
+private:
+    friend class PhysicsScene;
+    bool mIsTrigger = false;
+    Vec3 mCenter;
+    std::vector<TagId> mTagFilter;
+    int mSlot = -1;  // body slot or trigger index in the physics scene
+};
+
+class SphereCollider final : public Collider {
+    PM_COMPONENT(SphereCollider)
+public:
+    SphereCollider() { mIsSphere = true; }
+    explicit SphereCollider(float radius) : mRadius(radius) { mIsSphere = true; }
+    float Radius() const { return mRadius; }  // local units
+    void SetRadius(float radius);
+    float WorldBoundingRadius() const override;
+    bool Overlaps(Vec3 point, float radius) const override;
+
+private:
+    float mRadius = 0.5f;
+};
+
+class BoxCollider final : public Collider {
+    PM_COMPONENT(BoxCollider)
+public:
+    BoxCollider() = default;
+    explicit BoxCollider(Vec3 size) : mSize(size) {}
+    Vec3 Size() const { return mSize; }  // local units, full edge lengths
+    void SetSize(Vec3 size) { mSize = size; }
+    float WorldBoundingRadius() const override;
+    bool Overlaps(Vec3 point, float radius) const override;
+
+private:
+    Vec3 mSize = Vec3::One();
+};
+
+class PhysicsScene {
+public:
+    PhysicsScene() = default;
+    PhysicsScene(const PhysicsScene&) = delete;
+    PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+    // One pass: refresh body positions, then report enters and exits per trigger.
+    void Step();
+
+    int BodyCount() const { return mLiveBodies; }
+    int TriggerCount() const { return static_cast<int>(mTriggers.size()); }
+
+private:
+    friend class Collider;
+
+    struct Trigger {
+        Collider* collider;
+        std::vector<uint8_t> inside;  // per body slot: 1 while in contact
+        int insideCount = 0;          // bodies in contact
+    };
+
+    void AddBody(Collider& c);
+    void RemoveBody(Collider& c);
+    void AddTrigger(Collider& c);
+    void RemoveTrigger(Collider& c);
+    void RunTrigger(size_t triggerIndex);
+    static void Deliver(Collider& trigger, Collider& body, bool enter);
+
+    void RefreshBodyCache(size_t slot);
+
+    // Bodies, structure of arrays indexed by slot; a free slot has a null collider.
+    std::vector<Collider*> mBodies;
+    std::vector<float> mX, mY, mZ, mRadius;
+    // Most bodies are spheres centred on their object that only ride along with a moving
+    // parent (cubes in a spinning picture). For those the pose relative to the parent is kept
+    // here and refreshed only when the body's transform says its own pose changed (mStale), so
+    // a step reads the parent's world pose and this contiguous data instead of every body's
+    // transform chain.
+    struct CachedPose {
+        const Transform* parent;  // null for a root
+        Vec3 local;               // the body's local position
+        Vec3 localScale;
+        float radius;             // the sphere's own radius, local units
+    };
+    std::vector<CachedPose> mCachedPose;
+    std::vector<uint8_t> mCached;  // 1 = the slot uses mCachedPose
+    std::vector<uint8_t> mStale;   // raised by the body's transform (WatchLocalChanges)
+    std::vector<uint32_t> mTagBits;  // 0 for a free slot
+
+    // Bodies grouped by the frame they ride in: one group per parent for cached bodies, one
+    // more (the loose group) for all the others. Groups live as long as they have members (kept as
+    // lists threaded through the slots, so joining and leaving never allocate) and
+    // change only when a body comes, goes or gets a new parent, so a step costs the pictures
+    // that move, not every cube: it refreshes each group's frame and world bounds, and a
+    // trigger computes and tests only the members of the groups its volume reaches. Contacts
+    // are still reported in body slot order.
+    struct Group {
+        const Transform* parent = nullptr;  // the frame of cached members; null = scene root
+        bool live = false;                  // has members (else its index is free)
+        bool loose = false;                 // the group of bodies without a cached pose
+        int head = -1;                      // first member slot (see mSlotNext); -1 = none
+        int count = 0;                      // members
+        bool localBoundsStale = true;       // a member came, went or changed its cached pose
+        Vec3 localLo, localHi;              // bounds of the members' local positions
+        float localReach = 0;               // largest member radius x largest local scale axis
+        // Refreshed every step:
+        Vec3 origin, col0, col1, col2;      // the parent's world frame: origin and scaled axes
+        Vec3 frameScale;                    // the parent's lossy world scale
+        Vec3 lo, hi;                        // world bounds of the members' centres (a little loose)
+        float maxRadius = 0;                // no member's world radius is larger
+        bool positionsDone = false;         // the members' world positions are computed this step
+    };
+    int GroupOfParent(const Transform* parent);  // finds or opens the group
+    int LooseGroup();
+    int OpenGroup(const Transform* parent, bool loose);  // a free or new index, live
+    void JoinGroup(size_t slot, int group);
+    void LeaveGroup(size_t slot);
+    void RebuildGroupTable();
+    void RefreshGroupFrame(Group& group);
+    void ComputeGroupPositions(Group& group);
+    void ComputeAllPositions();
+    std::vector<Group> mGroups;
+    std::vector<int> mFreeGroups;
+    std::vector<int> mLiveGroups;     // indices of live groups, refreshed each step
+    std::vector<int> mGroupTable;     // open-addressing hash of parent -> group; -1 = empty
+    int mLooseGroup = -1;
+    std::vector<int> mSlotGroup;      // per slot: its group; -1 for none
+    std::vector<int> mSlotNext;       // per slot: the next member of its group; -1 = last
+    std::vector<int> mSlotPrev;       // per slot: the previous member; -1 = first
+    bool mInPass = false;             // reporting contacts: bodies added now are tested one by one
+    std::vector<int> mLateSlots;      // bodies added during the pass
+    std::vector<uint8_t> mOverlap;   // scratch: inside the trigger being run, per slot
+    std::vector<int> mFreeSlots;
+    int mLiveBodies = 0;
+    std::vector<Trigger> mTriggers;
+    std::vector<std::vector<uint8_t>> mSpareInside;  // contact lists of removed triggers, for reuse
+};
+
+}  // namespace pm

@@ -1,0 +1,158 @@
+#include "platform/world/game_object.h"
+
+#include <deque>
+
+#include "platform/world/routine_scheduler.h"
+#include "platform/world/world.h"
+
+namespace pm {
+
+namespace {
+
+// Names by id; a deque keeps references stable as names are added.
+struct NameTable {
+    std::deque<std::string> names;
+    int Find(std::string_view name) const {
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == name) return static_cast<int>(i);
+        }
+        return -1;
+    }
+};
+
+NameTable& Tags() {
+    static NameTable table{{"Untagged"}};
+    return table;
+}
+
+NameTable& Layers() {
+    static NameTable table{{"Default"}};
+    return table;
+}
+
+}  // namespace
+
+TagId TagFromName(std::string_view name) {
+    if (name.empty()) return 0;
+    NameTable& t = Tags();
+    int found = t.Find(name);
+    if (found >= 0) return static_cast<TagId>(found);
+    t.names.emplace_back(name);
+    return static_cast<TagId>(t.names.size() - 1);
+}
+
+const std::string& TagName(TagId tag) { return Tags().names.at(tag); }
+
+int LayerFromName(std::string_view name) {
+    NameTable& t = Layers();
+    int found = t.Find(name);
+    if (found >= 0) return found;
+    if (t.names.size() >= 32) return 0;  // out of layers: fall back to Default
+    t.names.emplace_back(name);
+    return static_cast<int>(t.names.size() - 1);
+}
+
+const std::string& LayerName(int layer) { return Layers().names.at(static_cast<size_t>(layer)); }
+
+// --- GameObject -------------------------------------------------------------------------------
+
+GameObject::GameObject(World& world, std::string name)
+    : mWorld(&world), mId(ObjectId::Create()), mName(std::move(name)), mTransform(*this) {}
+
+GameObject::~GameObject() { ObjectId::Release(mId); }
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.SetOwner(*this);
+    PushComponent(std::move(component));
+    if (!mIsTemplate) {
+        mWorld->RegisterComponent(c);
+        mWorld->RefreshComponentState(c);
+    }
+}
+
+void GameObject::PushComponent(std::unique_ptr<Component> component) {
+    mComponentKeys.push_back({component->TypeKey(), component->DeclaresTriggerHandlers()});
+    mComponents.push_back(std::move(component));
+}
+
+void GameObject::EraseComponent(const Component& component) {
+    for (size_t i = 0; i < mComponents.size(); ++i) {
+        if (mComponents[i].get() != &component) continue;
+        // Out of both lists first, so the lists agree while its destructor runs.
+        std::unique_ptr<Component> dying = std::move(mComponents[i]);
+        mComponents.erase(mComponents.begin() + static_cast<std::ptrdiff_t>(i));
+        mComponentKeys.erase(mComponentKeys.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+    }
+}
+
+void GameObject::SetActive(bool active) {
+    if (mActiveSelf == active) return;
+    mActiveSelf = active;
+    RefreshActiveInHierarchy();
+}
+
+void GameObject::OnParentChanged() { RefreshActiveInHierarchy(); }
+
+void GameObject::RefreshActiveInHierarchy() {
+    if (mIsTemplate) {
+        mActiveInHierarchy = false;
+        return;
+    }
+    const Transform* parent = mTransform.Parent();
+    bool now = mActiveSelf && (!parent || parent->Object().mActiveInHierarchy);
+    if (now == mActiveInHierarchy) return;
+    mActiveInHierarchy = now;
+    // Children first on the way down, so a disabled child is off before its parent's
+    // components hear of it; on the way up parents come first.
+    if (now) {
+        for (size_t i = 0; i < mComponents.size(); ++i) mWorld->RefreshComponentState(*mComponents[i]);
+        for (size_t i = 0; i < mTransform.Children().size(); ++i) {
+            mTransform.Children()[i]->Object().RefreshActiveInHierarchy();
+        }
+    } else {
+        for (size_t i = 0; i < mTransform.Children().size(); ++i) {
+            mTransform.Children()[i]->Object().RefreshActiveInHierarchy();
+        }
+        for (size_t i = 0; i < mComponents.size(); ++i) mWorld->RefreshComponentState(*mComponents[i]);
+    }
+}
+
+// --- Component --------------------------------------------------------------------------------
+
+Component::~Component() { ObjectId::Release(mId); }
+
+void Component::SetOwner(GameObject& owner) {
+    mOwner = &owner;
+    mTransform = &owner.GetTransform();
+    mWorld = &owner.GetWorld();
+}
+
+
+void Component::SetEnabled(bool enabled) {
+    if (mEnabled == enabled) return;
+    mEnabled = enabled;
+    if (mOwner && !mOwner->IsTemplate()) mOwner->GetWorld().RefreshComponentState(*this);
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return mEnabled && !mDestroyed && mOwner && mOwner->ActiveInHierarchy();
+}
+
+RoutineId Component::StartRoutine(Routine routine) {
+    // Like a switched-off device, an inactive object runs no routines.
+    if (!IsActiveAndEnabled()) return {};
+    World& world = GetWorld();
+    return world.Routines().Start(*this, std::move(routine), world.GetTime().frameCount);
+}
+
+void Component::StopRoutine(RoutineId id) {
+    if (mOwner) GetWorld().Routines().Stop(id);
+}
+
+void Component::StopAllRoutines() {
+    if (mOwner) GetWorld().Routines().StopAllOf(*this);
+}
+
+}  // namespace pm

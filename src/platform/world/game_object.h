@@ -1,0 +1,167 @@
+// GameObject: a named scene object with a tag, a layer, an active flag, one Transform and a
+// list of components. Objects are made and owned by a World (World::CreateObject,
+// World::Instantiate) and end with World::Destroy.
+//
+// Active flags: ActiveSelf() is the object's own switch; ActiveInHierarchy() is true when the
+// object and every ancestor are switched on. Only components of objects active in the
+// hierarchy are updated, receive trigger contacts and run routines.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/world/component.h"
+#include "platform/world/object_id.h"
+#include "platform/world/transform.h"
+
+namespace pm {
+
+class World;
+
+// Interned tag (small integer) so triggers and lookups compare numbers, not strings.
+using TagId = uint16_t;
+TagId TagFromName(std::string_view name);  // "" and "Untagged" are tag 0
+const std::string& TagName(TagId tag);
+
+// Render layers by name, up to 32 (for camera culling masks). "Default" is layer 0.
+int LayerFromName(std::string_view name);
+const std::string& LayerName(int layer);
+
+class GameObject {
+public:
+    GameObject(World& world, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    ObjectId Id() const { return mId; }
+    World& GetWorld() const { return *mWorld; }
+    Transform& GetTransform() { return mTransform; }
+    const Transform& GetTransform() const { return mTransform; }
+
+    const std::string& Name() const { return mName; }
+    void SetName(std::string name) { mName = std::move(name); }
+    const std::string& Tag() const { return TagName(mTag); }
+    TagId TagValue() const { return mTag; }
+    void SetTag(std::string_view tag) { SetTagValue(TagFromName(tag)); }
+    // The interned form, for hot paths that change tags often (no name lookup).
+    void SetTagValue(TagId tag) {
+        if (tag == mTag) return;
+        mTag = tag;
+        mTransform.NotifyWatcher();  // physics caches the tag of its bodies
+    }
+    bool CompareTag(std::string_view tag) const { return Tag() == tag; }
+    int Layer() const { return mLayer; }
+    void SetLayer(int layer) { mLayer = layer; }
+
+    bool ActiveSelf() const { return mActiveSelf; }
+    bool ActiveInHierarchy() const { return mActiveInHierarchy; }
+    void SetActive(bool active);
+
+    // True for templates (prefabs) and everything under them: never updated, only copied.
+    bool IsTemplate() const { return mIsTemplate; }
+    // True once World::Destroy was called on it or an ancestor.
+    bool IsDestroyed() const { return mDestroyed; }
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
+
+    // First component of type T (or derived) on this object, or null.
+    template <class T>
+    T* GetComponent() const {
+        if constexpr (std::is_final_v<T>) {
+            // Nothing derives from T: compare the kept type keys, touch only a match.
+            const void* key = T::StaticTypeKey();
+            for (size_t i = 0; i < mComponentKeys.size(); ++i) {
+                if (mComponentKeys[i].type != key || mComponents[i]->mDestroyed) continue;
+                return static_cast<T*>(mComponents[i].get());
+            }
+            return nullptr;
+        } else {
+            for (const auto& c : mComponents) {
+                if (c->mDestroyed) continue;
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            }
+            return nullptr;
+        }
+    }
+
+    // First T on this object or its descendants, depth first in child order.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !mActiveInHierarchy && !mIsTemplate) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (Transform* child : mTransform.Children()) {
+            if (T* t = child->Object().GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !mActiveInHierarchy && !mIsTemplate) return;
+        for (const auto& c : mComponents) {
+            if (c->mDestroyed) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+        for (Transform* child : mTransform.Children()) {
+            child->Object().GetComponentsInChildren<T>(out, includeInactive);
+        }
+    }
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return mComponents; }
+
+private:
+    friend class World;
+    friend class Transform;
+    friend class PhysicsScene;
+    friend void SettleActiveFlags(GameObject&);
+
+    void Attach(std::unique_ptr<Component> component);
+    // Appends to the component list (and its keys) and removes from it; no lifecycle calls.
+    void PushComponent(std::unique_ptr<Component> component);
+    void EraseComponent(const Component& component);
+    void OnParentChanged();
+    void RefreshActiveInHierarchy();
+
+    World* mWorld;
+    ObjectId mId;
+    std::string mName;
+    TagId mTag = 0;
+    int mLayer = 0;
+    bool mActiveSelf = true;
+    bool mActiveInHierarchy = true;
+    bool mIsTemplate = false;
+    bool mDestroyed = false;
+    bool mDying = false;   // destruction under way: callbacks are running
+    int mWorldIndex = -1;  // slot in the world's object list
+    Transform mTransform;
+    std::vector<std::unique_ptr<Component>> mComponents;
+    // Per component, kept beside the list so hot lookups read this object only.
+    struct ComponentKey {
+        const void* type;      // Component::TypeKey()
+        bool triggerHandlers;  // Component::DeclaresTriggerHandlers()
+    };
+    std::vector<ComponentKey> mComponentKeys;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return mOwner->GetComponent<T>();
+}
+
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return mOwner->GetComponentInChildren<T>(includeInactive);
+}
+
+}  // namespace pm

@@ -1,0 +1,44 @@
+#include "platform/world/object_id.h"
+
+namespace pm {
+namespace {
+
+struct IdTable {
+    std::vector<uint32_t> generations;  // current generation per slot; odd = alive
+    std::vector<uint32_t> freeSlots;
+};
+
+IdTable& Table() {
+    static IdTable table;
+    return table;
+}
+
+}  // namespace
+
+ObjectId ObjectId::Create() {
+    IdTable& t = Table();
+    uint32_t slot;
+    if (!t.freeSlots.empty()) {
+        slot = t.freeSlots.back();
+        t.freeSlots.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(t.generations.size());
+        t.generations.push_back(0);
+        sGenerations = t.generations.data();
+        sGenerationCount = static_cast<uint32_t>(t.generations.size());
+    }
+    // Alive generations are odd, dead ones even; 0 is never handed out.
+    uint32_t& gen = t.generations[slot];
+    gen += 1;
+    if (gen == 0) gen = 1;  // wrapped: skip the null generation
+    return {slot, gen};
+}
+
+void ObjectId::Release(ObjectId id) {
+    if (!id.IsAlive()) return;
+    IdTable& t = Table();
+    t.generations[id.mSlot] += 1;
+    t.freeSlots.push_back(id.mSlot);
+}
+
+}  // namespace pm

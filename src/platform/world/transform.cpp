@@ -1,0 +1,179 @@
+#include "platform/world/transform.h"
+
+#include <algorithm>
+
+#include "platform/world/game_object.h"
+
+namespace pm {
+
+ObjectId Transform::Id() const { return mOwner->Id(); }
+
+void Transform::MarkDirty() {
+    // A dirty node's descendants are all dirty already (a child is only recomputed after
+    // its parent), so the walk can stop there.
+    if (mDirty) return;
+    mDirty = true;
+    for (Transform* c : mChildren) c->MarkDirty();
+}
+
+void Transform::Touch() {
+    // This node changed: it and all below must recompute, even if it was dirty already
+    // (its children may have been recomputed since).
+    NotifyWatcher();
+    mDirty = true;
+    for (Transform* c : mChildren) c->MarkDirty();
+}
+
+void Transform::RecomputeWorld() const {
+    if (mParent) {
+        mParent->UpdateWorld();
+        mWorldRotation = mParent->mWorldRotation * mLocalRotation;
+        mWorldScale = Scale(mParent->mWorldScale, mLocalScale);
+        mWorldPosition =
+            mParent->mWorldPosition + mParent->mWorldRotation * Scale(mParent->mWorldScale, mLocalPosition);
+    } else {
+        mWorldPosition = mLocalPosition;
+        mWorldRotation = mLocalRotation;
+        mWorldScale = mLocalScale;
+    }
+    mDirty = false;
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+    mLocalPosition = p;
+    Touch();
+}
+
+void Transform::SetLocalRotation(Quat q) {
+    mLocalRotation = q.Normalized();
+    Touch();
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+    mLocalScale = s;
+    Touch();
+}
+
+Vec3 Transform::Position() const {
+    UpdateWorld();
+    return mWorldPosition;
+}
+
+Quat Transform::Rotation() const {
+    UpdateWorld();
+    return mWorldRotation;
+}
+
+Vec3 Transform::LossyScale() const {
+    UpdateWorld();
+    return mWorldScale;
+}
+
+static Vec3 SafeDivide(Vec3 a, Vec3 b) {
+    auto div = [](float x, float y) { return y != 0.0f ? x / y : 0.0f; };
+    return {div(a.x, b.x), div(a.y, b.y), div(a.z, b.z)};
+}
+
+void Transform::SetPosition(Vec3 p) {
+    if (!mParent) {
+        SetLocalPosition(p);
+        return;
+    }
+    SetLocalPosition(mParent->InverseTransformPoint(p));
+}
+
+void Transform::SetRotation(Quat q) {
+    if (!mParent) {
+        SetLocalRotation(q);
+        return;
+    }
+    SetLocalRotation(mParent->Rotation().Inverse() * q);
+}
+
+void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
+    // One parent lookup and one invalidation for both (cubes in flight set both every frame).
+    if (!mParent) {
+        mLocalPosition = p;
+        mLocalRotation = q.Normalized();
+        Touch();
+        return;
+    }
+    mParent->UpdateWorld();
+    const Quat inverse = mParent->mWorldRotation.Inverse();
+    mLocalPosition = SafeDivide(inverse * (p - mParent->mWorldPosition), mParent->mWorldScale);
+    mLocalRotation = (inverse * q).Normalized();
+    Touch();
+}
+
+void Transform::Translate(Vec3 delta, Space space) {
+    Vec3 worldDelta = space == Space::World ? delta : Rotation() * delta;
+    SetPosition(Position() + worldDelta);
+}
+
+void Transform::Rotate(Vec3 eulerDegrees, Space space) {
+    Quat r = Quat::Euler(eulerDegrees);
+    if (space == Space::Self) {
+        SetLocalRotation(mLocalRotation * r);
+    } else {
+        SetRotation(r * Rotation());
+    }
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    UpdateWorld();
+    return mWorldPosition + mWorldRotation * Scale(mWorldScale, local);
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    UpdateWorld();
+    return SafeDivide(mWorldRotation.Inverse() * (world - mWorldPosition), mWorldScale);
+}
+
+int Transform::SiblingIndex() const {
+    if (!mParent) return 0;
+    auto it = std::find(mParent->mChildren.begin(), mParent->mChildren.end(), this);
+    return static_cast<int>(it - mParent->mChildren.begin());
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->mParent) {
+        if (t == &ancestor) return true;
+    }
+    return false;
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->mParent) t = t->mParent;
+    return *t;
+}
+
+void Transform::AttachTo(Transform* parent) {
+    if (mParent) {
+        // A transform is listed once: stop at it (pooled cubes leave long lists all the time).
+        auto& siblings = mParent->mChildren;
+        auto it = std::find(siblings.begin(), siblings.end(), this);
+        if (it != siblings.end()) siblings.erase(it);
+    }
+    mParent = parent;
+    if (parent) parent->mChildren.push_back(this);
+    Touch();
+}
+
+bool Transform::SetParent(Transform* parent, bool keepWorldPose) {
+    if (parent == mParent) return true;
+    if (parent && parent->IsChildOf(*this)) return false;
+    Vec3 position = Position();
+    Quat rotation = Rotation();
+    Vec3 scale = LossyScale();
+    AttachTo(parent);
+    if (keepWorldPose) {
+        SetPosition(position);
+        SetRotation(rotation);
+        SetLocalScale(parent ? SafeDivide(scale, parent->LossyScale()) : scale);
+    }
+    mOwner->OnParentChanged();
+    return true;
+}
+
+}  // namespace pm

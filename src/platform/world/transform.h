@@ -1,0 +1,129 @@
+// Transform: the position, rotation and scale of a scene object in its parent's space.
+//
+// World values are composed from the parent chain and cached; changing a transform marks it
+// and every descendant dirty, and the next read recomputes only what is needed. Scale
+// composes component-wise ("lossy" scale), which is exact for the axis-aligned scales the
+// game uses. Every scene object owns exactly one Transform.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/base/math.h"
+#include "platform/world/object_id.h"
+
+namespace pm {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : mOwner(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& Object() const { return *mOwner; }
+    ObjectId Id() const;
+
+    // Local pose, relative to the parent (or the world for a root).
+    Vec3 LocalPosition() const { return mLocalPosition; }
+    Quat LocalRotation() const { return mLocalRotation; }
+    Vec3 LocalScale() const { return mLocalScale; }
+    Vec3 LocalEulerAngles() const { return mLocalRotation.EulerAngles(); }
+    void SetLocalPosition(Vec3 p);
+    void SetLocalRotation(Quat q);
+    void SetLocalScale(Vec3 s);
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
+
+    // World pose.
+    Vec3 Position() const;
+    Quat Rotation() const;
+    Vec3 LossyScale() const;
+    Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetPosition(Vec3 p);
+    void SetRotation(Quat q);
+    void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+    void SetPositionAndRotation(Vec3 p, Quat q);
+
+    Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+    Vec3 Right() const { return Rotation() * Vec3::Right(); }
+    Vec3 Up() const { return Rotation() * Vec3::Up(); }
+
+    // Moves by `delta`, in world axes or the object's own axes.
+    void Translate(Vec3 delta, Space space = Space::Self);
+    // Turns by Euler angles in degrees about the object's own axes or the world axes.
+    void Rotate(Vec3 eulerDegrees, Space space = Space::Self);
+
+    // Local point / direction to world and back.
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
+    Vec3 InverseTransformDirection(Vec3 world) const { return Rotation().Inverse() * world; }
+
+    // Hierarchy. With keepWorldPose the object stays where it is on screen (the default);
+    // without it the local pose is kept. Re-parenting into its own subtree is refused.
+    Transform* Parent() const { return mParent; }
+    bool SetParent(Transform* parent, bool keepWorldPose = true);
+    int ChildCount() const { return static_cast<int>(mChildren.size()); }
+    Transform& Child(int index) const { return *mChildren[static_cast<size_t>(index)]; }
+    const std::vector<Transform*>& Children() const { return mChildren; }
+    int SiblingIndex() const;
+    bool IsChildOf(const Transform& ancestor) const;  // true for itself too
+    Transform& Root();
+
+    // World position, rotation and lossy scale with one refresh of the cache.
+    void GetWorldPose(Vec3& position, Quat& rotation, Vec3& scale) const {
+        UpdateWorld();
+        position = mWorldPosition;
+        rotation = mWorldRotation;
+        scale = mWorldScale;
+    }
+
+    // Engine use: `(*flags)[index]` is set to 1 whenever this transform's own local pose or its
+    // parent changes (not when only an ancestor moves), so a system that caches a pose relative
+    // to the parent knows when to refresh it. One watcher per transform; null stops watching.
+    void WatchLocalChanges(std::vector<uint8_t>* flags, int index) {
+        mChangeFlags = flags;
+        mChangeIndex = index;
+    }
+    bool IsWatched() const { return mChangeFlags != nullptr; }
+    bool IsWatchedBy(const std::vector<uint8_t>* flags, int index) const {
+        return mChangeFlags == flags && mChangeIndex == index;
+    }
+    // Raises the watcher's flag (also used when the object's tag changes).
+    void NotifyWatcher() const {
+        if (mChangeFlags) (*mChangeFlags)[static_cast<size_t>(mChangeIndex)] = 1;
+    }
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    void MarkDirty();
+    void Touch();
+    void UpdateWorld() const {
+        if (mDirty) RecomputeWorld();
+    }
+    void RecomputeWorld() const;
+    void AttachTo(Transform* parent);  // no pose adjustment
+
+    GameObject* mOwner;
+    Transform* mParent = nullptr;
+    std::vector<Transform*> mChildren;
+
+    Vec3 mLocalPosition;
+    Quat mLocalRotation;
+    Vec3 mLocalScale = Vec3::One();
+
+    mutable bool mDirty = true;
+    mutable Vec3 mWorldPosition;
+    mutable Quat mWorldRotation;
+    mutable Vec3 mWorldScale = Vec3::One();
+
+    std::vector<uint8_t>* mChangeFlags = nullptr;
+    int mChangeIndex = -1;
+};
+
+}  // namespace pm
