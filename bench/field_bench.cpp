@@ -20,10 +20,10 @@
 #include "levels/level_manager.h"
 #include "pixels/pixel_object_manager.h"
 #include "pixels/pixels_object_creat.h"
+#include "platform/animation/tween.h"
+#include "platform/physics/physics.h"
 #include "platform/services/file_system.h"
 #include "platform/services/key_value_store.h"
-#include "platform/physics/physics.h"
-#include "platform/animation/tween.h"
 #include "progress/player_data.h"
 #include "support/late_game_save.h"
 
@@ -51,7 +51,8 @@ void BM_LateGameFrame(benchmark::State& state) {
     if (state.range(0) != 0) {
         pm::GameManager* gm = app.Hub();
         pm::Level* level = gm->LevelManager->GetActivatedLevel();
-        if (pm::LevelContent* content = level ? level->TemplateLevel.Get() : nullptr) spawners = content->pixelsObjectCreat;
+        if (pm::LevelContent* content = level ? level->TemplateLevel.Get() : nullptr)
+            spawners = content->pixelsObjectCreat;
     }
     auto refill = [&] {
         for (pm::PixelsObjectCreat* spawner : spawners) {
@@ -80,13 +81,14 @@ void BM_LateGameFrame(benchmark::State& state) {
         tweenSum += app.GetWorld().Tweens().ActiveCount();
         objSum += app.Hub()->PixelObjectManager->pixelObjects.size();
     }
-    state.counters["pulled"] = frame ? pulledSum / frame : 0;   // cubes being pulled into holes
+    state.counters["pulled"] = frame ? pulledSum / frame : 0;  // cubes being pulled into holes
     state.counters["tweens"] = frame ? tweenSum / frame : 0;
     state.counters["objects"] = frame ? objSum / frame : 0;  // pixel objects riding
     state.counters["cubes"] = frame ? cubeSum / frame : 0;
     if (!frameMicros.empty()) {
         auto at = [&](double q) {
-            auto nth = frameMicros.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(frameMicros.size() - 1));
+            auto nth =
+                frameMicros.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(frameMicros.size() - 1));
             std::nth_element(frameMicros.begin(), nth, frameMicros.end());
             return *nth;
         };

@@ -52,9 +52,8 @@ BENCHMARK(BM_PathPointAtDistance)
     ->Arg(static_cast<int>(pm::EndOfPath::Stop));
 
 void BM_PathRotationAtDistance(benchmark::State& state) {
-    RunQueries(state, pm::EndOfPath::Loop, [](const pm::BezierPath& p, float d, pm::EndOfPath e) {
-        return p.RotationAtDistance(d, e);
-    });
+    RunQueries(state, pm::EndOfPath::Loop,
+               [](const pm::BezierPath& p, float d, pm::EndOfPath e) { return p.RotationAtDistance(d, e); });
 }
 BENCHMARK(BM_PathRotationAtDistance);
 

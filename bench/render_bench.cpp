@@ -17,14 +17,14 @@
 #include "levels/level_content.h"
 #include "levels/level_manager.h"
 #include "pixels/pixels_object_creat.h"
-#include "platform/world/game_object.h"
-#include "platform/services/key_value_store.h"
 #include "platform/render/camera.h"
 #include "platform/render/frame_builder.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/world/transform.h"
+#include "platform/services/key_value_store.h"
 #include "platform/services/window_sdl.h"
+#include "platform/world/game_object.h"
+#include "platform/world/transform.h"
 #include "platform/world/world.h"
 #include "progress/player_data.h"
 #include "support/late_game_save.h"
@@ -198,7 +198,8 @@ void BM_LateGameRender(benchmark::State& state) {
     // The last frame, for a person to look at.
     std::vector<uint8_t> pixels;
     auto file = std::filesystem::temp_directory_path() / "pixelmaw-late-game.png";
-    if (renderer.ReadPixels(screen.width, screen.height, pixels)) pm::WritePng(file, screen.width, screen.height, pixels);
+    if (renderer.ReadPixels(screen.width, screen.height, pixels))
+        pm::WritePng(file, screen.width, screen.height, pixels);
     state.counters["build_ms"] = build / frames;
     state.counters["submit_ms"] = submit / frames;
     state.counters["draw_calls"] = draws / frames;

@@ -18,7 +18,9 @@ void BM_FloatTweensPerFrame(benchmark::State& state) {
     std::vector<float> values(kTweens, 0.0f);
     for (int i = 0; i < kTweens; ++i) {
         float* v = &values[i];
-        tweens.To({}, [v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.5f + 0.0001f * i)
+        tweens
+            .To(
+                {}, [v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.5f + 0.0001f * i)
             .SetLoops(-1, pm::LoopType::Yoyo);
     }
     tweens.Update(kFrame, kFrame);  // starts them all (reads start values)
@@ -28,8 +30,8 @@ void BM_FloatTweensPerFrame(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["tweens"] = kTweens;
-    state.counters["ns_per_tween"] =
-        benchmark::Counter(double(kTweens), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_tween"] = benchmark::Counter(
+        double(kTweens), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FloatTweensPerFrame)->Unit(benchmark::kMicrosecond);
 
@@ -49,8 +51,10 @@ void BM_PositionTweensPerFrame(benchmark::State& state) {
     for (int i = 0; i < kTweens; ++i) {
         ids[i] = pm::ObjectId::Create();
         FakeTransform* t = &transforms[i];
-        tweens.To(ids[i], [t] { return t->position; }, [t](pm::Vec3 p) { t->position = p; },
-                  pm::Vec3{float(i % 100), 1.0f, float(i / 100)}, 0.5f + 0.0001f * i)
+        tweens
+            .To(
+                ids[i], [t] { return t->position; }, [t](pm::Vec3 p) { t->position = p; },
+                pm::Vec3{float(i % 100), 1.0f, float(i / 100)}, 0.5f + 0.0001f * i)
             .SetEase(pm::Ease::OutQuad)
             .SetLoops(-1, pm::LoopType::Yoyo);
     }
@@ -61,8 +65,8 @@ void BM_PositionTweensPerFrame(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["tweens"] = kTweens;
-    state.counters["ns_per_tween"] =
-        benchmark::Counter(double(kTweens), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_tween"] = benchmark::Counter(
+        double(kTweens), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     for (pm::ObjectId id : ids) pm::ObjectId::Release(id);
 }
 BENCHMARK(BM_PositionTweensPerFrame)->Unit(benchmark::kMicrosecond);

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <string>
 
 #include "config/default_config_values.h"
 #include "config/remote_config_manager.h"
 #include "core/constants.h"
 #include "core/game_manager.h"
+#include "platform/base/log.h"
 #include "platform/services/input.h"
 #include "platform/services/key_value_store.h"
-#include "platform/base/log.h"
 #include "platform/services/remote_config_service.h"
 #include "platform/world/world.h"
 #include "ui/panels.h"

@@ -17,9 +17,9 @@
 #include <string_view>
 
 #include "core/custom_behaviour.h"
+#include "platform/animation/tween.h"
 #include "platform/services/ads_service.h"
 #include "platform/world/event.h"
-#include "platform/animation/tween.h"
 #include "platform/world/weak.h"
 
 namespace pm {
@@ -88,8 +88,8 @@ public:
     // The application quits: the first interval's progress is kept for the next launch.
     void OnApplicationQuit();
 
-    Event<> OnRewardedSuccess;     // after every finished rewarded video
-    Event<float> OnBannerShowed;   // pixels
+    Event<> OnRewardedSuccess;    // after every finished rewarded video
+    Event<float> OnBannerShowed;  // pixels
     Event<> OnBannerHided;
 
     // The mediation's notifications.
@@ -127,7 +127,7 @@ private:
     bool mIsFirstInterstitialTimerEnded = false;
     std::function<void()> mOnRewardedSuccessCallBack;
     std::function<void()> mOnRewarderCancelCallBack;
-    Weak<GameManager> mHub;             // the game scene's hub dies before this does
+    Weak<GameManager> mHub;               // the game scene's hub dies before this does
     AdsService* mSubscribedTo = nullptr;  // the service this instance subscribed to
 };
 

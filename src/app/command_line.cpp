@@ -37,7 +37,9 @@ int RunCommandLine(int argc, char** argv) {
         cmd.add_option("--data-dir", play.dataDir, "Directory of the saved game (prefs.json)");
         cmd.add_option("--remote-config", play.remoteConfig, "JSON file of remote settings");
         cmd.add_option("--window", window, "Window size in pixels, e.g. 540x1170");
-        cmd.add_option("--frames", play.frames, "Quit after N frames of 1/60 s each, pressing play first, as for screenshots (0 = play until closed)")
+        cmd.add_option(
+               "--frames", play.frames,
+               "Quit after N frames of 1/60 s each, pressing play first, as for screenshots (0 = play until closed)")
             ->check(CLI::Range(0, 100000000));
         cmd.add_option("--screenshot", play.screenshotFile, "Write a PNG of the last frame to FILE");
     };
@@ -50,7 +52,9 @@ int RunCommandLine(int argc, char** argv) {
     simCmd->add_option("--seconds", sim.seconds, "Simulated seconds after the boot")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
-    simCmd->add_option("--fps", sim.fps, "Simulated frames per second")->check(CLI::Range(1, 1000))->capture_default_str();
+    simCmd->add_option("--fps", sim.fps, "Simulated frames per second")
+        ->check(CLI::Range(1, 1000))
+        ->capture_default_str();
     simCmd->add_option("--seed", sim.seed, "Seed of the random source")->capture_default_str();
     simCmd->add_option("--data-dir", sim.dataDir, "Directory of the saved game (prefs.json)");
     simCmd->add_option("--remote-config", sim.remoteConfig, "JSON file of remote settings");

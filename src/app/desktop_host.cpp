@@ -9,12 +9,12 @@
 #include "app/game_app.h"
 #include "app/headless_host.h"
 #include "app/sim_player.h"
-#include "platform/services/audio_sdl.h"
-#include "platform/services/file_system.h"
 #include "platform/base/log.h"
-#include "platform/services/ads_service.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/screen_overlay.h"
+#include "platform/services/ads_service.h"
+#include "platform/services/audio_sdl.h"
+#include "platform/services/file_system.h"
 #include "platform/services/window_sdl.h"
 
 namespace pm {
@@ -39,15 +39,16 @@ int RunWithoutWindow(const PlayOptions& options) {
 struct FrameTimes {
     int frames = 0;
     double whole = 0, game = 0, build = 0, submit = 0, present = 0;  // milliseconds, summed
-    int drawCalls = 0, meshInstances = 0;  // of the last frame
+    int drawCalls = 0, meshInstances = 0;                            // of the last frame
 
     void Print() const {
         if (frames == 0) return;
         const double n = frames;
-        std::fprintf(stderr,
-                     "pixelmaw: %d frames in play, %.2f ms a frame: game %.2f, draw lists %.2f, draw calls issued %.2f, "
-                     "present %.2f; last frame %d draw calls, %d mesh instances\n",
-                     frames, whole / n, game / n, build / n, submit / n, present / n, drawCalls, meshInstances);
+        std::fprintf(
+            stderr,
+            "pixelmaw: %d frames in play, %.2f ms a frame: game %.2f, draw lists %.2f, draw calls issued %.2f, "
+            "present %.2f; last frame %d draw calls, %d mesh instances\n",
+            frames, whole / n, game / n, build / n, submit / n, present / n, drawCalls, meshInstances);
     }
 };
 
@@ -57,7 +58,8 @@ double MillisecondsBetween(Clock::time_point a, Clock::time_point b) {
 
 bool SaveScreenshot(const GlRenderer& renderer, const ScreenInfo& screen, const std::string& file) {
     std::vector<uint8_t> pixels;
-    if (!renderer.ReadPixels(screen.width, screen.height, pixels) || !WritePng(file, screen.width, screen.height, pixels)) {
+    if (!renderer.ReadPixels(screen.width, screen.height, pixels) ||
+        !WritePng(file, screen.width, screen.height, pixels)) {
         std::fprintf(stderr, "pixelmaw: could not write the screenshot %s\n", file.c_str());
         return false;
     }
@@ -184,7 +186,8 @@ int RunDesktop(const PlayOptions& options) {
         Clock::time_point gameStart = Clock::now();
         if (open) app.Frame(seconds);
         const double gameMilliseconds = MillisecondsBetween(gameStart, Clock::now());
-        bool quitting = !open || world.GetServices().application.quitRequested || (timed && frame + 1 >= options.frames);
+        bool quitting =
+            !open || world.GetServices().application.quitRequested || (timed && frame + 1 >= options.frames);
         adsView.Fill(overlay, screen);
         renderer.Render(world, screen, &overlay);
         if (quitting && !options.screenshotFile.empty()) {

@@ -1,10 +1,10 @@
 #include "app/game_app.h"
 
 #include "ads/ads_manager.h"
-#include "platform/services/file_system.h"
 #include "platform/base/heap.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
+#include "platform/services/file_system.h"
 #include "scene/scenes.h"
 
 namespace pm {

@@ -16,7 +16,11 @@
 #include "holes/hole.h"
 #include "holes/hole_manager.h"
 #include "pixels/pixel_object_manager.h"
+#include "platform/base/log.h"
 #include "platform/physics/physics.h"
+#include "platform/services/ads_service.h"
+#include "platform/services/file_system.h"
+#include "platform/ui/text_label.h"
 #include "progress/player_manager.h"
 #include "ui/hud_panel.h"
 #include "ui/incremental_panel.h"
@@ -24,10 +28,6 @@
 #include "ui/panels.h"
 #include "ui/ui_manager.h"
 #include "upgrades/incremental_manager.h"
-#include "platform/services/ads_service.h"
-#include "platform/services/file_system.h"
-#include "platform/ui/text_label.h"
-#include "platform/base/log.h"
 
 namespace pm {
 
@@ -39,7 +39,7 @@ struct SimRun {
     const SimOptions& options;
     GameApp& app;
     SimPlayer player{app};
-    int64_t frames = 0;      // after the boot
+    int64_t frames = 0;  // after the boot
     int64_t bootFrames = 0;
     double gameSeconds = 0;  // simulated unscaled seconds since the game scene is up
     std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
@@ -84,8 +84,7 @@ Json BuildReport(const SimRun& run) {
     Json r;
     r["game_seconds"] = run.gameSeconds;
     r["frames"] = run.frames;
-    r["wall_seconds"] =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - run.wallStart).count();
+    r["wall_seconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - run.wallStart).count();
     r["seed"] = run.options.seed;
     r["boot_frames"] = run.bootFrames;
     if (GameManager* gm = run.app.Hub()) {

@@ -12,7 +12,7 @@ struct PlayOptions {
     std::string remoteConfig;  // empty = remote_config.json in the data directory
     int windowWidth = 540;     // points; a tall phone's portrait shape
     int windowHeight = 1170;
-    int frames = 0;            // quit after this many frames, each 1/60 s of game time; 0 = until closed
+    int frames = 0;              // quit after this many frames, each 1/60 s of game time; 0 = until closed
     std::string screenshotFile;  // PNG of the last frame drawn; empty = none
 };
 

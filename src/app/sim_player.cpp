@@ -6,12 +6,12 @@
 #include "core/game_manager.h"
 #include "feedback/sound_manager.h"
 #include "feedback/vibrations_manager.h"
-#include "platform/world/game_object.h"
-#include "platform/world/transform.h"
 #include "platform/base/log.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/world/game_object.h"
+#include "platform/world/transform.h"
 #include "progress/player_manager.h"
 #include "ui/custom_button.h"
 #include "ui/custom_toggle.h"
@@ -136,8 +136,8 @@ void SimPlayer::Settings(bool sound, bool vibration) {
     if (!gm || !settings) return;
     // The settings button of whichever screen is up: the main menu before play, the HUD after.
     CustomButton* open = nullptr;
-    if (auto* menu = PanelOf<MainMenuPanel>(mApp, Panels::MainMenu); menu && menu->ButtonSettings &&
-                                                                    CanPress(menu->ButtonSettings->Object())) {
+    if (auto* menu = PanelOf<MainMenuPanel>(mApp, Panels::MainMenu);
+        menu && menu->ButtonSettings && CanPress(menu->ButtonSettings->Object())) {
         open = menu->ButtonSettings;
     } else if (auto* hud = PanelOf<HudPanel>(mApp, Panels::Hud); hud && hud->ButtonSettings) {
         open = hud->ButtonSettings;

@@ -48,7 +48,7 @@ public:
     // What the buttons show, for the bot.
     IncrementalUI* UpgradeButton(IncrementalType type) const;
     bool CanPress(const GameObject& control) const;  // on screen, on top, switched on
-    int MergePrice() const;  // -1 while the merge button is not pressable
+    int MergePrice() const;                          // -1 while the merge button is not pressable
     int Coins() const;
     int TapsMade() const { return mTaps; }
 

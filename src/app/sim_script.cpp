@@ -45,9 +45,8 @@ std::string CheckFields(const std::string& action, const json& step) {
 }  // namespace
 
 const std::vector<std::string>& ScriptActions() {
-    static const std::vector<std::string> actions = {"play",    "tap",      "buy",    "merge", "booster",
-                                                     "no_thanks", "ad_result", "settings", "report", "quit",
-                                                     "stop"};
+    static const std::vector<std::string> actions = {"play",      "tap",      "buy",    "merge", "booster", "no_thanks",
+                                                     "ad_result", "settings", "report", "quit",  "stop"};
     return actions;
 }
 

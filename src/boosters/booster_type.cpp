@@ -5,8 +5,8 @@
 namespace pm {
 
 namespace {
-constexpr std::array<std::string_view, 8> kNames = {"SpeedUp", "Income", "GoldenFish", "AllHole",
-                                                    "ExtraHole", "Power", "Fever", "AutoTap"};
+constexpr std::array<std::string_view, 8> kNames = {"SpeedUp",   "Income", "GoldenFish", "AllHole",
+                                                    "ExtraHole", "Power",  "Fever",      "AutoTap"};
 }
 
 std::string_view BoosterTypeName(BoosterType type) {

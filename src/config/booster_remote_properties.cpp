@@ -86,8 +86,7 @@ std::string BoosterRemoteProperties::ToJson() const {
     return json.dump();
 }
 
-std::optional<BoosterRemoteProperties> BoosterRemoteProperties::FromJson(std::string_view text,
-                                                                         std::string* error) {
+std::optional<BoosterRemoteProperties> BoosterRemoteProperties::FromJson(std::string_view text, std::string* error) {
     std::string why;
     std::optional<Json> json = ParseJson(text);
     BoosterRemoteProperties record;
@@ -95,10 +94,8 @@ std::optional<BoosterRemoteProperties> BoosterRemoteProperties::FromJson(std::st
     if (!ok) why = "not a JSON object";
     ok = ok && ReadBool(*json, "IsActive", record.IsActive, why) &&
          ReadBool(*json, "ShouldShowValueDiff", record.ShouldShowValueDiff, why) &&
-         ReadInt(*json, "Duration", record.Duration, why) &&
-         ReadFloat(*json, "EffectValue", record.EffectValue, why) &&
-         ReadIntList(*json, "OfferLevels", record.OfferLevels, why) &&
-         ReadIntList(*json, "Prices", record.Prices, why);
+         ReadInt(*json, "Duration", record.Duration, why) && ReadFloat(*json, "EffectValue", record.EffectValue, why) &&
+         ReadIntList(*json, "OfferLevels", record.OfferLevels, why) && ReadIntList(*json, "Prices", record.Prices, why);
     if (!ok) {
         if (error) *error = why;
         return std::nullopt;

@@ -36,8 +36,7 @@ struct BoosterRemoteProperties {
 
     // Nothing when `text` is not a JSON object or a member has the wrong type; `error` (when
     // given) then says why, e.g. "Prices: expected a list of 32-bit integers".
-    static std::optional<BoosterRemoteProperties> FromJson(std::string_view text,
-                                                           std::string* error = nullptr);
+    static std::optional<BoosterRemoteProperties> FromJson(std::string_view text, std::string* error = nullptr);
 
     bool operator==(const BoosterRemoteProperties&) const = default;
 };

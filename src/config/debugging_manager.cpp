@@ -2,8 +2,8 @@
 
 #include "config/remote_config_manager.h"
 #include "core/game_manager.h"
-#include "platform/services/debug_console.h"
 #include "platform/base/log.h"
+#include "platform/services/debug_console.h"
 #include "platform/world/world.h"
 
 namespace pm {

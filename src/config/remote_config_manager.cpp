@@ -42,8 +42,8 @@ std::optional<float> ParseFloatPiece(std::string_view piece) {
 }
 
 template <class T, class Parse>
-void ReadList(RemoteConfigService* service, const char* key, const std::string& defaultText,
-              std::string& tempValue, std::vector<T>& field, Parse parse, const char* what) {
+void ReadList(RemoteConfigService* service, const char* key, const std::string& defaultText, std::string& tempValue,
+              std::vector<T>& field, Parse parse, const char* what) {
     tempValue = service ? service->GetText(key, defaultText) : defaultText;
     if (auto list = ParseList<T>(tempValue, parse)) {
         field = std::move(*list);
@@ -52,10 +52,8 @@ void ReadList(RemoteConfigService* service, const char* key, const std::string& 
     // A remote text that is not a list must not cost the player a working price table. An
     // empty default only happens when its content file was broken, which is logged already.
     if (tempValue != defaultText)
-        LogWarningF("RemoteConfigManager : \"%s\" is not a list of %s; using the built-in value",
-                    key, what);
-    field = defaultText.empty() ? std::vector<T>{}
-                                : ParseList<T>(defaultText, parse).value_or(std::vector<T>{});
+        LogWarningF("RemoteConfigManager : \"%s\" is not a list of %s; using the built-in value", key, what);
+    field = defaultText.empty() ? std::vector<T>{} : ParseList<T>(defaultText, parse).value_or(std::vector<T>{});
 }
 
 }  // namespace
@@ -111,13 +109,11 @@ int RemoteConfigManager::ReadInt(const char* key, int fallback) {
     return service ? service->GetInt(key, fallback) : fallback;
 }
 
-void RemoteConfigManager::ReadIntList(const char* key, const std::string& defaultText,
-                                      std::vector<int>& field) {
+void RemoteConfigManager::ReadIntList(const char* key, const std::string& defaultText, std::vector<int>& field) {
     ReadList<int>(Service(), key, defaultText, tempValue, field, ParseIntPiece, "32-bit integers");
 }
 
-void RemoteConfigManager::ReadFloatList(const char* key, const std::string& defaultText,
-                                        std::vector<float>& field) {
+void RemoteConfigManager::ReadFloatList(const char* key, const std::string& defaultText, std::vector<float>& field) {
     ReadList<float>(Service(), key, defaultText, tempValue, field, ParseFloatPiece, "numbers");
 }
 
@@ -129,16 +125,16 @@ void RemoteConfigManager::ReadBooster(const char* key, const BoosterRemoteProper
     std::string error;
     std::optional<BoosterRemoteProperties> record = BoosterRemoteProperties::FromJson(text, &error);
     if (!record) {
-        LogWarningF("RemoteConfigManager : \"%s\" is not a booster record (%s); using the built-in value",
-                    key, error.c_str());
+        LogWarningF("RemoteConfigManager : \"%s\" is not a booster record (%s); using the built-in value", key,
+                    error.c_str());
         field = defaultRecord;
         return;
     }
     // The booster manager prices an active booster by its last price and shows its button from
     // its first offer level; an active record without them would leave it unpriceable.
     if (!record->IsUsable()) {
-        LogWarningF("RemoteConfigManager : \"%s\" is active but has no %s; using the built-in value",
-                    key, record->Prices.empty() ? "Prices" : "OfferLevels");
+        LogWarningF("RemoteConfigManager : \"%s\" is active but has no %s; using the built-in value", key,
+                    record->Prices.empty() ? "Prices" : "OfferLevels");
         field = defaultRecord;
         return;
     }
@@ -153,20 +149,19 @@ void RemoteConfigManager::InitializeIncrementalConfigs() {
     mStartMoney = ReadInt(Keys::REMOTE_START_MONEY, Defaults::DEFAULT_START_MONEY);
     mNewMapUnlockPrice = ReadInt(Keys::REMOTE_NEW_MAP_UNLOCK_PRICE, Defaults::DEFAULT_NEW_MAP_UNLOCK_PRICE);
 
-    const std::filesystem::path assets =
-        AssetsDirectory.empty() ? Defaults::DefaultAssetsDirectory() : AssetsDirectory;
+    const std::filesystem::path assets = AssetsDirectory.empty() ? Defaults::DefaultAssetsDirectory() : AssetsDirectory;
     ReadIntList(Keys::REMOTE_INCREMENTAL_PRICES_MERGE,
                 Defaults::LoadDefaultPriceTable(assets, Defaults::DEFAULT_INCREMENTAL_PRICES_MERGE_FILE),
                 mIncrementalPricesMerge);
-    ReadIntList(Keys::REMOTE_INCREMENTAL_PRICES_INCOME,
-                std::string(Defaults::DEFAULT_INCREMENTAL_PRICES_INCOME), mIncrementalPricesIncome);
-    ReadIntList(Keys::REMOTE_INCREMENTAL_PRICES_SPAWNRATE,
-                std::string(Defaults::DEFAULT_INCREMENTAL_PRICES_SPAWNRATE), mIncrementalPricesSpawnRate);
+    ReadIntList(Keys::REMOTE_INCREMENTAL_PRICES_INCOME, std::string(Defaults::DEFAULT_INCREMENTAL_PRICES_INCOME),
+                mIncrementalPricesIncome);
+    ReadIntList(Keys::REMOTE_INCREMENTAL_PRICES_SPAWNRATE, std::string(Defaults::DEFAULT_INCREMENTAL_PRICES_SPAWNRATE),
+                mIncrementalPricesSpawnRate);
     ReadIntList(Keys::REMOTE_INCREMENTAL_PRICES_ADDHOLE,
                 Defaults::LoadDefaultPriceTable(assets, Defaults::DEFAULT_INCREMENTAL_PRICES_ADDHOLE_FILE),
                 mIncrementalPricesAddHole);
-    ReadFloatList(Keys::REMOTE_INCREMENTAL_VALUES_INCOME,
-                  std::string(Defaults::DEFAULT_INCREMENTAL_VALUES_INCOME), mIncrementalValuesIncome);
+    ReadFloatList(Keys::REMOTE_INCREMENTAL_VALUES_INCOME, std::string(Defaults::DEFAULT_INCREMENTAL_VALUES_INCOME),
+                  mIncrementalValuesIncome);
     ReadFloatList(Keys::REMOTE_INCREMENTAL_VALUES_SPAWNRATE,
                   std::string(Defaults::DEFAULT_INCREMENTAL_VALUES_SPAWNRATE), mIncrementalValuesSpawnRate);
 }

@@ -81,8 +81,7 @@ private:
     int ReadInt(const char* key, int fallback);
     void ReadIntList(const char* key, const std::string& defaultText, std::vector<int>& field);
     void ReadFloatList(const char* key, const std::string& defaultText, std::vector<float>& field);
-    void ReadBooster(const char* key, const BoosterRemoteProperties& defaultRecord,
-                     BoosterRemoteProperties& field);
+    void ReadBooster(const char* key, const BoosterRemoteProperties& defaultRecord, BoosterRemoteProperties& field);
 
     bool mIsSRDebuggerOn;
     int mStartMoney;

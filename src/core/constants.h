@@ -16,8 +16,8 @@ struct Constants {
     static constexpr const char* VIBRATION_STATE = "VibrationState";
     static constexpr const char* SWIPE_TO_PLAY = "SWIPE TO PLAY";
     static constexpr const char* TAP_TO_PLAY = "TAP TO PLAY";
-    static constexpr const char* LEVEL = "LEVEL";        // labels read "LEVEL " + number
-    static constexpr const char* LEVEL_SHORT = "Lv.";    // over holes and objects: "Lv." + number
+    static constexpr const char* LEVEL = "LEVEL";      // labels read "LEVEL " + number
+    static constexpr const char* LEVEL_SHORT = "Lv.";  // over holes and objects: "Lv." + number
     static constexpr const char* MAX = "MAX";
     static constexpr const char* INCREMENTAL = "Incremental_";  // spending-transaction prefix
     static constexpr const char* BOOSTER = "Booster_";          // spending-transaction prefix

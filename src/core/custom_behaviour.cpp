@@ -1,10 +1,10 @@
 #include "core/custom_behaviour.h"
 
 #include "platform/animation/animator.h"
-#include "platform/services/audio_source.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/services/audio_source.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -29,7 +29,8 @@ SphereCollider* CustomBehaviour::CachedSphereCollider() {
     return Cached(mSphereCollider, [this] { return GetComponent<SphereCollider>(); });
 }
 Collider* CustomBehaviour::CachedCollider() {
-    return Cached(mCollider, [this] { return GetComponent<Collider>(); }, true);
+    return Cached(
+        mCollider, [this] { return GetComponent<Collider>(); }, true);
 }
 Camera* CustomBehaviour::CachedMainCamera() {
     return Cached(mMainCamera, [this] { return MainCamera(GetWorld()); });

@@ -6,8 +6,8 @@
 // The fields carry the managers' own names, as the scene assigns them.
 #pragma once
 
-#include "core/custom_behaviour.h"
 #include <vector>
+#include "core/custom_behaviour.h"
 
 #include "platform/world/event.h"
 

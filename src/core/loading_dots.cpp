@@ -20,8 +20,8 @@ TweenHandle StartLoadingDots(TextLabel& label, float cycleSeconds) {
         .Tweens()
         .To<float>(
             label.Id(), [] { return 0.0f; },
-            [target](float share) { target->SetText(LoadingDotsText(static_cast<int>(share * 4.0f))); },
-            1.0f, cycleSeconds)
+            [target](float share) { target->SetText(LoadingDotsText(static_cast<int>(share * 4.0f))); }, 1.0f,
+            cycleSeconds)
         .SetEase(Ease::Linear)
         .SetLoops(-1, LoopType::Restart);
 }

@@ -1,8 +1,8 @@
 #include "core/player.h"
 
 #include "platform/animation/animator.h"
-#include "platform/world/game_object.h"
 #include "platform/base/log.h"
+#include "platform/world/game_object.h"
 
 namespace pm {
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "platform/world/clone_map.h"
 #include "platform/base/log.h"
-#include "platform/world/scene_service.h"
 #include "platform/ui/image.h"
+#include "platform/world/clone_map.h"
+#include "platform/world/scene_service.h"
 #include "platform/world/world.h"
 
 namespace pm {

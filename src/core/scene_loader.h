@@ -15,8 +15,8 @@ class SceneLoader final : public Component {
     PM_COMPONENT(SceneLoader)
 public:
     static constexpr const char* GAME_SCENE = "scnGame";
-    static constexpr float PROGRESS_STEP = 0.01f;     // fill added per step
-    static constexpr float STEP_SECONDS = 0.03f;      // game time per step
+    static constexpr float PROGRESS_STEP = 0.01f;  // fill added per step
+    static constexpr float STEP_SECONDS = 0.03f;   // game time per step
 
     // The progress bar, set by the scene; its fill amount (0..1) shows the progress.
     Weak<Image> LoadingBar;

@@ -7,14 +7,14 @@
 #include "core/game_manager.h"
 #include "holes/hole.h"
 #include "holes/hole_manager.h"
-#include "platform/world/game_object.h"
-#include "platform/services/input.h"
+#include "platform/animation/tween_shortcuts.h"
 #include "platform/base/log.h"
 #include "platform/render/camera.h"
+#include "platform/services/input.h"
+#include "platform/ui/event_system.h"
+#include "platform/world/game_object.h"
 #include "platform/world/services.h"
 #include "platform/world/transform.h"
-#include "platform/animation/tween_shortcuts.h"
-#include "platform/ui/event_system.h"
 #include "platform/world/world.h"
 #include "upgrades/incremental_manager.h"
 
@@ -66,9 +66,10 @@ const CameraPositionData& CameraManager::FindFraming(int level, int count) const
     for (const CameraPositionData& d : cameraPositionDatas) {
         if (d.MaximumHoleLevel == level && d.MaximumHaleCount == count) return d;
     }
-    LogWarningF("CameraManager: no framing for highest hole level %d with %d hole(s) of it; "
-                "the camera goes to the origin",
-                level, count);
+    LogWarningF(
+        "CameraManager: no framing for highest hole level %d with %d hole(s) of it; "
+        "the camera goes to the origin",
+        level, count);
     return kNoFraming;
 }
 

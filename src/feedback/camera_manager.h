@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "core/custom_behaviour.h"
+#include "platform/animation/tween.h"
 #include "platform/base/math.h"
 #include "platform/world/routine.h"
-#include "platform/animation/tween.h"
 #include "platform/world/weak.h"
 #include "upgrades/incremental_type.h"
 
@@ -29,20 +29,20 @@ class IncrementalManager;
 
 // One framing case of the table (authored).
 struct CameraPositionData {
-    int MaximumHoleLevel = 1;           // highest hole level the entry is for
-    int MaximumHaleCount = 1;           // holes of that level it is for
+    int MaximumHoleLevel = 1;  // highest hole level the entry is for
+    int MaximumHaleCount = 1;  // holes of that level it is for
     float CameraPositionMultiplier = 1;
-    Vec3 CameraPosition;                // world units, before the multiplier
-    Vec3 CameraRotation;                // degrees about x, y, z
+    Vec3 CameraPosition;  // world units, before the multiplier
+    Vec3 CameraRotation;  // degrees about x, y, z
 };
 
 class CameraManager final : public CustomBehaviour {
     PM_COMPONENT(CameraManager)
 public:
-    static constexpr float kGameFieldOfView = 60;       // degrees, in the game view
+    static constexpr float kGameFieldOfView = 60;  // degrees, in the game view
     static constexpr float kDragPixelsForFullSlide = 500;
     static constexpr float kFramingTurnSeconds = 0.3f;
-    static constexpr float kViewChangeSeconds = 1.0f;   // into and out of the info view
+    static constexpr float kViewChangeSeconds = 1.0f;  // into and out of the info view
 
     // Info-view field of view for a highest hole level: 2 x level + 63 degrees.
     static constexpr float InfoViewFieldOfView(int highestLevel) { return 2.0f * highestLevel + 63.0f; }
@@ -55,9 +55,9 @@ public:
     Vec3 LookPosition() const { return mLookPosition; }
 
     // --- State ---
-    float lerp = 0;               // drag amount; the camera uses it clamped to [0, 1]
-    bool cameraZooming = false;   // a drag is running
-    int maxZoomIndex = 0;         // back to 0 on the return to the main menu
+    float lerp = 0;                         // drag amount; the camera uses it clamped to [0, 1]
+    bool cameraZooming = false;             // a drag is running
+    int maxZoomIndex = 0;                   // back to 0 on the return to the main menu
     CameraPositionData cameraPositionData;  // the entry chosen at the last framing
 
     Vec3 StartPosition() const { return mStartPosition; }  // framing position of the pose

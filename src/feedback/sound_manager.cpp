@@ -1,10 +1,10 @@
 #include "feedback/sound_manager.h"
 
 #include "core/constants.h"
-#include "platform/services/audio_source.h"
-#include "platform/world/clone_map.h"
-#include "platform/services/key_value_store.h"
 #include "platform/base/log.h"
+#include "platform/services/audio_source.h"
+#include "platform/services/key_value_store.h"
+#include "platform/world/clone_map.h"
 #include "platform/world/world.h"
 
 namespace pm {

@@ -1,9 +1,9 @@
 #include "feedback/vibrations_manager.h"
 
 #include "core/constants.h"
-#include "platform/services/key_value_store.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
+#include "platform/services/key_value_store.h"
 #include "platform/world/world.h"
 
 namespace pm {

@@ -29,8 +29,8 @@ public:
     void HapticDisabled();
 
     // Each of these does nothing while vibration is off.
-    void Vibrate();                       // one plain device vibration
-    void PlayVibration(HapticTypes type); // one pattern
+    void Vibrate();                        // one plain device vibration
+    void PlayVibration(HapticTypes type);  // one pattern
     // `type` at most once per 0.10..0.15 s of game time (a fresh random spacing after each);
     // the spacing is kept even while vibration is off, and nothing plays during a pause.
     void PlayVibrationBetweenTime(HapticTypes type);

@@ -13,13 +13,13 @@
 #include "holes/money_effect.h"
 #include "holes/size_hole_effect.h"
 #include "pixels/pixel.h"
-#include "platform/world/clone_map.h"
-#include "platform/services/haptics.h"
-#include "platform/physics/physics.h"
-#include "platform/base/random.h"
-#include "platform/render/particle_effect.h"
 #include "platform/animation/tween_shortcuts.h"
+#include "platform/base/random.h"
+#include "platform/physics/physics.h"
+#include "platform/render/particle_effect.h"
+#include "platform/services/haptics.h"
 #include "platform/ui/text_label.h"
+#include "platform/world/clone_map.h"
 #include "platform/world/world.h"
 #include "ui/hole_info_ui.h"
 #include "upgrades/incremental_manager.h"
@@ -35,12 +35,12 @@ TagId PixelTag() {
     return tag;
 }
 
-constexpr float kFxSeconds = 1.0f;         // add / merge flash, scaled game time
-constexpr float kPopupRise = 60.0f;        // plain popup: units up over its lifetime
-constexpr float kPopupSideStep = 30.0f;    // plain popup: units along X per offset step
-constexpr float kPopupMaxLift = 5.0f;      // plain popup: random start height above the hole
-constexpr int kCircleTurnSteps = 62;       // circling steps before the offset turns
-constexpr float kCircleFullTurn = 6.2f;    // radians after which the circling angle wraps
+constexpr float kFxSeconds = 1.0f;       // add / merge flash, scaled game time
+constexpr float kPopupRise = 60.0f;      // plain popup: units up over its lifetime
+constexpr float kPopupSideStep = 30.0f;  // plain popup: units along X per offset step
+constexpr float kPopupMaxLift = 5.0f;    // plain popup: random start height above the hole
+constexpr int kCircleTurnSteps = 62;     // circling steps before the offset turns
+constexpr float kCircleFullTurn = 6.2f;  // radians after which the circling angle wraps
 
 Vec3 DirectionVector(Direction d) {
     switch (d) {
@@ -204,7 +204,11 @@ void Hole::Decharge() {
     mCanVacuumPixel = false;
     if (Collider* trigger = CachedSphereCollider()) trigger->SetEnabled(false);
     // Zero delay: the tween facility's next update, after this physics pass.
-    mReopenCall = GetWorld().Tweens().DelayedCall(0.0f, [this] { ReopenTrigger(); }, true).SetTarget(Id());
+    mReopenCall = GetWorld()
+                      .Tweens()
+                      .DelayedCall(
+                          0.0f, [this] { ReopenTrigger(); }, true)
+                      .SetTarget(Id());
 }
 
 void Hole::ReopenTrigger() {
@@ -372,7 +376,8 @@ int Hole::GetInfoIncome() const {
     GameManager* gm = GetGameManager();
     if (!gm || !gm->IncrementalManager || !gm->HoleManager) return 0;
     const IncrementalManager& im = *gm->IncrementalManager;
-    float dropSpeed = im.GetIncrementalValue(IncrementalType::DropSpeed, im.GetIncrementalLevel(IncrementalType::DropSpeed));
+    float dropSpeed =
+        im.GetIncrementalValue(IncrementalType::DropSpeed, im.GetIncrementalLevel(IncrementalType::DropSpeed));
     if (dropSpeed == 0.0f) return 0;
     float income = im.GetIncrementalValue(IncrementalType::Income, im.GetIncrementalLevel(IncrementalType::Income));
     return static_cast<int>(income * static_cast<float>(gm->HoleManager->GetHoleCountForLevel(mLevel)) *
@@ -403,7 +408,8 @@ void Hole::HoleShakeSet() {
     GameManager* gm = GetGameManager();
     if (gm && gm->IncrementalManager) {
         const IncrementalManager& im = *gm->IncrementalManager;
-        HoleShake = im.GetIncrementalValue(IncrementalType::HoleShake, im.GetIncrementalLevel(IncrementalType::HoleShake));
+        HoleShake =
+            im.GetIncrementalValue(IncrementalType::HoleShake, im.GetIncrementalLevel(IncrementalType::HoleShake));
     }
     OldPos = GetTransform().Position();
     if (!Shaked && Started) Shaked = true;
@@ -414,10 +420,22 @@ void Hole::HoleShaked() {
     if (circleTurnPoints > kCircleTurnSteps) {
         circleTurnPoints = 0;
         switch (circleDirection) {
-            case Direction::Left: circleDirection = Direction::Back; timeCounter = 1.55f; break;
-            case Direction::Right: circleDirection = Direction::Forward; timeCounter = 4.65f; break;
-            case Direction::Forward: circleDirection = Direction::Left; timeCounter = 6.2f; break;
-            case Direction::Back: circleDirection = Direction::Right; timeCounter = 3.1f; break;
+            case Direction::Left:
+                circleDirection = Direction::Back;
+                timeCounter = 1.55f;
+                break;
+            case Direction::Right:
+                circleDirection = Direction::Forward;
+                timeCounter = 4.65f;
+                break;
+            case Direction::Forward:
+                circleDirection = Direction::Left;
+                timeCounter = 6.2f;
+                break;
+            case Direction::Back:
+                circleDirection = Direction::Right;
+                timeCounter = 3.1f;
+                break;
         }
     } else {
         circleTurnPoints += 1;

@@ -15,8 +15,8 @@
 #include "core/custom_behaviour.h"
 #include "holes/hole_positions.h"
 #include "holes/vacuum_set.h"
-#include "platform/base/math.h"
 #include "platform/animation/tween.h"
+#include "platform/base/math.h"
 #include "platform/world/weak.h"
 #include "upgrades/incremental_type.h"
 
@@ -44,36 +44,36 @@ public:
     static constexpr float kRingSizeSeconds = 0.3f;
 
     // --- Authored on the template (scene editor) ---
-    GameObject* BoosterFeverFx = nullptr;  // switched on while the fever booster runs
-    GameObject* MergeFx = nullptr;         // flashed for 1 s on a merge
-    GameObject* AddHoleFx = nullptr;       // flashed for 1 s when the hole is added
-    ParticleEffect* effectSizeUp = nullptr;      // played on a size upgrade
-    PoolObject* mMoneyEffect = nullptr;          // plain popup, carries a text label
-    PoolObject* mMoneyEffectGolden = nullptr;    // plain popup for golden-fish cubes
-    MoneyEffect* mMoneyEffectWithBG = nullptr;   // coloured popup
+    GameObject* BoosterFeverFx = nullptr;       // switched on while the fever booster runs
+    GameObject* MergeFx = nullptr;              // flashed for 1 s on a merge
+    GameObject* AddHoleFx = nullptr;            // flashed for 1 s when the hole is added
+    ParticleEffect* effectSizeUp = nullptr;     // played on a size upgrade
+    PoolObject* mMoneyEffect = nullptr;         // plain popup, carries a text label
+    PoolObject* mMoneyEffectGolden = nullptr;   // plain popup for golden-fish cubes
+    MoneyEffect* mMoneyEffectWithBG = nullptr;  // coloured popup
     class HoleInfoUI* HoleInfoUI = nullptr;
     std::vector<SizeHoleEffect*> SizeHoleEffects;
     TextLabel* mLevelText = nullptr;  // "Lv.N" over the hole
     float ShakeSpeed = 1.0f;          // angular speed of the circling motion, radians per second
 
     // --- State ---
-    int PositionId = 0;  // slot index in HoleManager::HolePositions
-    int PathId = 1;      // path group of the slot
-    Vec3 TargetPos;      // where the last Reposition sent the hole
-    float HoleSize = 1.0f;            // size factor of the level
-    float StartColliderRadius = 0.0f; // authored trigger radius, read once at start-up
-    float HoleShake = 0.0f;           // circling radius
-    float timeCounter = 0.0f;         // circling angle, radians
+    int PositionId = 0;                // slot index in HoleManager::HolePositions
+    int PathId = 1;                    // path group of the slot
+    Vec3 TargetPos;                    // where the last Reposition sent the hole
+    float HoleSize = 1.0f;             // size factor of the level
+    float StartColliderRadius = 0.0f;  // authored trigger radius, read once at start-up
+    float HoleShake = 0.0f;            // circling radius
+    float timeCounter = 0.0f;          // circling angle, radians
     Direction circleDirection = Direction::Left;
     int circleTurnPoints = 0;
     bool Shaked = false;
-    Vec3 OldPos;          // centre of the circling motion
-    bool Started = false; // in play
+    Vec3 OldPos;           // centre of the circling motion
+    bool Started = false;  // in play
 
-    int mVacuumPower = 7;            // cubes accepted before the trigger closes for the frame
+    int mVacuumPower = 7;  // cubes accepted before the trigger closes for the frame
     int mMoneyCollectedShow = kMoneyCollectedShow;
-    int mSwallowPixelCount = 0;      // cubes counted since the manager last collected
-    int moneyShowIndex = -1;         // popup offset cycle: 0, 1, -1, 0, ...
+    int mSwallowPixelCount = 0;  // cubes counted since the manager last collected
+    int moneyShowIndex = -1;     // popup offset cycle: 0, 1, -1, 0, ...
     int moneyShowMax = 2;
     int mLevel = 1;
     HoleDirections mDirection = HoleDirections::Forward;
@@ -93,8 +93,8 @@ public:
     void OnIncrementalUpgraded(IncrementalType type);
 
     // Size.
-    void HoleSizeUpdated();    // HoleSize from the HoleSize table at level - 1, then the trigger
-    void HoleSizeChangedSet(); // HoleSizeUpdated and the size-up effect
+    void HoleSizeUpdated();     // HoleSize from the HoleSize table at level - 1, then the trigger
+    void HoleSizeChangedSet();  // HoleSizeUpdated and the size-up effect
     void HoleColliderMakeBig();
     // Spacing radius used by the manager: (StartColliderRadius - 5) * HoleSize * 2.
     float GetHoleRadius() const;
@@ -115,7 +115,7 @@ public:
     void RemoveFromVacuumingPixelList(Pixel* pixel);
     void VacuumPixels();  // one pull step for every cube being pulled
     void Vibrate();
-    void Decharge();      // counts one capture; closes the trigger at the cap
+    void Decharge();  // counts one capture; closes the trigger at the cap
 
     // Money.
     void EarnPixelMoney(bool isGoldenFishPixel);

@@ -19,7 +19,8 @@ void HoleCreat::Initialize(GameManager* gameManager) {
             gameManager->IncrementalManager->OnIncrementalUpgraded.Subscribe(this, &HoleCreat::OnIncrementalUpgraded);
         }
         if (gameManager->HoleManager) {
-            gameManager->HoleManager->OnBoosterExtraHolePurchased.Subscribe(this, &HoleCreat::OnBoosterExtraHolePurchased);
+            gameManager->HoleManager->OnBoosterExtraHolePurchased.Subscribe(this,
+                                                                            &HoleCreat::OnBoosterExtraHolePurchased);
         }
         mSubscribedIncremental = gameManager->IncrementalManager;
         mSubscribedHoles = gameManager->HoleManager;

@@ -144,7 +144,8 @@ float HoleManager::ShallowSpeedPerSecond() const {
     if (CurrentHoles.empty() || !gm || !gm->IncrementalManager) return 0.0f;
     const IncrementalManager& im = *gm->IncrementalManager;
     float income = im.GetIncrementalValue(IncrementalType::Income, im.GetIncrementalLevel(IncrementalType::Income));
-    float dropSpeed = im.GetIncrementalValue(IncrementalType::DropSpeed, im.GetIncrementalLevel(IncrementalType::DropSpeed));
+    float dropSpeed =
+        im.GetIncrementalValue(IncrementalType::DropSpeed, im.GetIncrementalLevel(IncrementalType::DropSpeed));
     if (dropSpeed == 0.0f) return 0.0f;
     return income * (mPixelCount * static_cast<float>(GetHoleCountForGetAllThisHole())) / dropSpeed *
            GetBoosterShallowEffectValues();
@@ -337,12 +338,18 @@ void HoleManager::UpdateHoleTargetPositions() {
 
 void HoleManager::UpdateHolePathIndex(Hole* hole) {
     int id = hole->PositionId;
-    if (id <= 0) hole->PathId = 1;
-    else if (id <= 3) hole->PathId = 2;
-    else if (id <= 8) hole->PathId = 3;
-    else if (id <= 13) hole->PathId = 4;
-    else if (id <= 18) hole->PathId = 5;
-    else hole->PathId = 6;
+    if (id <= 0)
+        hole->PathId = 1;
+    else if (id <= 3)
+        hole->PathId = 2;
+    else if (id <= 8)
+        hole->PathId = 3;
+    else if (id <= 13)
+        hole->PathId = 4;
+    else if (id <= 18)
+        hole->PathId = 5;
+    else
+        hole->PathId = 6;
 }
 
 // --- Per frame --------------------------------------------------------------------------------
@@ -371,8 +378,10 @@ void HoleManager::OnGalaxyChanged() { Clear(); }
 
 void HoleManager::OnInfoViewActive(bool isActive) {
     for (Hole* hole : CurrentHoles) {
-        if (isActive) hole->ShowHoleInfoUI();
-        else hole->HideHoleInfoUI();
+        if (isActive)
+            hole->ShowHoleInfoUI();
+        else
+            hole->HideHoleInfoUI();
     }
 }
 
@@ -417,11 +426,17 @@ void HoleManager::OnBoosterFeverDeactive() {
     for (Hole* hole : CurrentHoles) hole->UpdateBoosterFeverFxActivation(false);
 }
 
-void HoleManager::OnBoosterIncomeActive(float) { mBoosterIncomeEffectValue = GetBoosterEffectValue(BoosterType::Income); }
+void HoleManager::OnBoosterIncomeActive(float) {
+    mBoosterIncomeEffectValue = GetBoosterEffectValue(BoosterType::Income);
+}
 void HoleManager::OnBoosterIncomeDeactive() { mBoosterIncomeEffectValue = 1.0f; }
-void HoleManager::OnBoosterAutoTapActive(float) { mBoosterAutoTapEffectValue = GetBoosterEffectValue(BoosterType::AutoTap); }
+void HoleManager::OnBoosterAutoTapActive(float) {
+    mBoosterAutoTapEffectValue = GetBoosterEffectValue(BoosterType::AutoTap);
+}
 void HoleManager::OnBoosterAutoTapDeactive() { mBoosterAutoTapEffectValue = 1.0f; }
-void HoleManager::OnBoosterSpeedUpActive(float) { mBoosterSpeedUpEffectValue = GetBoosterEffectValue(BoosterType::SpeedUp); }
+void HoleManager::OnBoosterSpeedUpActive(float) {
+    mBoosterSpeedUpEffectValue = GetBoosterEffectValue(BoosterType::SpeedUp);
+}
 void HoleManager::OnBoosterSpeedUpDeactive() { mBoosterSpeedUpEffectValue = 1.0f; }
 void HoleManager::OnBoosterGoldenFishActive(float) {
     mBoosterGoldenFishEffectValue = GetBoosterEffectValue(BoosterType::GoldenFish);

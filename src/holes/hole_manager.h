@@ -42,8 +42,8 @@ public:
     int mMaximumHoleLevel = 5;
     int mCountHoleForMerge = 3;
 
-    Event<bool> OnHolesCanMerge;   // canMerge
-    Event<bool> OnHolesMerged;     // isFirstLevelMerge
+    Event<bool> OnHolesCanMerge;  // canMerge
+    Event<bool> OnHolesMerged;    // isFirstLevelMerge
     Event<> OnBoosterExtraHolePurchased;
     // Raised by UpgradeAllHoles when the extra-hole booster's offer panel should open; the
     // booster manager answers it with its ShowBoosterPanel.
@@ -101,8 +101,8 @@ public:
     int GetHoleCountForGetAllThisHole() const;
     // Money per second estimate for the HUD and booster panels; 0 without holes.
     float ShallowSpeedPerSecond() const;
-    float GetBoosterVacuumMultiplier() const;      // fever x power
-    float GetBoosterShallowEffectValues() const;   // product of the six booster values
+    float GetBoosterVacuumMultiplier() const;     // fever x power
+    float GetBoosterShallowEffectValues() const;  // product of the six booster values
     // Whether the all-holes upgrade just done leaves room for an extra-hole offer.
     bool CanOfferExtraHole() const;
 
@@ -112,7 +112,7 @@ public:
     void RemoveHole(Hole* hole);  // a consumed hole leaving
     void HolesMerged();           // the merge button
     void MergeHoles();
-    void UpgradeAllHoles();       // the all-holes booster
+    void UpgradeAllHoles();  // the all-holes booster
     void BoosterExtraHolePurchased();
     void RepositionHoles();
     void UpdateHoleTargetPositions();

@@ -5,9 +5,9 @@
 #include "core/game_manager.h"
 #include "holes/hole.h"
 #include "holes/hole_manager.h"
-#include "platform/world/clone_map.h"
 #include "platform/animation/tween_shortcuts.h"
 #include "platform/ui/text_label.h"
+#include "platform/world/clone_map.h"
 
 namespace pm {
 

@@ -7,16 +7,16 @@
 
 #include "core/custom_behaviour.h"
 #include "holes/hole_positions.h"
-#include "platform/world/clone_map.h"
 #include "platform/render/particle_effect.h"
+#include "platform/world/clone_map.h"
 
 namespace pm {
 
 class SizeHoleEffect : public CustomBehaviour {
 public:
     // --- Authored ---
-    std::vector<float> sizeValues;           // entry L-1: ring scale at hole level L
-    ParticleEffect* Particle = nullptr;      // recoloured per level
+    std::vector<float> sizeValues;              // entry L-1: ring scale at hole level L
+    ParticleEffect* Particle = nullptr;         // recoloured per level
     std::vector<ColorGradient> gradientColors;  // entry L-1: colour over lifetime at level L
 
     // Base start-up, then CustomOptions.

@@ -14,8 +14,8 @@ class VacuumSet {
 public:
     using const_iterator = std::vector<Pixel*>::const_iterator;
 
-    bool insert(Pixel* pixel);          // false when already in
-    void erase(Pixel* pixel);           // no-op when not in
+    bool insert(Pixel* pixel);  // false when already in
+    void erase(Pixel* pixel);   // no-op when not in
     size_t count(const Pixel* pixel) const;
     size_t size() const { return mItems.size(); }
     bool empty() const { return mItems.empty(); }

@@ -20,7 +20,9 @@ public:
     virtual void InitializeCustomOptions() {}
     virtual void Deactivate() {}
 
-    class GameOptions* GetGameOptions() const { return mGameOptions; }
+    class GameOptions* GetGameOptions() const {
+        return mGameOptions;
+    }
 
 private:
     class GameOptions* mGameOptions = nullptr;

@@ -68,9 +68,7 @@ void InputManager::Touched() {
 void InputManager::TouchEnd() { OnTouchEnd.Raise(); }
 
 void InputManager::ControlSwipe(float distance) {
-    if (MechanicIs(GameMechanics::Swipe) && distance >= MinimumSwipeDistanceInViewportPoint) {
-        OnSwiped.Raise();
-    }
+    if (MechanicIs(GameMechanics::Swipe) && distance >= MinimumSwipeDistanceInViewportPoint) { OnSwiped.Raise(); }
 }
 
 void InputManager::OnStartGame() {

@@ -15,8 +15,8 @@
 #include <cstdint>
 
 #include "core/custom_behaviour.h"
-#include "platform/world/event.h"
 #include "platform/base/math.h"
+#include "platform/world/event.h"
 #include "platform/world/weak.h"
 
 namespace pm {

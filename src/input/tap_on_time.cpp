@@ -6,8 +6,8 @@
 #include "platform/base/log.h"
 #include "platform/world/world.h"
 #include "ui/panels.h"
-#include "ui/ui_panel.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_panel.h"
 
 namespace pm {
 

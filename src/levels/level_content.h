@@ -19,10 +19,10 @@ class LevelContent final : public CustomBehaviour {
     PM_COMPONENT(LevelContent)
 public:
     // Content.
-    std::vector<PixelsObjectCreat*> pixelsObjectCreat;  // started in this order
+    std::vector<PixelsObjectCreat*> pixelsObjectCreat;     // started in this order
     std::vector<IncrementalType> IncrementalTypesInLevel;  // not read by the game
     class HoleCreat* HoleCreat = nullptr;
-    int StageBarSize = 0;       // progress-bar sizes, not read by the game
+    int StageBarSize = 0;  // progress-bar sizes, not read by the game
     int LevelBarSize = 0;
     int AvarabliaCubeSize = 0;
     // Where holes, pixel objects and vacuumed cubes go; replaced by a fresh node at a galaxy change.

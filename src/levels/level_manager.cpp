@@ -88,7 +88,8 @@ int LevelManager::GetUniqueHoleDataNumber() const {
 
 int LevelManager::SelectRandomLevel() {
     int index = DefaultRandom().Range(0, static_cast<int>(Levels.size()));
-    if (GameManager* hub = GetGameManager(); hub && hub->PlayerManager) hub->PlayerManager->UpdateSelectedLevelNumber(index);
+    if (GameManager* hub = GetGameManager(); hub && hub->PlayerManager)
+        hub->PlayerManager->UpdateSelectedLevelNumber(index);
     return index;
 }
 

@@ -12,9 +12,7 @@ namespace {
 constexpr float kCos45 = 0.70710678f;
 
 // Turns a horizontal vector about the vertical axis: (x, 0, z) -> (x cos + z sin, 0, -x sin + z cos).
-Vec3 RotateAboutUp(Vec3 v, float cosA, float sinA) {
-    return {v.x * cosA + v.z * sinA, v.y, -v.x * sinA + v.z * cosA};
-}
+Vec3 RotateAboutUp(Vec3 v, float cosA, float sinA) { return {v.x * cosA + v.z * sinA, v.y, -v.x * sinA + v.z * cosA}; }
 
 }  // namespace
 
@@ -24,13 +22,13 @@ std::vector<Vec3> CreateEllipsePoint::FigureOfEightPoints(Vec3 c, float r) {
     const Vec3 outRight(r, 0, 0);
     const Vec3 outLeft(-r, 0, 0);
     return {
-        rightCentre + RotateAboutUp(outRight, kCos45, kCos45),    // +45°
+        rightCentre + RotateAboutUp(outRight, kCos45, kCos45),  // +45°
         rightCentre + outRight,
-        rightCentre + RotateAboutUp(outRight, kCos45, -kCos45),   // -45°
+        rightCentre + RotateAboutUp(outRight, kCos45, -kCos45),  // -45°
         c,
-        leftCentre + RotateAboutUp(outLeft, kCos45, -kCos45),     // -45°
+        leftCentre + RotateAboutUp(outLeft, kCos45, -kCos45),  // -45°
         leftCentre + outLeft,
-        leftCentre + RotateAboutUp(outLeft, kCos45, kCos45),      // +45°
+        leftCentre + RotateAboutUp(outLeft, kCos45, kCos45),  // +45°
         c,
     };
 }

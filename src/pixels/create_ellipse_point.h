@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/custom_behaviour.h"
-#include "platform/base/math.h"
 #include "platform/animation/path_component.h"
+#include "platform/base/math.h"
 #include "platform/world/weak.h"
 
 namespace pm {
@@ -18,10 +18,10 @@ namespace pm {
 class CreateEllipsePoint final : public CustomBehaviour {
     PM_COMPONENT(CreateEllipsePoint)
 public:
-    float SmallRadius = 10;                   // radius of each loop, world units
-    std::vector<Vec3> EllipsePoints;          // world positions of the anchors, in path order
+    float SmallRadius = 10;                          // radius of each loop, world units
+    std::vector<Vec3> EllipsePoints;                 // world positions of the anchors, in path order
     std::vector<Weak<Transform>> EllipseTransforms;  // one marker child per anchor
-    Weak<PathComponent> path;                 // receives the generated path
+    Weak<PathComponent> path;                        // receives the generated path
 
     // The eight anchors for centre `c` and loop radius `r`, in path order.
     static std::vector<Vec3> FigureOfEightPoints(Vec3 c, float r);

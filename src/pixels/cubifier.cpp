@@ -22,8 +22,9 @@ void Cubifier::CubifierCreat(const PixelTexture& targetTexture2D, PixelObject& p
     Transform& parent = pixelObject.GetTransform();
     // Pictures are pooled and get other pictures later: room for a typical one from the start,
     // so the list does not grow as a pooled picture meets a bigger image.
-    pixelObject.PixelObjectPieces.reserve(std::max<size_t>(
-        kExpectedCubesPerPicture, pixelObject.PixelObjectPieces.size() + static_cast<size_t>(targetTexture2D.OpaqueCount())));
+    pixelObject.PixelObjectPieces.reserve(
+        std::max<size_t>(kExpectedCubesPerPicture,
+                         pixelObject.PixelObjectPieces.size() + static_cast<size_t>(targetTexture2D.OpaqueCount())));
 
     for (int i = 0; i < height; ++i) {
         for (int j = 0; j < width; ++j) {

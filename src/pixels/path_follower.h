@@ -15,8 +15,8 @@
 #include <cstdint>
 
 #include "platform/animation/bezier_path.h"
-#include "platform/world/component.h"
 #include "platform/animation/path_component.h"
+#include "platform/world/component.h"
 #include "platform/world/weak.h"
 
 namespace pm {
@@ -26,15 +26,15 @@ class PixelObjectMove;
 class PathFollower final : public Component {
     PM_COMPONENT(PathFollower)
 public:
-    Weak<PathComponent> path;                    // nothing moves while it is empty
+    Weak<PathComponent> path;                          // nothing moves while it is empty
     class PixelObjectMove* PixelObjectMove = nullptr;  // null for a decorative object
     EndOfPath endOfPathInstruction = EndOfPath::Loop;
-    float speed = 5;               // path units per second on the visible stretch
-    float distanceTravelled = 0;   // since the path was set; not wrapped at the end of a lap
+    float speed = 5;              // path units per second on the visible stretch
+    float distanceTravelled = 0;  // since the path was set; not wrapped at the end of a lap
     bool isSpeedUpOnNotSeen = false;
-    float speedNotSeen = 15;       // path units per second on the unseen stretch
-    float level = 2;               // ring number; selects the visible stretch
-    float mPathLenght = 0;         // length of `path`, read when it is set
+    float speedNotSeen = 15;  // path units per second on the unseen stretch
+    float level = 2;          // ring number; selects the visible stretch
+    float mPathLenght = 0;    // length of `path`, read when it is set
 
     // Restarts at distance 0 and reads the length of `path`. Call after setting `path`; the
     // path's change notification calls it too.

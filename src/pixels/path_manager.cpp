@@ -5,8 +5,8 @@
 #include "config/remote_config_manager.h"
 #include "core/game_manager.h"
 #include "holes/hole_manager.h"
-#include "platform/base/log.h"
 #include "platform/animation/tween_shortcuts.h"
+#include "platform/base/log.h"
 #include "upgrades/incremental_manager.h"
 #include "upgrades/incremental_type.h"
 

@@ -27,17 +27,17 @@ class IncrementalManager;
 // One shape of a ring, meant for `Index` + 1 holes of level `HoleLevel` as the highest level.
 struct PathHoleInfoData {
     int32_t HoleLevel = 0;
-    int32_t Index = 0;           // 0-based count index
-    float MinScale = 0;          // width this ring adds to the rings inside it
-    Weak<PathComponent> Path;    // empty in the "no shape" record
+    int32_t Index = 0;         // 0-based count index
+    float MinScale = 0;        // width this ring adds to the rings inside it
+    Weak<PathComponent> Path;  // empty in the "no shape" record
 };
 
 // The ring widths while the field holds exactly one hole of `HoleLevel`.
 struct PathInfoDataWasOneHole {
     int32_t HoleLevel = 0;
-    int32_t PathID = 0;          // carried by the content, not read
-    float MinScale = 0;          // carried by the content, not read
-    Weak<PathComponent> Path;    // carried by the content, not read
+    int32_t PathID = 0;            // carried by the content, not read
+    float MinScale = 0;            // carried by the content, not read
+    Weak<PathComponent> Path;      // carried by the content, not read
     std::vector<float> MinScales;  // one per ring in play; entry i = width of ring index i
 };
 
@@ -54,7 +54,7 @@ public:
 
     std::vector<PathData> PathDatas;                              // one per ring
     std::vector<PathInfoDataWasOneHole> PathInfoDataWasOneHoles;  // one per hole level
-    std::vector<Weak<PathComponent>> Paths;  // by ring index; resized under non-linear sorting
+    std::vector<Weak<PathComponent>> Paths;                       // by ring index; resized under non-linear sorting
 
     // Subscribes to upgrades, then sizes the rings once.
     void Initialize(GameManager* gameManager) override;

@@ -9,12 +9,12 @@
 #include "levels/level_manager.h"
 #include "pixels/pixel_object.h"
 #include "pixels/pixel_object_move.h"
-#include "platform/world/clone_map.h"
-#include "platform/physics/physics.h"
+#include "platform/animation/tween_shortcuts.h"
 #include "platform/base/prefetch.h"
 #include "platform/base/random.h"
+#include "platform/physics/physics.h"
 #include "platform/render/trail.h"
-#include "platform/animation/tween_shortcuts.h"
+#include "platform/world/clone_map.h"
 #include "platform/world/world.h"
 
 namespace pm {

@@ -13,12 +13,12 @@
 #pragma once
 
 #include "core/custom_behaviour.h"
+#include "pixels/pixel_object_type.h"
 #include "platform/animation/easing.h"
+#include "platform/animation/tween.h"
 #include "platform/base/math.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/animation/tween.h"
 #include "platform/world/weak.h"
-#include "pixels/pixel_object_type.h"
 #include "util/pool_system.h"
 
 namespace pm {
@@ -32,24 +32,24 @@ class CloneMap;
 class Pixel final : public CustomBehaviour, public IPoolObject {
     PM_COMPONENT(Pixel)
 public:
-    static constexpr float kDropStartRange = 10;   // base of the drop range, world units
-    static constexpr float kTrailSeconds = 0.5f;   // real seconds the trail shows after a capture
-    static constexpr float kFallDepth = -25;       // height a falling cube heads for
-    static constexpr float kDarkenStep = 0.15f;    // saturation and value lost per capture
+    static constexpr float kDropStartRange = 10;  // base of the drop range, world units
+    static constexpr float kTrailSeconds = 0.5f;  // real seconds the trail shows after a capture
+    static constexpr float kFallDepth = -25;      // height a falling cube heads for
+    static constexpr float kDarkenStep = 0.15f;   // saturation and value lost per capture
 
     // The state the pull reads every frame comes first, so it shares a few cache lines (see
     // PrefetchPull); content and colour follow.
-    bool IsVacuuming = false;       // a hole is pulling the cube
-    int VacuumSlot = -1;            // its place in that hole's VacuumSet; -1 in none
-    float startDistance = 0;        // distance to the hole when the hole took the cube
-    Weak<Hole> CurrentHole;         // the hole pulling the cube, or none
-    float speedScale = 1;           // factor on every pull speed
-    int rotationScaleTurn = 3;      // swirl direction, +1 or -1 once a hole took the cube
+    bool IsVacuuming = false;   // a hole is pulling the cube
+    int VacuumSlot = -1;        // its place in that hole's VacuumSet; -1 in none
+    float startDistance = 0;    // distance to the hole when the hole took the cube
+    Weak<Hole> CurrentHole;     // the hole pulling the cube, or none
+    float speedScale = 1;       // factor on every pull speed
+    int rotationScaleTurn = 3;  // swirl direction, +1 or -1 once a hole took the cube
     bool IsGoldenFishPixel = false;
     Weak<PixelObject> pixelObject;  // the picture the cube was made for
 
     // Content of the cube template.
-    EaseCurve HoleCurve;                    // easing of the final shrink
+    EaseCurve HoleCurve;                         // easing of the final shrink
     class MeshRenderer* MeshRenderer = nullptr;  // falls back to the object's own renderer
     class Trail* Trail = nullptr;                // falls back to the object's own trail
 
@@ -108,7 +108,7 @@ protected:
 
 private:
     void Vacuuming(Hole& hole);  // the step, with CurrentHole looked up
-    Quat Rotate(float dt);  // the swirl's turn of this step
+    Quat Rotate(float dt);       // the swirl's turn of this step
     void Move(float dt);
     void ChangeSize();
     void StepShrink(float dt);  // one frame of the shrink; the last one sends the cube to the pool
@@ -135,7 +135,7 @@ private:
     double mShrinkElapsed = 0;
     float mShrinkSeconds = 0;
     Vec3 mShrinkFrom;
-    double mTrailOffAt = -1;  // real time at which the trail goes off; < 0 = not pending
+    double mTrailOffAt = -1;       // real time at which the trail goes off; < 0 = not pending
     Weak<Transform> mLevelParent;  // cached LevelManager::ParentObjectForInstatiniate()
     Weak<SphereCollider> mBody;
 };

@@ -80,9 +80,7 @@ void PixelObject::DestroyRoot() {
         return;
     }
     GameObject* root = &Object();
-    if (Transform* parent = GetTransform().Parent()) {
-        root = &parent->Object();
-    }
+    if (Transform* parent = GetTransform().Parent()) { root = &parent->Object(); }
     if (!root->IsDestroyed()) GetWorld().Destroy(*root);
 }
 

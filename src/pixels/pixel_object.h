@@ -15,8 +15,8 @@ class PixelObjectMove;
 class PixelObject final : public CustomBehaviour {
     PM_COMPONENT(PixelObject)
 public:
-    bool m_TurnClockWise = true;             // spin direction
-    std::vector<Pixel*> PixelObjectPieces;   // cubes still part of the picture (any order)
+    bool m_TurnClockWise = true;                       // spin direction
+    std::vector<Pixel*> PixelObjectPieces;             // cubes still part of the picture (any order)
     PixelObjectMove* ParentPixelObjectMove = nullptr;  // the root; set by PixelObjectMove
 
     // Base start-up, then starts every cube and points it at this picture.

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "core/custom_behaviour.h"
+#include "pixels/pixel_object_type.h"
 #include "platform/world/event.h"
 #include "platform/world/weak.h"
-#include "pixels/pixel_object_type.h"
 
 namespace pm {
 
@@ -30,9 +30,9 @@ public:
     static constexpr float kBoosterSpeedUpFactor = 1.2f;
 
     // Content.
-    std::vector<float> PixelObjectSizeOfHole;      // entry L-1: object scale while the highest hole is L
+    std::vector<float> PixelObjectSizeOfHole;            // entry L-1: object scale while the highest hole is L
     std::vector<PixelTexture> PixelObjectTexture2DList;  // indexed by PixelObjectType
-    std::vector<DummyPixelObject*> PixelDummyObject;  // decorative templates by PixelObjectType
+    std::vector<DummyPixelObject*> PixelDummyObject;     // decorative templates by PixelObjectType
     PixelTexture GoldenFishTexture;
 
     // Run time.

@@ -7,9 +7,9 @@
 #include "pixels/pixel_object.h"
 #include "pixels/pixel_object_manager.h"
 #include "pixels/pixels_object_creat.h"
-#include "platform/world/clone_map.h"
 #include "platform/animation/tween_shortcuts.h"
 #include "platform/ui/text_label.h"
+#include "platform/world/clone_map.h"
 #include "platform/world/world.h"
 #include "upgrades/incremental_manager.h"
 #include "upgrades/incremental_type.h"
@@ -67,9 +67,12 @@ void PixelObjectMove::GetStartPath() {
         Weak<GameObject> weakPicture(&picture);
         GetWorld()
             .Tweens()
-            .DelayedCall(kShowDelaySeconds, [weakPicture] {
-                if (GameObject* p = weakPicture.Get()) p->SetActive(true);
-            }, true)
+            .DelayedCall(
+                kShowDelaySeconds,
+                [weakPicture] {
+                    if (GameObject* p = weakPicture.Get()) p->SetActive(true);
+                },
+                true)
             .SetTarget(Id());
     }
 
@@ -111,8 +114,8 @@ void PixelObjectMove::SpeedUp(bool /*isBoosterSpeedActive*/, bool speedUp, bool 
     // Earlier animations keep running; each writes the speed on its own steps.
     GetWorld()
         .Tweens()
-        .To<float>(Id(), [from] { return from; }, [follower](float v) { follower->speed = v; }, to,
-                   kSpeedChangeSeconds)
+        .To<float>(
+            Id(), [from] { return from; }, [follower](float v) { follower->speed = v; }, to, kSpeedChangeSeconds)
         .SetEase(Ease::Linear);
 }
 

@@ -23,8 +23,8 @@
 #include "core/custom_behaviour.h"
 #include "pixels/path_manager.h"
 #include "platform/animation/path_component.h"
-#include "platform/render/particle_effect.h"
 #include "platform/animation/tween.h"
+#include "platform/render/particle_effect.h"
 #include "platform/world/weak.h"
 #include "util/pool_system.h"
 
@@ -43,31 +43,31 @@ enum class IncrementalType : int32_t;
 class PixelObjectMove final : public CustomBehaviour, public IPoolObject {
     PM_COMPONENT(PixelObjectMove)
 public:
-    static constexpr float kShowDelaySeconds = 0.1f;      // real time, hides the jump onto the path
+    static constexpr float kShowDelaySeconds = 0.1f;  // real time, hides the jump onto the path
     static constexpr float kScaleSeconds = 0.2f;
-    static constexpr float kSpeedChangeSeconds = 0.3f;    // linear
+    static constexpr float kSpeedChangeSeconds = 0.3f;  // linear
     static constexpr float kEndOfLevelMoveSeconds = 1.0f;
     static constexpr float kEndOfLevelDestroySeconds = 0.7f;
 
     // Content (the template), in the object's own tree unless noted.
-    class PixelObject* pixelObject = nullptr;        // the child holding the cubes
-    float CircleTurnTime = 0;                        // spin, degrees per second
-    float OldCircleTurnTime = 0;                     // saved while paused
+    class PixelObject* pixelObject = nullptr;  // the child holding the cubes
+    float CircleTurnTime = 0;                  // spin, degrees per second
+    float OldCircleTurnTime = 0;               // saved while paused
     class PathFollower* PathFollower = nullptr;
-    PoolObject* effectDestroy = nullptr;             // pooled effect template (outside the tree)
-    float mSpeedUpSpeed = 10;                        // follower speed while tapped
-    ParticleEffect* speedUpEffect = nullptr;         // plays while sped up
-    TextLabel* mLevelText = nullptr;                 // "Lv.<level>" above the object
+    PoolObject* effectDestroy = nullptr;      // pooled effect template (outside the tree)
+    float mSpeedUpSpeed = 10;                 // follower speed while tapped
+    ParticleEffect* speedUpEffect = nullptr;  // plays while sped up
+    TextLabel* mLevelText = nullptr;          // "Lv.<level>" above the object
 
     // Run time.
-    Weak<PathComponent> Path;                        // the ring it rides
-    PathHoleInfoData PathData;                       // the shape record the path came from
-    bool mFirstCollision = true;                     // no cube caught by a hole yet
-    float mDefaultSpeed = 0;                         // follower speed when it was made
-    bool mIsScaleUpping = false;                     // sped up by a tap
-    ParticleMain mCurrentSpeedUpFxModule;            // cached main settings of speedUpEffect
-    int32_t mLevel = 1;                              // object level = ring number
-    Weak<class PixelsObjectCreat> PixelsObjectCreat; // the spawner that made it
+    Weak<PathComponent> Path;                         // the ring it rides
+    PathHoleInfoData PathData;                        // the shape record the path came from
+    bool mFirstCollision = true;                      // no cube caught by a hole yet
+    float mDefaultSpeed = 0;                          // follower speed when it was made
+    bool mIsScaleUpping = false;                      // sped up by a tap
+    ParticleMain mCurrentSpeedUpFxModule;             // cached main settings of speedUpEffect
+    int32_t mLevel = 1;                               // object level = ring number
+    Weak<class PixelsObjectCreat> PixelsObjectCreat;  // the spawner that made it
 
     // Starts the cubes, subscribes to the game flow and upgrades, takes the path and registers
     // with PixelObjectManager.
@@ -117,10 +117,10 @@ private:
     void Park();
     class PixelObjectManager* Manager() const;
 
-    Weak<GameManager> mHub;                  // publishers of the game-flow events
-    Weak<IncrementalManager> mIncremental;   // publisher of the upgrade event
-    float mAppliedSpeedMultiplier = 1;       // booster multiplier of the last speed animation
-    bool mLeaving = false;                   // ReturnToPool called, parks at the frame's end
+    Weak<GameManager> mHub;                 // publishers of the game-flow events
+    Weak<IncrementalManager> mIncremental;  // publisher of the upgrade event
+    float mAppliedSpeedMultiplier = 1;      // booster multiplier of the last speed animation
+    bool mLeaving = false;                  // ReturnToPool called, parks at the frame's end
 };
 
 }  // namespace pm

@@ -2,6 +2,7 @@
 // picture as the cube factory reads them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -11,10 +11,10 @@
 #include "pixels/path_manager.h"
 #include "pixels/pixel_object_manager.h"
 #include "pixels/pixel_object_move.h"
-#include "platform/world/clone_map.h"
-#include "platform/services/haptics.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
+#include "platform/services/haptics.h"
+#include "platform/world/clone_map.h"
 #include "platform/world/world.h"
 #include "upgrades/incremental_manager.h"
 #include "util/pool_system.h"
@@ -29,7 +29,8 @@ void PixelsObjectCreat::Initialize(GameManager* gameManager) {
     gameManager->OnStartGame.Subscribe(this, &PixelsObjectCreat::OnStartGame);
     // The galaxy manager binds OnGalaxyChanged itself once it is in the scene.
     if (gameManager->IncrementalManager) {
-        gameManager->IncrementalManager->OnIncrementalUpgraded.Subscribe(this, &PixelsObjectCreat::OnIncrementalUpgraded);
+        gameManager->IncrementalManager->OnIncrementalUpgraded.Subscribe(this,
+                                                                         &PixelsObjectCreat::OnIncrementalUpgraded);
         mIncrementalManager = gameManager->IncrementalManager;
     }
 }
@@ -37,7 +38,8 @@ void PixelsObjectCreat::Initialize(GameManager* gameManager) {
 void PixelsObjectCreat::InitializeCustomOptions() {
     // Outer paths start later: path 2 within 0-3 s, path 3 within 3-6 s, ...
     if (Level > 1) {
-        remainTime = DefaultRandom().Range(delay * static_cast<float>(Level - 2), delay * static_cast<float>(Level - 1));
+        remainTime =
+            DefaultRandom().Range(delay * static_cast<float>(Level - 2), delay * static_cast<float>(Level - 1));
     }
     if (GameManager* hub = GetGameManager()) PixelObjectManager = hub->PixelObjectManager;
 }
@@ -89,14 +91,16 @@ const PixelTexture* PixelsObjectCreat::PictureFor(PixelObjectType type) const {
         const PixelTexture* picture = PixelObjectManager->GetPixelTexture(index);
         if (picture && picture->IsValid()) return picture;
     }
-    if (index >= 0 && index < static_cast<int>(PixelTextures.size()) && PixelTextures[static_cast<size_t>(index)].IsValid()) {
+    if (index >= 0 && index < static_cast<int>(PixelTextures.size()) &&
+        PixelTextures[static_cast<size_t>(index)].IsValid()) {
         return &PixelTextures[static_cast<size_t>(index)];
     }
     return nullptr;
 }
 
 const PixelTexture* PixelsObjectCreat::GoldenFishPicture() const {
-    if (PixelObjectManager && PixelObjectManager->GoldenFishTexture.IsValid()) return &PixelObjectManager->GoldenFishTexture;
+    if (PixelObjectManager && PixelObjectManager->GoldenFishTexture.IsValid())
+        return &PixelObjectManager->GoldenFishTexture;
     if (GoldenFishTexture.IsValid()) return &GoldenFishTexture;
     return nullptr;
 }
@@ -112,9 +116,8 @@ void PixelsObjectCreat::CreatePixelObject(bool isGoldenFish) {
 
     // Made at the origin so the cubes are laid out around it, then moved to its point.
     // Taken from the pool (parked objects are reset to this spawner's template).
-    class PixelObjectMove* made = PoolSystem::InstantiniatePool(PixelObjectMove, Vec3::Zero(),
-                                                                PixelObjectMove->GetTransform().Rotation(),
-                                                                ParentObjectForInstatiniate());
+    class PixelObjectMove* made = PoolSystem::InstantiniatePool(
+        PixelObjectMove, Vec3::Zero(), PixelObjectMove->GetTransform().Rotation(), ParentObjectForInstatiniate());
     if (!made) return;
     class PixelObjectMove& move = *made;
     move.PixelsObjectCreat = this;
@@ -175,7 +178,9 @@ Transform* PixelsObjectCreat::ParentObjectForInstatiniate() {
 
 void PixelsObjectCreat::DropSpeedSet() {
     GameManager* hub = GetGameManager();
-    float factor = hub && hub->IncrementalManager ? hub->IncrementalManager->GetIncrementalValue(IncrementalType::DropSpeed) : 1.0f;
+    float factor = hub && hub->IncrementalManager
+                       ? hub->IncrementalManager->GetIncrementalValue(IncrementalType::DropSpeed)
+                       : 1.0f;
     DropSpeed = factor * ProductionTime;
 }
 
@@ -241,7 +246,8 @@ void PixelsObjectCreat::DummyObjectPathControl() {
         return;
     }
     GameManager* hub = GetGameManager();
-    if (hub && hub->RemoteConfigManager && hub->RemoteConfigManager->IsNonlinearPathSortingActive()) CreateDummyObjects();
+    if (hub && hub->RemoteConfigManager && hub->RemoteConfigManager->IsNonlinearPathSortingActive())
+        CreateDummyObjects();
 }
 
 void PixelsObjectCreat::CreateDummyObjects() {

@@ -37,17 +37,17 @@ class PixelsObjectCreat final : public CustomBehaviour {
     PM_COMPONENT(PixelsObjectCreat)
 public:
     // Content.
-    float ProductionTime = 1;     // base interval between productions, seconds
-    bool RandomCreat = false;     // random pictures instead of list order
-    bool isShowPath = false;      // display spawner
-    class PixelObjectMove* PixelObjectMove = nullptr;       // object template
-    std::vector<PixelObjectType> LevelPixelObjectList;      // pictures, in order
+    float ProductionTime = 1;                           // base interval between productions, seconds
+    bool RandomCreat = false;                           // random pictures instead of list order
+    bool isShowPath = false;                            // display spawner
+    class PixelObjectMove* PixelObjectMove = nullptr;   // object template
+    std::vector<PixelObjectType> LevelPixelObjectList;  // pictures, in order
     std::vector<ProductionPoint> ProductionPointList;
     class Cubifier* Cubifier = nullptr;
-    int CreatPositionSize = 0;    // index of the next production point
-    int Level = 1;                // the path number this spawner feeds
-    bool isProductionLoop = true; // start the picture list again after its last entry
-    int CountMaxPixelObject = 6;  // most objects of this spawner alive at once
+    int CreatPositionSize = 0;     // index of the next production point
+    int Level = 1;                 // the path number this spawner feeds
+    bool isProductionLoop = true;  // start the picture list again after its last entry
+    int CountMaxPixelObject = 6;   // most objects of this spawner alive at once
     // Pictures by PixelObjectType value and the golden fish, used when the PixelObjectManager
     // has none for that value (content converts the authored pictures into these).
     std::vector<PixelTexture> PixelTextures;
@@ -55,11 +55,11 @@ public:
 
     // State.
     std::vector<class PixelObjectMove*> CreatPixelObjectList;  // made here and still alive
-    int CreatObjectSize = 0;   // index of the next picture
-    float DropSpeed = 0;       // current interval between productions, seconds
-    bool started = false;      // production has been started
-    float delay = 3;           // spread of start delays between paths, seconds
-    float remainTime = 1;      // seconds until the next production
+    int CreatObjectSize = 0;                                   // index of the next picture
+    float DropSpeed = 0;                                       // current interval between productions, seconds
+    bool started = false;                                      // production has been started
+    float delay = 3;                                           // spread of start delays between paths, seconds
+    float remainTime = 1;                                      // seconds until the next production
     class PixelObjectManager* PixelObjectManager = nullptr;
 
     // InteractingWithHole: an object of this spawner has reached a hole.

@@ -3,9 +3,9 @@
 #include "config/remote_config_manager.h"
 #include "core/constants.h"
 #include "core/game_manager.h"
+#include "platform/base/log.h"
 #include "platform/services/file_system.h"
 #include "platform/services/key_value_store.h"
-#include "platform/base/log.h"
 #include "platform/world/world.h"
 
 namespace pm {
@@ -54,9 +54,10 @@ void JsonConverter::LoadPlayerData() {
             return;
         }
         mCorruptRecordKey = KeepUnreadableRecord(*store, text);
-        LogErrorF("JsonConverter: stored PlayerData is unreadable (%s); kept its text under \"%s\" "
-                  "and started a new record",
-                  error.c_str(), mCorruptRecordKey.c_str());
+        LogErrorF(
+            "JsonConverter: stored PlayerData is unreadable (%s); kept its text under \"%s\" "
+            "and started a new record",
+            error.c_str(), mCorruptRecordKey.c_str());
     }
 
     mPlayerData = MakeFirstRunPlayerData(StartMoney());

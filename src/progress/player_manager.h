@@ -35,7 +35,7 @@ public:
     void Initialize(GameManager* gameManager) override;
 
     // Updaters; each saves before it returns.
-    void CoinCountUpdated(int coinCount);       // UpdateCoinCountData, level sum, then the event
+    void CoinCountUpdated(int coinCount);         // UpdateCoinCountData, level sum, then the event
     void UpdateCoinCountData(int collectedCoin);  // balance and totals only, no event
     void UpdateLevelData();                       // LevelNumber + 1
     void UpdateHoleDataNumber();                  // HoleDataNumber + 1
@@ -48,7 +48,7 @@ public:
     void UpdateNewMapHoleDataNumber(int value);
     void SetTutorialData(const TutorialData& data);
     void UpdateLevelBarValue(float value);
-    void UpdateWatchedRewardedCount();            // WatchedRewardedCount + 1
+    void UpdateWatchedRewardedCount();  // WatchedRewardedCount + 1
 
     // Getters.
     std::string GetName() const;  // "Player" while no name is stored

@@ -1,11 +1,11 @@
 #include <string_view>
 
 #include "core/scene_loader.h"
-#include "platform/world/scene_service.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
+#include "platform/world/scene_service.h"
 #include "platform/world/world.h"
 #include "scene/scenes.h"
 

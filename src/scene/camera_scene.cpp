@@ -2,8 +2,8 @@
 
 #include "core/game_manager.h"
 #include "feedback/camera_manager.h"
-#include "platform/world/game_object.h"
 #include "platform/render/camera.h"
+#include "platform/world/game_object.h"
 #include "platform/world/scene_service.h"
 #include "platform/world/services.h"
 #include "platform/world/transform.h"

@@ -6,17 +6,17 @@
 #include <set>
 #include <utility>
 
-#include "platform/services/file_system.h"
 #include "platform/base/json.h"
 #include "platform/base/log.h"
+#include "platform/services/file_system.h"
 
 namespace pm {
 
 namespace {
 
 constexpr std::array<std::string_view, kPixelObjectTypeCount> kPixelObjectTypeNames = {
-    "Avocado", "BasketBall", "Bear",  "Cat",  "Coin",       "Flower", "Fox",  "Freedom",
-    "Hamburger", "Heart",    "Mushroom", "Pizza", "Flag", "Watermelon", "World"};
+    "Avocado",   "BasketBall", "Bear",     "Cat",   "Coin", "Flower",     "Fox",  "Freedom",
+    "Hamburger", "Heart",      "Mushroom", "Pizza", "Flag", "Watermelon", "World"};
 
 constexpr const char* kPicturesFile = "field/pictures.json";
 constexpr const char* kHolesFile = "field/holes.json";
@@ -31,9 +31,7 @@ struct ContentError {
     std::string message;
 };
 
-[[noreturn]] void Broken(const std::string& file, const std::string& rule) {
-    throw ContentError{file + ": " + rule};
-}
+[[noreturn]] void Broken(const std::string& file, const std::string& rule) { throw ContentError{file + ": " + rule}; }
 
 std::string Str(int v) { return std::to_string(v); }
 std::string Str(size_t v) { return std::to_string(v); }
@@ -261,14 +259,14 @@ void LoadPictures(const std::filesystem::path& assetsDir, FieldContent& out) {
     Json json = LoadJson(assetsDir, kPicturesFile);
     const Json& list = r.Array(json, "Pictures", "the index");
     if (list.size() != static_cast<size_t>(kPixelObjectTypeCount)) {
-        r.Fail("lists " + Str(list.size()) + " pictures; needs one per PixelObjectType (" +
-               Str(kPixelObjectTypeCount) + ")");
+        r.Fail("lists " + Str(list.size()) + " pictures; needs one per PixelObjectType (" + Str(kPixelObjectTypeCount) +
+               ")");
     }
     for (size_t i = 0; i < list.size(); ++i) {
         out.Pictures.push_back(LoadPictureEntry(assetsDir, r, list[i], "picture " + Str(i), kPixelObjectTypeNames[i]));
     }
-    out.GoldenFish = LoadPictureEntry(assetsDir, r, r.Member(json, "GoldenFish", "the index"), "the golden fish",
-                                      "GoldenFish");
+    out.GoldenFish =
+        LoadPictureEntry(assetsDir, r, r.Member(json, "GoldenFish", "the index"), "the golden fish", "GoldenFish");
 }
 
 // ---- Holes ---------------------------------------------------------------------------------
@@ -310,7 +308,10 @@ void CheckLayout(const Reader& r, const std::vector<HoleSlot>& slots, const Hole
         int index = slots[static_cast<size_t>(inner)].ConnectedPosIndex;
         int found = -1;
         for (size_t step = 0; step < slots.size() && index >= 0; ++step) {
-            if (filled[static_cast<size_t>(index)]) { found = index; break; }
+            if (filled[static_cast<size_t>(index)]) {
+                found = index;
+                break;
+            }
             if (index + 1 < static_cast<int>(slots.size()) && filled[static_cast<size_t>(index + 1)]) {
                 found = index + 1;
                 break;
@@ -358,8 +359,8 @@ void LoadHoles(const std::filesystem::path& assetsDir, HoleContent& out) {
         }
         s.Path = r.Get<int>(slots[i], "Path", where);
         if (s.Path != PathIdOfSlot(s.Index)) {
-            r.Fail(where + " says ring " + Str(s.Path) + " but a hole on slot index " + Str(s.Index) + " sits on ring " +
-                   Str(PathIdOfSlot(s.Index)));
+            r.Fail(where + " says ring " + Str(s.Path) + " but a hole on slot index " + Str(s.Index) +
+                   " sits on ring " + Str(PathIdOfSlot(s.Index)));
         }
         s.Position = r.GetVec3(slots[i], "Position", where);
         out.HolePositions.push_back(s);
@@ -372,7 +373,8 @@ void LoadHoles(const std::filesystem::path& assetsDir, HoleContent& out) {
     for (HoleSlot& s : out.HolePositions) {
         std::string where = "slot " + Str(s.Index);
         int x = static_cast<int>(s.Coordinate.x), y = static_cast<int>(s.Coordinate.y);
-        if (FindSlotAt(out.HolePositions, x, y) != s.Index) r.Fail(where + " repeats the coordinate of an earlier slot");
+        if (FindSlotAt(out.HolePositions, x, y) != s.Index)
+            r.Fail(where + " repeats the coordinate of an earlier slot");
         if (y == 0 && x != 0) {
             r.Fail(where + " is a side slot in the root row; it would stand on the root hole at the origin");
         }
@@ -413,9 +415,12 @@ void LoadHoles(const std::filesystem::path& assetsDir, HoleContent& out) {
             HoleProperties p;
             p.PositionId = r.Get<int>(props[k], "PositionId", at);
             std::string dir = r.Get<std::string>(props[k], "Direction", at);
-            if (dir == "Forward") p.Direction = HoleDirections::Forward;
-            else if (dir == "Back") p.Direction = HoleDirections::Back;
-            else r.Fail(at + " has Direction \"" + dir + "\"; it must be \"Forward\" or \"Back\"");
+            if (dir == "Forward")
+                p.Direction = HoleDirections::Forward;
+            else if (dir == "Back")
+                p.Direction = HoleDirections::Back;
+            else
+                r.Fail(at + " has Direction \"" + dir + "\"; it must be \"Forward\" or \"Back\"");
             data.HolePropertiesList.push_back(p);
         }
         CheckLayout(r, out.HolePositions, data, where);
@@ -459,23 +464,26 @@ void LoadPaths(const std::filesystem::path& assetsDir, PathContent& out) {
         PathShape s;
         s.Name = r.Get<std::string>(shapes[i], "Name", where);
         where += " (" + s.Name + ")";
-        if (!byName.emplace(s.Name, static_cast<int>(i)).second) r.Fail(where + " repeats the name of an earlier shape");
+        if (!byName.emplace(s.Name, static_cast<int>(i)).second)
+            r.Fail(where + " repeats the name of an earlier shape");
         s.Path = r.Get<int>(shapes[i], "Path", where);
         std::string kind = r.Get<std::string>(shapes[i], "Kind", where);
-        if (kind != "Ring" && kind != "FigureOfEight") r.Fail(where + " has Kind \"" + kind + "\"; it must be \"Ring\" or \"FigureOfEight\"");
+        if (kind != "Ring" && kind != "FigureOfEight")
+            r.Fail(where + " has Kind \"" + kind + "\"; it must be \"Ring\" or \"FigureOfEight\"");
         s.IsFigureOfEight = kind == "FigureOfEight";
         s.Position = r.GetVec3(shapes[i], "Position", where);
         s.Closed = r.Get<bool>(shapes[i], "Closed", where);
         if (!s.Closed) r.Fail(where + " must be closed: objects lap their ring");
         const Json& anchors = r.Array(shapes[i], "Anchors", where);
-        for (size_t a = 0; a < anchors.size(); ++a) s.Anchors.push_back(r.ToVec3(anchors[a], where + " anchor " + Str(a)));
+        for (size_t a = 0; a < anchors.size(); ++a)
+            s.Anchors.push_back(r.ToVec3(anchors[a], where + " anchor " + Str(a)));
         if (s.Anchors.size() < 3) r.Fail(where + " needs at least three anchors");
         if (s.IsFigureOfEight) {
             s.SmallRadius = r.Get<float>(shapes[i], "SmallRadius", where);
             if (!(s.SmallRadius > 0)) r.Fail(where + " needs a positive SmallRadius");
             // The eight is built from its radius alone; the anchors must be that construction.
             const float q = s.SmallRadius, k = 0.7071f * q;
-            const Vec3 expected[8] = {{q + k, 0, -k}, {2 * q, 0, 0}, {q + k, 0, k}, {0, 0, 0},
+            const Vec3 expected[8] = {{q + k, 0, -k},  {2 * q, 0, 0},  {q + k, 0, k},  {0, 0, 0},
                                       {-q - k, 0, -k}, {-2 * q, 0, 0}, {-q - k, 0, k}, {0, 0, 0}};
             bool same = s.Anchors.size() == 8;
             for (size_t a = 0; same && a < 8; ++a) same = Distance(s.Anchors[a], expected[a]) <= 1e-3f * q;
@@ -497,7 +505,8 @@ void LoadPaths(const std::filesystem::path& assetsDir, PathContent& out) {
         PathDataRecord d;
         d.ObjectLevel = r.Get<int>(datas[i], "ObjectLevel", where);
         if (d.ObjectLevel != static_cast<int>(i) + 1) {
-            r.Fail(where + " has ObjectLevel " + Str(d.ObjectLevel) + "; rings are numbered 1, 2, ... from the inside out");
+            r.Fail(where + " has ObjectLevel " + Str(d.ObjectLevel) +
+                   "; rings are numbered 1, 2, ... from the inside out");
         }
         const Json& infos = r.Array(datas[i], "pathHoleInfoDatas", where);
         std::set<std::pair<int, int>> seen;
@@ -520,11 +529,14 @@ void LoadPaths(const std::filesystem::path& assetsDir, PathContent& out) {
             if (!d.pathHoleInfoDatas.empty() && info.Shape != d.pathHoleInfoDatas[0].Shape) {
                 // Resizing scales the shape picked by the level on this ring, while objects ride
                 // the one picked by the highest level and count: only one shape keeps them the same.
-                r.Fail(at + " names another shape than the ring's first choice; every choice of a ring must name one shape");
+                r.Fail(at +
+                       " names another shape than the ring's first choice; every choice of a ring must name one shape");
             }
             auto [it, fresh] = widthOfLevel.emplace(info.HoleLevel, info.MinScale);
             if (!fresh && it->second != info.MinScale) {
-                r.Fail(at + " has another MinScale than the ring's first choice for that level; resizing reads only the first");
+                r.Fail(
+                    at +
+                    " has another MinScale than the ring's first choice for that level; resizing reads only the first");
             }
             d.pathHoleInfoDatas.push_back(info);
         }
@@ -594,7 +606,8 @@ void LoadLevels(const std::filesystem::path& assetsDir, size_t ringCount, FieldC
         level.Name = r.Optional<std::string>(levels[i], "Name", "", where);
         const Json& spawners = r.Array(levels[i], "Spawners", where);
         if (spawners.size() != ringCount) {
-            r.Fail(where + " has " + Str(spawners.size()) + " spawners; it needs one per ring (" + Str(ringCount) + ")");
+            r.Fail(where + " has " + Str(spawners.size()) + " spawners; it needs one per ring (" + Str(ringCount) +
+                   ")");
         }
         std::vector<bool> fed(ringCount + 1, false);
         for (size_t k = 0; k < spawners.size(); ++k) {
@@ -602,7 +615,8 @@ void LoadLevels(const std::filesystem::path& assetsDir, size_t ringCount, FieldC
             const Json& j = spawners[k];
             SpawnerRecord s;
             s.Level = r.Get<int>(j, "Level", at);
-            if (s.Level < 1 || s.Level > static_cast<int>(ringCount)) r.Fail(at + " feeds ring " + Str(s.Level) + ", which paths.json lacks");
+            if (s.Level < 1 || s.Level > static_cast<int>(ringCount))
+                r.Fail(at + " feeds ring " + Str(s.Level) + ", which paths.json lacks");
             if (fed[static_cast<size_t>(s.Level)]) r.Fail(at + " feeds ring " + Str(s.Level) + " a second time");
             fed[static_cast<size_t>(s.Level)] = true;
             s.ProductionTime = r.Get<float>(j, "ProductionTime", at);
@@ -628,11 +642,16 @@ void LoadLevels(const std::filesystem::path& assetsDir, size_t ringCount, FieldC
                 ProductionPointRecord point;
                 point.Position = r.GetVec3(points[p], "Position", pt);
                 std::string traj = r.Optional<std::string>(points[p], "Trajectory", "zPos", pt);
-                if (traj == "xPoz") point.Trajectory = Trajectory::xPoz;
-                else if (traj == "xNeg") point.Trajectory = Trajectory::xNeg;
-                else if (traj == "zPos") point.Trajectory = Trajectory::zPos;
-                else if (traj == "zNeg") point.Trajectory = Trajectory::zNeg;
-                else r.Fail(pt + " has an unknown Trajectory \"" + traj + "\"");
+                if (traj == "xPoz")
+                    point.Trajectory = Trajectory::xPoz;
+                else if (traj == "xNeg")
+                    point.Trajectory = Trajectory::xNeg;
+                else if (traj == "zPos")
+                    point.Trajectory = Trajectory::zPos;
+                else if (traj == "zNeg")
+                    point.Trajectory = Trajectory::zNeg;
+                else
+                    r.Fail(pt + " has an unknown Trajectory \"" + traj + "\"");
                 s.ProductionPointList.push_back(point);
             }
             if (s.ProductionPointList.empty()) r.Fail(at + " needs at least one production point");

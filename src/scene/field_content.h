@@ -39,8 +39,8 @@ std::optional<PixelObjectType> PixelObjectTypeFromName(std::string_view name);
 // Unused by the game; kept as authored.
 enum class Trajectory : int32_t { xPoz = 0, xNeg = 1, zPos = 2, zNeg = 3 };
 
-inline constexpr int kMaxHoleLevel = 5;        // hole levels run 1..5
-inline constexpr int kMaxHolesOfLevel = 4;     // adding and merging never make a fifth of a level
+inline constexpr int kMaxHoleLevel = 5;     // hole levels run 1..5
+inline constexpr int kMaxHolesOfLevel = 4;  // adding and merging never make a fifth of a level
 inline constexpr int kMaxHoleCount = kMaxHoleLevel * kMaxHolesOfLevel;  // 20
 
 // An object is removed on entering the unseen stretch with this many cubes or fewer.
@@ -68,10 +68,10 @@ struct Picture {
 
 // One position slot.
 struct HoleSlot {
-    int Index = 0;            // equals its place in the list
-    Vec2 Coordinate;          // x = column (0 centre, ± side), y = row from the root row 0
-    int Path = 1;             // the ring its hole sits on (PathIdOfSlot(Index))
-    Vec3 Position;            // the slot's marker in world units
+    int Index = 0;               // equals its place in the list
+    Vec2 Coordinate;             // x = column (0 centre, ± side), y = row from the root row 0
+    int Path = 1;                // the ring its hole sits on (PathIdOfSlot(Index))
+    Vec3 Position;               // the slot's marker in world units
     int ConnectedPosIndex = -1;  // the neighbour it is built against; -1 for the root
 };
 
@@ -80,12 +80,12 @@ struct HoleSlot {
 struct HoleLevelColors {
     Color RingStart;  // ring effect gradient, start and end
     Color RingEnd;
-    Color Money;      // coloured money popup
+    Color Money;  // coloured money popup
 };
 
 struct HoleContent {
-    float HoleColliderRadius = 8;    // trigger radius the hole template carries at HoleSize 1
-    std::vector<float> HoleRadius;   // spacing radius per level (entry L-1) the rings are built for
+    float HoleColliderRadius = 8;   // trigger radius the hole template carries at HoleSize 1
+    std::vector<float> HoleRadius;  // spacing radius per level (entry L-1) the rings are built for
     std::vector<HoleSlot> HolePositions;
     std::vector<HolePositionsData> HolePositionsDataList;  // entry n-1 is the layout for n holes
     std::vector<HoleLevelColors> HoleColors;               // entry L-1 for level L
@@ -97,8 +97,8 @@ struct HoleContent {
 // One ring's geometry: anchors in local space, scaled about Position.
 struct PathShape {
     std::string Name;
-    int Path = 1;                 // ring number
-    bool IsFigureOfEight = false; // built from SmallRadius round Position
+    int Path = 1;                  // ring number
+    bool IsFigureOfEight = false;  // built from SmallRadius round Position
     float SmallRadius = 0;
     Vec3 Position;
     bool Closed = true;
@@ -121,9 +121,9 @@ struct PathDataRecord {
 // Ring widths while the field has exactly one hole, under non-linear path sorting.
 struct PathInfoWasOneHoleRecord {
     int HoleLevel = 1;
-    int PathID = 1;      // carried, not read
-    float MinScale = 1;  // carried, not read
-    int Shape = 0;       // carried, not read
+    int PathID = 1;                // carried, not read
+    float MinScale = 1;            // carried, not read
+    int Shape = 0;                 // carried, not read
     std::vector<float> MinScales;  // one per ring in play
 };
 
@@ -143,15 +143,15 @@ struct ProductionPointRecord {
 
 // The pixel object template's movement, in ring-local units per second.
 struct MoverRecord {
-    float Speed = 5;           // on the visible stretch
-    float SpeedNotSeen = 15;   // on the unseen stretch
-    float SpeedUpSpeed = 10;   // while a tap speeds objects up
-    float CircleTurnTime = 45; // spin, degrees per second
+    float Speed = 5;            // on the visible stretch
+    float SpeedNotSeen = 15;    // on the unseen stretch
+    float SpeedUpSpeed = 10;    // while a tap speeds objects up
+    float CircleTurnTime = 45;  // spin, degrees per second
 };
 
 struct SpawnerRecord {
-    int Level = 1;                 // the ring it feeds
-    float ProductionTime = 1;      // seconds, times the drop-speed value
+    int Level = 1;             // the ring it feeds
+    float ProductionTime = 1;  // seconds, times the drop-speed value
     int CountMaxPixelObject = 6;
     bool RandomCreat = false;
     bool isShowPath = false;
@@ -186,13 +186,12 @@ struct FieldContent {
     std::vector<LevelRecord> Levels;
     std::vector<float> PixelObjectSizeOfHole;  // object scale by highest hole level (entry L-1)
     CameraContent Camera;
-    std::vector<Color> ColorOfGalaxies;        // galaxy g uses entry g mod count
+    std::vector<Color> ColorOfGalaxies;  // galaxy g uses entry g mod count
 };
 
 // Reads and checks everything under `assetsDir` (the folder holding field/ and pictures/).
 // On a broken rule returns nothing, logs one error line and, when `error` is given, sets it
 // to that line: the file (relative to assetsDir), where in it, and the rule.
-std::optional<FieldContent> LoadFieldContent(const std::filesystem::path& assetsDir,
-                                             std::string* error = nullptr);
+std::optional<FieldContent> LoadFieldContent(const std::filesystem::path& assetsDir, std::string* error = nullptr);
 
 }  // namespace pm

@@ -89,9 +89,8 @@ void BuildPaths(PathManager& paths, const PathContent& content) {
         paths.PathDatas.push_back(std::move(data));
     }
     for (const PathInfoWasOneHoleRecord& record : content.PathInfoDataWasOneHoles) {
-        paths.PathInfoDataWasOneHoles.push_back(
-            {record.HoleLevel, record.PathID, record.MinScale, shapes[static_cast<size_t>(record.Shape)],
-             record.MinScales});
+        paths.PathInfoDataWasOneHoles.push_back({record.HoleLevel, record.PathID, record.MinScale,
+                                                 shapes[static_cast<size_t>(record.Shape)], record.MinScales});
     }
     for (int shape : content.Paths) paths.Paths.push_back(shapes[static_cast<size_t>(shape)]);
 }
@@ -114,8 +113,8 @@ void BuildSlots(HoleManager& holes, const HoleContent& content) {
 
 // Money popups: bold gold figures a few world units tall (the hole scales them by its size
 // as they fly), fading out over the second part of their flight.
-constexpr float kPopupFontSize = 2.8f;  // world units at hole size 1
-constexpr float kPopupSeconds = 1.0f;   // also the pool's lifetime, the hole's flight time
+constexpr float kPopupFontSize = 2.8f;                        // world units at hole size 1
+constexpr float kPopupSeconds = 1.0f;                         // also the pool's lifetime, the hole's flight time
 const Color kMoneyGold = Color::FromRgba8(0xFF, 0xD5, 0x4A);  // the HUD's money colour
 
 PoolObject& PopupTemplate(World& world, const char* name, Color color) {
@@ -186,8 +185,8 @@ void SetUpFever(ParticleEffect& fever, float rimRadius) {
     main.maxParticles = 48;
     fever.SetMain(main);
     fever.SetEmission({70, 0});
-    fever.SetColorOverLifetime(ColorGradient{
-        {{0.0f, Color::FromRgba8(0xFF, 0xE0, 0x60)}, {1.0f, Color::FromRgba8(0xFF, 0x40, 0x20, 0)}}});
+    fever.SetColorOverLifetime(
+        ColorGradient{{{0.0f, Color::FromRgba8(0xFF, 0xE0, 0x60)}, {1.0f, Color::FromRgba8(0xFF, 0x40, 0x20, 0)}}});
     ParticleShape shape;
     shape.radius = rimRadius;
     shape.orbitSpeed = 320;
@@ -208,7 +207,8 @@ Hole& HoleTemplate(World& world, const HoleContent& content) {
     // At level 1 the rim's outer edge is the spacing radius, so neighbouring rims just touch.
     const float radius = content.HoleRadius.empty() ? content.HoleColliderRadius : content.HoleRadius.front();
     GameObject& ring = Child(root, "Ring");
-    auto add = [&](const char* name, std::string_view mesh, float diameter, float height, Color color) -> MeshRenderer& {
+    auto add = [&](const char* name, std::string_view mesh, float diameter, float height,
+                   Color color) -> MeshRenderer& {
         GameObject& o = Child(ring, name);
         o.GetTransform().SetLocalPosition({0, height, 0});
         o.GetTransform().SetLocalScale({diameter, 1, diameter});

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/world/clone_map.h"
-#include "platform/world/game_object.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/ui/text_label.h"
+#include "platform/world/clone_map.h"
+#include "platform/world/game_object.h"
 #include "platform/world/world.h"
 
 namespace pm {
@@ -43,7 +43,8 @@ void FadeOut::Update() {
 }
 
 void FadeOut::Apply(float opacity) {
-    if (TextLabel* label = GetComponent<TextLabel>()) label->SetColor(label->GetColor().WithAlpha(mLabelAlpha * opacity));
+    if (TextLabel* label = GetComponent<TextLabel>())
+        label->SetColor(label->GetColor().WithAlpha(mLabelAlpha * opacity));
     if (MeshRenderer* backing = GetComponentInChildren<MeshRenderer>()) {
         MaterialOverrides o = backing->GetOverrides();
         if (auto c = o.GetColor("_BaseColor")) {

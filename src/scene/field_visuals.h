@@ -7,8 +7,8 @@
 //             restarts each time the pooled popup comes back.
 #pragma once
 
-#include "platform/world/component.h"
 #include "platform/base/math.h"
+#include "platform/world/component.h"
 
 namespace pm {
 
@@ -36,7 +36,7 @@ private:
 class FadeOut final : public Component {
     PM_COMPONENT(FadeOut)
 public:
-    float Seconds = 1;      // of the flight; game time
+    float Seconds = 1;           // of the flight; game time
     float HoldFraction = 0.45f;  // fully opaque for this part of it, then fades to nothing
 
 protected:

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <unordered_set>
 
-#include "platform/services/file_system.h"
-#include "platform/world/game_object.h"
 #include "platform/base/log.h"
+#include "platform/services/file_system.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/world/game_object.h"
 #include "platform/world/world.h"
 
 namespace pm {
@@ -20,10 +20,10 @@ struct NamedAlignment {
     TextAlignment value;
 };
 constexpr NamedAlignment kAlignments[] = {
-    {"TopLeft", TextAlignment::TopLeft},       {"Top", TextAlignment::Top},
-    {"TopRight", TextAlignment::TopRight},     {"Left", TextAlignment::Left},
-    {"Center", TextAlignment::Center},         {"Right", TextAlignment::Right},
-    {"BottomLeft", TextAlignment::BottomLeft}, {"Bottom", TextAlignment::Bottom},
+    {"TopLeft", TextAlignment::TopLeft},         {"Top", TextAlignment::Top},
+    {"TopRight", TextAlignment::TopRight},       {"Left", TextAlignment::Left},
+    {"Center", TextAlignment::Center},           {"Right", TextAlignment::Right},
+    {"BottomLeft", TextAlignment::BottomLeft},   {"Bottom", TextAlignment::Bottom},
     {"BottomRight", TextAlignment::BottomRight},
 };
 
@@ -89,7 +89,8 @@ public:
         std::string text;
         if (!object.contains(key)) return true;
         if (!Text(object, key, text)) return false;
-        if (!ParseHexColor(text, out)) return Fail(std::string("'") + key + "' \"" + text + "\" is not #RRGGBB or #RRGGBBAA");
+        if (!ParseHexColor(text, out))
+            return Fail(std::string("'") + key + "' \"" + text + "\" is not #RRGGBB or #RRGGBBAA");
         return true;
     }
     bool Fail(std::string why) {

@@ -58,16 +58,16 @@ struct UiElementLayout {
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
-    Vec2 position;                 // anchored position, canvas units
-    Vec2 size{100, 100};           // size delta: the size itself when the anchors meet
+    Vec2 position;        // anchored position, canvas units
+    Vec2 size{100, 100};  // size delta: the size itself when the anchors meet
     bool active = true;
-    bool canvasGroup = false;      // a CanvasGroup on the object (every panel root has one)
-    bool touchTarget = false;      // pressed by a thumb: held to kMinTouchSize
+    bool canvasGroup = false;  // a CanvasGroup on the object (every panel root has one)
+    bool touchTarget = false;  // pressed by a thumb: held to kMinTouchSize
 
     bool hasImage = false;
     Color color = Color::White();
-    std::string sprite;            // "" plain, "Rounded", "Circle"
-    float cornerRadius = 0;        // canvas units, for "Rounded"
+    std::string sprite;      // "" plain, "Rounded", "Circle"
+    float cornerRadius = 0;  // canvas units, for "Rounded"
     bool imageRaycastTarget = true;
     ImageFillMethod fillMethod = ImageFillMethod::Horizontal;
     int fillOrigin = 0;
@@ -75,7 +75,7 @@ struct UiElementLayout {
 
     bool hasText = false;
     std::string text;
-    float fontSize = 48;           // canvas units
+    float fontSize = 48;  // canvas units
     Color textColor = Color::White();
     TextAlignment alignment = TextAlignment::Center;
     bool richText = true;

@@ -8,7 +8,6 @@
 #include "core/game_manager.h"
 #include "pixels/pixel_object_manager.h"
 #include "platform/base/log.h"
-#include "platform/world/scene_service.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/safe_area.h"
 #include "platform/ui/text_label.h"
+#include "platform/world/scene_service.h"
 #include "platform/world/weak.h"
 #include "platform/world/world.h"
 #include "scene/ui_layout.h"
@@ -111,11 +111,11 @@ private:
     std::unordered_map<std::string, GameObject*> mMade;
 };
 
-const char* const kBoosterButtonNames[] = {"SpeedUp", "Income", "GoldenFish", "AllHole",
+const char* const kBoosterButtonNames[] = {"SpeedUp",   "Income", "GoldenFish", "AllHole",
                                            "ExtraHole", "Power",  "Fever",      "AutoTap"};
-const char* const kBoosterPanelNames[] = {"SpeedUpBooster",   "IncomeBooster", "GoldenFishBooster",
+const char* const kBoosterPanelNames[] = {"SpeedUpBooster",         "IncomeBooster",    "GoldenFishBooster",
                                           "AllHolesUpgradeBooster", "ExtraHoleBooster", "PowerBooster",
-                                          "FeverModeBooster", "AutoTapBooster"};
+                                          "FeverModeBooster",       "AutoTapBooster"};
 
 void AddToScene(World& world, GameObject& root) {
     if (SceneService* scenes = world.GetServices().scenes) scenes->AddToActiveScene(root);
@@ -128,7 +128,8 @@ void BuildHud(InterfaceBuilder& b, HudPanel& hud) {
     hud.ProgressSpawnBar = b.Component<Image>("Hud.ProgressSpawnBar");
     hud.ButtonSettings = b.Button("Hud.ButtonSettings");
     hud.SwipeGuides = {b.Get("Hud.GuideSwipe"), b.Get("Hud.GuideInfinity"), b.Get("Hud.GuideNone")};
-    for (const char* name : kBoosterButtonNames) hud.BoosterButtons.push_back(b.Button(std::string("Hud.BoosterButton.") + name));
+    for (const char* name : kBoosterButtonNames)
+        hud.BoosterButtons.push_back(b.Button(std::string("Hud.BoosterButton.") + name));
 }
 
 void BuildMainMenu(InterfaceBuilder& b, MainMenuPanel& menu) {

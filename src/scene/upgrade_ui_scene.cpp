@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "holes/hole.h"
-#include "platform/services/file_system.h"
 #include "platform/base/json.h"
 #include "platform/base/log.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/services/file_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
@@ -251,9 +251,11 @@ EffectedIncrementalPanel& BuildFeedbackStrip(Builder& b, Transform& canvasRoot, 
         image.textLevel = level->GetComponent<TextLabel>();
     for (int i = 0; i < kIncrementalTypeCount; ++i) {
         auto type = static_cast<IncrementalType>(i);
-        GameObject* glyph = b.MakeIfAuthored(icon.GetTransform(), "UpgradeFeedback.IconGlyph" + std::string(IncrementalTypeName(type)));
+        GameObject* glyph =
+            b.MakeIfAuthored(icon.GetTransform(), "UpgradeFeedback.IconGlyph" + std::string(IncrementalTypeName(type)));
         if (glyph) {
-            if (auto* text = glyph->GetComponent<TextLabel>()) text->SetColor(content.glyphTints[static_cast<size_t>(i)]);
+            if (auto* text = glyph->GetComponent<TextLabel>())
+                text->SetColor(content.glyphTints[static_cast<size_t>(i)]);
             glyph->SetActive(false);
         }
         image.mExtraIcons.push_back(glyph);

@@ -47,9 +47,7 @@ void CustomButton::Initialize(class UIManager* manager, PointerAction onClickWit
 
 void CustomButton::SetInteraction(bool interactable) {
     SetInteractionWithoutColor(interactable);
-    if (class Image* image = Image()) {
-        image->SetColor(interactable ? Colors().normalColor : Colors().disabledColor);
-    }
+    if (class Image* image = Image()) { image->SetColor(interactable ? Colors().normalColor : Colors().disabledColor); }
 }
 
 void CustomButton::SetInteractionWithoutColor(bool interactable) { SetInteractable(interactable); }

@@ -15,9 +15,9 @@
 #include <functional>
 
 #include "core/custom_behaviour.h"
-#include "platform/world/event.h"
 #include "platform/base/math.h"
 #include "platform/ui/button.h"
+#include "platform/world/event.h"
 
 namespace pm {
 
@@ -67,9 +67,15 @@ public:
     // Cached look-ups: on the button itself, or the first among its children for Child*.
     TextLabel* Text() { return CachedText(); }
     TextLabel* ChildText() { return CachedTextInChildren(); }
-    class Image* Image() { return CachedImage(); }
-    class Image* ChildImage() { return CachedImageInChildren(); }
-    class RectTransform* RectTransform() { return CachedRectTransform(); }
+    class Image* Image() {
+        return CachedImage();
+    }
+    class Image* ChildImage() {
+        return CachedImageInChildren();
+    }
+    class RectTransform* RectTransform() {
+        return CachedRectTransform();
+    }
 
     Vec3 StartScale() const { return mStartScale; }
 

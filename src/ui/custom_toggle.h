@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "core/custom_behaviour.h"
-#include "platform/world/event.h"
 #include "platform/ui/toggle.h"
+#include "platform/world/event.h"
 
 namespace pm {
 
@@ -36,8 +36,12 @@ public:
 
     TextLabel* Text() { return CachedText(); }
     TextLabel* ChildText() { return CachedTextInChildren(); }
-    class Image* Image() { return CachedImage(); }
-    class Image* ChildImage() { return CachedImageInChildren(); }
+    class Image* Image() {
+        return CachedImage();
+    }
+    class Image* ChildImage() {
+        return CachedImageInChildren();
+    }
 
 private:
     Event<> mOnSelect;

@@ -1,11 +1,11 @@
 #include "ui/effected_incremental_panel.h"
 
 #include "core/game_manager.h"
-#include "platform/world/clone_map.h"
-#include "platform/world/game_object.h"
 #include "platform/animation/tween_shortcuts.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/world/clone_map.h"
+#include "platform/world/game_object.h"
 #include "platform/world/world.h"
 #include "ui/upgrade_image.h"
 
@@ -63,8 +63,8 @@ void EffectedIncrementalPanel::AddUpgradeImageFromCanvas(IncrementalType type, V
 void EffectedIncrementalPanel::AddUpgradeImage(IncrementalType type, Vec3 position) {
     if (!_upgradeImage) return;
     World& world = GetWorld();
-    GameObject& copyObject =
-        world.Instantiate(_upgradeImage->Object(), GetTransform().Position(), Quat::Identity(), GetTransform().Parent());
+    GameObject& copyObject = world.Instantiate(_upgradeImage->Object(), GetTransform().Position(), Quat::Identity(),
+                                               GetTransform().Parent());
     copyObject.SetActive(true);
     auto* copy = copyObject.GetComponent<UpgradeImage>();
     auto* rect = copyObject.GetComponent<RectTransform>();

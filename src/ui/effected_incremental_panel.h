@@ -28,9 +28,9 @@ public:
     static constexpr float kIconSpacing = 15;
 
     // --- Authored in the scene ---
-    std::vector<std::string> itemSprites;  // entry i: the picture of IncrementalType i
-    UpgradeImage* _upgradeImage = nullptr; // icon template
-    RectTransform* startPos = nullptr;     // the strip's first slot (its anchored position)
+    std::vector<std::string> itemSprites;   // entry i: the picture of IncrementalType i
+    UpgradeImage* _upgradeImage = nullptr;  // icon template
+    RectTransform* startPos = nullptr;      // the strip's first slot (its anchored position)
 
     // The icons in the strip, one per kind, in order of first purchase.
     std::vector<UpgradeImage*> UpgradeImages;

@@ -3,8 +3,8 @@
 #include "config/remote_config_manager.h"
 #include "core/game_manager.h"
 #include "holes/hole_manager.h"
-#include "platform/world/clone_map.h"
 #include "platform/base/log.h"
+#include "platform/world/clone_map.h"
 #include "ui/custom_button.h"
 
 namespace pm {

@@ -30,8 +30,14 @@ public:
     void ActivateGameView();
     bool IsInfoViewActive() const { return mIsActive; }
 
-    void OnPointerDown(PointerEventData& data) override { ActivateInfoView(); (void)data; }
-    void OnPointerUp(PointerEventData& data) override { ActivateGameView(); (void)data; }
+    void OnPointerDown(PointerEventData& data) override {
+        ActivateInfoView();
+        (void)data;
+    }
+    void OnPointerUp(PointerEventData& data) override {
+        ActivateGameView();
+        (void)data;
+    }
     void OnPointerClick(PointerEventData* /*data*/) override {}
     void OnButtonHoldHoleInfo() { ActivateInfoView(); }
     void OnButtonReleasedHoleInfo() { ActivateGameView(); }

@@ -7,9 +7,9 @@
 #include "core/game_manager.h"
 #include "holes/hole.h"
 #include "holes/hole_manager.h"
-#include "platform/world/clone_map.h"
 #include "platform/base/log.h"
 #include "platform/ui/text_label.h"
+#include "platform/world/clone_map.h"
 #include "util/utilities.h"
 
 namespace pm {
@@ -44,7 +44,8 @@ void HoleInfoUI::SetColor(int holeLevel, float holeRadius) {
     // Every label has the same size, growing with the highest hole.
     GameManager* gm = GetGameManager();
     int highest = 1;
-    if (gm && gm->HoleManager && !gm->HoleManager->CurrentHoles.empty()) highest = gm->HoleManager->GetHighestHoleLevel();
+    if (gm && gm->HoleManager && !gm->HoleManager->CurrentHoles.empty())
+        highest = gm->HoleManager->GetHighestHoleLevel();
     float scale = 0.5f * static_cast<float>(highest);
     GetTransform().SetLocalScale(Vec3{scale, scale, scale});
     Bg->GetTransform().SetLocalPosition(Vec3{0, 0, -0.25f * holeRadius});

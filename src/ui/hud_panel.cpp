@@ -22,7 +22,9 @@ namespace pm {
 
 void HudPanel::Initialize(class UIManager* manager) {
     UIPanel::Initialize(manager);
-    if (ButtonSettings) ButtonSettings->Initialize(manager, [this] { OnButtonClickedSettings(); }, true);
+    if (ButtonSettings)
+        ButtonSettings->Initialize(
+            manager, [this] { OnButtonClickedSettings(); }, true);
     for (size_t i = 0; i < BoosterButtons.size(); ++i) {
         // Booster buttons start hidden; their boosters show them. The click goes to the
         // booster logic the button carries, which lands with the booster buttons.

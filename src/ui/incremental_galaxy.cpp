@@ -10,7 +10,8 @@ namespace pm {
 
 bool GalaxiesAvailable(const GameManager* /*gameManager*/) { return false; }
 bool OpenNextGalaxy(GameManager* /*gameManager*/) { return false; }
-bool GalaxyChangedListener::Listen(GameManager* /*gameManager*/, ObjectId /*owner*/, std::function<void()> /*handler*/) {
+bool GalaxyChangedListener::Listen(GameManager* /*gameManager*/, ObjectId /*owner*/,
+                                   std::function<void()> /*handler*/) {
     return false;
 }
 void GalaxyChangedListener::Stop() {

@@ -4,12 +4,12 @@
 
 #include "core/game_manager.h"
 #include "holes/hole_manager.h"
-#include "platform/world/clone_map.h"
-#include "platform/world/game_object.h"
 #include "platform/animation/tween_shortcuts.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
+#include "platform/world/clone_map.h"
+#include "platform/world/game_object.h"
 #include "progress/player_manager.h"
 #include "ui/custom_button.h"
 #include "ui/effected_incremental_panel.h"
@@ -58,9 +58,12 @@ void IncrementalPanel::Initialize(class UIManager* manager) {
 void IncrementalPanel::InitializeCustomOptions() {
     if (ButtonMerge) {
         Weak<IncrementalPanel> self(this);
-        ButtonMerge->Initialize(UIManager, [self] {
-            if (IncrementalPanel* me = self.Get()) me->OnButtonMergeClicked();
-        }, true);
+        ButtonMerge->Initialize(
+            UIManager,
+            [self] {
+                if (IncrementalPanel* me = self.Get()) me->OnButtonMergeClicked();
+            },
+            true);
     }
     HideMergeButton();
     for (IncrementalUI* button : IncrementalUIList) {
@@ -122,15 +125,19 @@ void IncrementalPanel::HideMergeButton() {
 }
 
 void IncrementalPanel::OnInfoViewActive(bool isActive) {
-    if (isActive) HidePanel();
-    else ShowPanel();
+    if (isActive)
+        HidePanel();
+    else
+        ShowPanel();
 }
 
 void IncrementalPanel::OnHolesCanMerge(bool canMerge) {
     // Holes leave one at a time during a merge; only a change of the answer moves the button.
     if (canMerge != mMergeShown) {
-        if (canMerge) ShowMergeButton();
-        else HideMergeButton();
+        if (canMerge)
+            ShowMergeButton();
+        else
+            HideMergeButton();
     }
     UpdateButtonInteraction();
     for (IncrementalUI* button : IncrementalUIList) {

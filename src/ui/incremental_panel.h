@@ -36,9 +36,9 @@ public:
 
     // --- Authored in the scene ---
     CustomButton* ButtonMerge = nullptr;
-    TextLabel* MergeCostText = nullptr;   // "$338"
-    GameObject* RwdIcon = nullptr;        // video badge on the merge button
-    Image* DisabledImage = nullptr;       // overlay on the merge button while the badge shows
+    TextLabel* MergeCostText = nullptr;  // "$338"
+    GameObject* RwdIcon = nullptr;       // video badge on the merge button
+    Image* DisabledImage = nullptr;      // overlay on the merge button while the badge shows
     std::vector<IncrementalUI*> IncrementalUIList;
     EffectedIncrementalPanel* FeedbackPanel = nullptr;  // optional: the strip fed by purchases
 

@@ -6,12 +6,12 @@
 #include "core/game_manager.h"
 #include "feedback/vibrations_manager.h"
 #include "holes/hole_manager.h"
-#include "platform/world/clone_map.h"
-#include "platform/world/game_object.h"
 #include "platform/animation/tween_shortcuts.h"
-#include "platform/world/world.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
+#include "platform/world/clone_map.h"
+#include "platform/world/game_object.h"
+#include "platform/world/world.h"
 #include "progress/player_manager.h"
 #include "ui/incremental_custom_button.h"
 #include "ui/incremental_galaxy.h"
@@ -34,16 +34,20 @@ void IncrementalUI::Initialize(GameManager* gameManager) {
     if (mIncrementalButton) {
         class UIManager* ui = gameManager ? gameManager->UIManager : nullptr;
         Weak<IncrementalUI> self(this);
-        mIncrementalButton->Initialize(ui, [self] {
-            if (IncrementalUI* me = self.Get()) me->OnButtonClickedUpgrade();
-        }, true);
+        mIncrementalButton->Initialize(
+            ui,
+            [self] {
+                if (IncrementalUI* me = self.Get()) me->OnButtonClickedUpgrade();
+            },
+            true);
     }
     if (gameManager && gameManager->PlayerManager && !mSubscribedPlayer) {
         gameManager->PlayerManager->OnCoinCountChanged.Subscribe(this, &IncrementalUI::OnCoinCountChanged);
         mSubscribedPlayer = gameManager->PlayerManager;
     }
     if (gameManager && gameManager->HoleManager && !mSubscribedHoles) {
-        gameManager->HoleManager->OnBoosterExtraHolePurchased.Subscribe(this, &IncrementalUI::OnBoosterExtraHolePurchased);
+        gameManager->HoleManager->OnBoosterExtraHolePurchased.Subscribe(this,
+                                                                        &IncrementalUI::OnBoosterExtraHolePurchased);
         mSubscribedHoles = gameManager->HoleManager;
     }
     GetData();
@@ -81,17 +85,16 @@ int IncrementalUI::GetLevel() const {
     if (!gm || !gm->IncrementalManager) return -1;
     switch (mIncrementalType) {
         case IncrementalType::Merge:
-        case IncrementalType::HoleIncome:
-            return -1;  // no button shows these levels
-        default:
-            return gm->IncrementalManager->GetIncrementalLevel(mIncrementalType);
+        case IncrementalType::HoleIncome: return -1;  // no button shows these levels
+        default: return gm->IncrementalManager->GetIncrementalLevel(mIncrementalType);
     }
 }
 
 void IncrementalUI::GetData() {
     mLevel = GetLevel();
     const GameManager* gm = GetGameManager();
-    mIncrementalData = gm && gm->IncrementalManager ? gm->IncrementalManager->GetIncrementalData(mIncrementalType) : nullptr;
+    mIncrementalData =
+        gm && gm->IncrementalManager ? gm->IncrementalManager->GetIncrementalData(mIncrementalType) : nullptr;
 }
 
 bool IncrementalUI::CanUpgrade() {
@@ -138,9 +141,7 @@ void IncrementalUI::SetButtonInteractable(bool interactable) {
     if (mIncrementalButton) mIncrementalButton->SetInteractionWithoutColor(interactable);
 }
 
-bool IncrementalUI::IsButtonInteractable() const {
-    return mIncrementalButton && mIncrementalButton->IsInteractable();
-}
+bool IncrementalUI::IsButtonInteractable() const { return mIncrementalButton && mIncrementalButton->IsInteractable(); }
 
 bool IncrementalUI::IsBadgeShown() const { return mRwdIcon && mRwdIcon->ActiveSelf(); }
 
@@ -252,8 +253,8 @@ bool NewGalaxyIncrementalUI::CanUpgrade() {
     bool can = IncrementalUI::CanUpgrade();
     const GameManager* gm = GetGameManager();
     const HoleManager* holes = gm ? gm->HoleManager : nullptr;
-    bool holesReady = holes && !holes->CurrentHoles.empty() &&
-                      mLevelForNewGalaxy <= static_cast<float>(holes->GetHighestHoleLevel());
+    bool holesReady =
+        holes && !holes->CurrentHoles.empty() && mLevelForNewGalaxy <= static_cast<float>(holes->GetHighestHoleLevel());
     return can && CoinCount() >= GetNeededMoney() && holesReady && GalaxiesAvailable();
 }
 

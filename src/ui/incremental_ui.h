@@ -11,9 +11,9 @@
 #pragma once
 
 #include "core/custom_behaviour.h"
-#include "platform/world/event.h"
-#include "platform/base/math.h"
 #include "platform/animation/tween.h"
+#include "platform/base/math.h"
+#include "platform/world/event.h"
 #include "platform/world/weak.h"
 #include "ui/purchase_types.h"
 #include "upgrades/incremental_data.h"
@@ -29,10 +29,10 @@ class IncrementalUI : public CustomBehaviour {
     PM_COMPONENT(IncrementalUI)
 public:
     // --- Authored on the button ---
-    TextLabel* mLevelText = nullptr;   // "Lv. 3"; empty at MAX
-    TextLabel* mMoneyText = nullptr;   // "$1.2K" or "MAX"
-    GameObject* mRwdIcon = nullptr;    // the video badge; shown (and scaled in) while a video pays
-    Image* mDisabledImage = nullptr;   // overlay drawn exactly while the badge shows
+    TextLabel* mLevelText = nullptr;  // "Lv. 3"; empty at MAX
+    TextLabel* mMoneyText = nullptr;  // "$1.2K" or "MAX"
+    GameObject* mRwdIcon = nullptr;   // the video badge; shown (and scaled in) while a video pays
+    Image* mDisabledImage = nullptr;  // overlay drawn exactly while the badge shows
     IncrementalCustomButton* mIncrementalButton = nullptr;
     IncrementalType mIncrementalType = IncrementalType::HoleAdd;
     // Price label tint when the price can be paid, and when it cannot (no coins, no video).
@@ -60,7 +60,10 @@ public:
     // The player's level of the kind; -1 for kinds without a button level (Merge, HoleIncome).
     int GetLevel() const;
     void GetData();
-    void UpdateData() { GetData(); UpdateButton(); }
+    void UpdateData() {
+        GetData();
+        UpdateButton();
+    }
     void UpdateButton();
     void AnimateRwdButton(bool isActive);
     void OnButtonClickedUpgrade();
@@ -105,8 +108,8 @@ public:
 class NewGalaxyIncrementalUI final : public IncrementalUI {
     PM_COMPONENT(NewGalaxyIncrementalUI)
 public:
-    float mLevelForNewGalaxy = 5;   // highest hole level needed
-    Image* mLockImage = nullptr;    // drawn over the button until the unlock animation
+    float mLevelForNewGalaxy = 5;  // highest hole level needed
+    Image* mLockImage = nullptr;   // drawn over the button until the unlock animation
 
     void Initialize(GameManager* gameManager) override;
     int GetNeededMoney() const override;

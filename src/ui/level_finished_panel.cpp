@@ -19,16 +19,20 @@ namespace pm {
 
 namespace {
 
-constexpr float kShowDelaySeconds = 1.0f;     // game time after the level's end
-constexpr float kLabelDelaySeconds = 0.3f;    // real time after showing
+constexpr float kShowDelaySeconds = 1.0f;   // game time after the level's end
+constexpr float kLabelDelaySeconds = 0.3f;  // real time after showing
 constexpr int kFlyingRewards = 5;
 
 }  // namespace
 
 void LevelFinishedPanel::Initialize(class UIManager* manager) {
     UIPanel::Initialize(manager);
-    if (ButtonReplay) ButtonReplay->Initialize(manager, [this] { OnButtonClickedReplay(); }, true);
-    if (ButtonContinue) ButtonContinue->Initialize(manager, [this] { OnButtonClickedContinue(); }, true);
+    if (ButtonReplay)
+        ButtonReplay->Initialize(
+            manager, [this] { OnButtonClickedReplay(); }, true);
+    if (ButtonContinue)
+        ButtonContinue->Initialize(
+            manager, [this] { OnButtonClickedContinue(); }, true);
     if (GameManager* gm = GetGameManager()) {
         gm->OnLevelCompleted.Subscribe(this, &LevelFinishedPanel::OnLevelCompleted);
         gm->OnLevelFailed.Subscribe(this, &LevelFinishedPanel::OnLevelFailed);
@@ -111,8 +115,8 @@ void LevelFinishedPanel::AnimateDiamondImage(float duration) {
     Transform* parent = original.GetTransform().Parent();
     const Vec3 target = ImageDiamondTotal->GetTransform().Position();
     for (int i = 1; i <= kFlyingRewards; ++i) {
-        GameObject& copy = world.Instantiate(original, original.GetTransform().Position(),
-                                             original.GetTransform().Rotation(), parent);
+        GameObject& copy =
+            world.Instantiate(original, original.GetTransform().Position(), original.GetTransform().Rotation(), parent);
         const float seconds = static_cast<float>(i) / kFlyingRewards * duration;
         ScaleTo(copy.GetTransform(), 1.0f, seconds);
         GameObject* flying = &copy;

@@ -8,8 +8,8 @@
 #include "feedback/sound_manager.h"
 #include "input/input_manager.h"
 #include "levels/level_manager.h"
-#include "platform/base/log.h"
 #include "platform/animation/tween_shortcuts.h"
+#include "platform/base/log.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "progress/player_manager.h"
@@ -29,11 +29,21 @@ void PlayClick(GameManager* gm) {
 
 void MainMenuPanel::Initialize(class UIManager* manager) {
     UIPanel::Initialize(manager);
-    if (ButtonPlay) ButtonPlay->Initialize(manager, [this] { OnButtonClickedPlay(); }, true);
-    if (ButtonSkins) ButtonSkins->Initialize(manager, [this] { OnButtonClickedSkins(); }, false);
-    if (ButtonSettings) ButtonSettings->Initialize(manager, [this] { OnButtonClickedSettings(); }, true);
-    if (ButtonRemoveAds) ButtonRemoveAds->Initialize(manager, [this] { OnButtonClickedRemoveAds(); }, false);
-    if (ButtonPurchaseCoin) ButtonPurchaseCoin->Initialize(manager, [this] { OnButtonClickedPurchaseCoin(); }, true);
+    if (ButtonPlay)
+        ButtonPlay->Initialize(
+            manager, [this] { OnButtonClickedPlay(); }, true);
+    if (ButtonSkins)
+        ButtonSkins->Initialize(
+            manager, [this] { OnButtonClickedSkins(); }, false);
+    if (ButtonSettings)
+        ButtonSettings->Initialize(
+            manager, [this] { OnButtonClickedSettings(); }, true);
+    if (ButtonRemoveAds)
+        ButtonRemoveAds->Initialize(
+            manager, [this] { OnButtonClickedRemoveAds(); }, false);
+    if (ButtonPurchaseCoin)
+        ButtonPurchaseCoin->Initialize(
+            manager, [this] { OnButtonClickedPurchaseCoin(); }, true);
 
     GameManager* gm = GetGameManager();
     if (gm && gm->GameOptions && gm->GameOptions->GameMechanic == GameMechanics::Swipe) {
@@ -89,7 +99,8 @@ void MainMenuPanel::ShowPanel() {
 
 void MainMenuPanel::HidePanel() {
     GameManager* gm = GetGameManager();
-    if (gm && gm->InputManager && mSwipeSubscribed) gm->InputManager->OnSwiped.Unsubscribe(this, &MainMenuPanel::OnSwiped);
+    if (gm && gm->InputManager && mSwipeSubscribed)
+        gm->InputManager->OnSwiped.Unsubscribe(this, &MainMenuPanel::OnSwiped);
     mSwipeSubscribed = false;
     UIPanel::HidePanel();
 }

@@ -31,10 +31,23 @@ enum class MessageAnimation : int32_t { Pop = 0, Shrink = 1, MAX = 2 };
 
 // The enumeration name of a panel ("MainMenu", "Hud", ...); "" outside the list.
 constexpr const char* PanelsName(Panels panel) {
-    constexpr const char* kNames[] = {"Loading", "MainMenu", "Hud", "Settings", "Finish", "MessageBroadccast",
-                                      "Tutorial", "Incremental", "BannerBackground", "SpeedUpBooster",
-                                      "IncomeBooster", "GoldenFishBooster", "AllHolesUpgradeBooster",
-                                      "ExtraHoleBooster", "PowerBooster", "FeverModeBooster", "AutoTapBooster",
+    constexpr const char* kNames[] = {"Loading",
+                                      "MainMenu",
+                                      "Hud",
+                                      "Settings",
+                                      "Finish",
+                                      "MessageBroadccast",
+                                      "Tutorial",
+                                      "Incremental",
+                                      "BannerBackground",
+                                      "SpeedUpBooster",
+                                      "IncomeBooster",
+                                      "GoldenFishBooster",
+                                      "AllHolesUpgradeBooster",
+                                      "ExtraHoleBooster",
+                                      "PowerBooster",
+                                      "FeverModeBooster",
+                                      "AutoTapBooster",
                                       "HoleInfo"};
     const auto i = static_cast<int32_t>(panel);
     return i >= 0 && i < static_cast<int32_t>(Panels::MAX) ? kNames[i] : "";

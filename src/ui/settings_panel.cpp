@@ -28,9 +28,15 @@ void ShowWhenOff(Image* background, const CustomToggle* toggle) {
 
 void SettingsPanel::Initialize(class UIManager* manager) {
     UIPanel::Initialize(manager);
-    if (ButtonClose) ButtonClose->Initialize(manager, [this] { OnButtonClickedClose(); }, true);
-    if (ToggleSound) ToggleSound->Initialize(manager, [this] { OnToggleClickedSound(); }, true);
-    if (ToggleVibration) ToggleVibration->Initialize(manager, [this] { OnToggleClickedVibration(); }, true);
+    if (ButtonClose)
+        ButtonClose->Initialize(
+            manager, [this] { OnButtonClickedClose(); }, true);
+    if (ToggleSound)
+        ToggleSound->Initialize(
+            manager, [this] { OnToggleClickedSound(); }, true);
+    if (ToggleVibration)
+        ToggleVibration->Initialize(
+            manager, [this] { OnToggleClickedVibration(); }, true);
     mToggleSoundBg = ChildBackground(ToggleSound);
     mToggleVibrationBg = ChildBackground(ToggleVibration);
 }

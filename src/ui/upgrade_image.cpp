@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/game_manager.h"
-#include "platform/world/clone_map.h"
-#include "platform/world/game_object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
+#include "platform/world/clone_map.h"
+#include "platform/world/game_object.h"
 #include "upgrades/incremental_manager.h"
 
 namespace pm {

@@ -15,8 +15,8 @@ public:
     pm::IncrementalType IncrementalType = pm::IncrementalType::HoleAdd;  // the kind shown
     // --- Authored on the template ---
     Image* itemImage = nullptr;
-    TextLabel* textLevel = nullptr;            // "LEVEL 3": the stored level (purchases so far)
-    std::vector<GameObject*> mExtraIcons;      // entry i decorates IncrementalType i
+    TextLabel* textLevel = nullptr;        // "LEVEL 3": the stored level (purchases so far)
+    std::vector<GameObject*> mExtraIcons;  // entry i decorates IncrementalType i
 
     // Shows `sprite`, the kind's current level and its decoration.
     void SetSprite(std::string_view sprite);

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/services/file_system.h"
 #include "platform/base/log.h"
+#include "platform/services/file_system.h"
 
 namespace pm {
 

@@ -32,7 +32,8 @@ void IncrementalManager::Initialize(GameManager* gameManager) {
     // Taken here already, not only when the component starts: managers started after this one
     // (holes, levels) read levels during start-up and must see the stored ones.
     GetPlayerIncrementalData();
-    if (IncrementalDatas.empty()) LogError("IncrementalManager: no upgrade tables assigned; kinds without a remote list have no price or value");
+    if (IncrementalDatas.empty())
+        LogError("IncrementalManager: no upgrade tables assigned; kinds without a remote list have no price or value");
 }
 
 void IncrementalManager::GetPlayerIncrementalData() {
@@ -103,9 +104,7 @@ float IncrementalManager::GetValueOnList(IncrementalType type, int level) const 
     return records.back().value + data->IncreaseValuePerLevel * static_cast<float>(level - count + 1);
 }
 
-int IncrementalManager::NeededMoney(IncrementalType type) const {
-    return NeededMoney(GetIncrementalLevel(type), type);
-}
+int IncrementalManager::NeededMoney(IncrementalType type) const { return NeededMoney(GetIncrementalLevel(type), type); }
 
 int IncrementalManager::NeededMoney(int mLevel, IncrementalType type) const {
     // A galaxy has one price, the same for every galaxy; the new-galaxy button shows it, so

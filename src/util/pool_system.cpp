@@ -146,10 +146,11 @@ void PoolSystem::ReportWrongType(const PoolClass& pool, const IPoolObject& parke
     const auto* parkedComponent = dynamic_cast<const Component*>(&parked);
     const std::string_view parkedType = parkedComponent ? parkedComponent->TypeName() : std::string_view{"?"};
     const std::string_view wantedType = templ.TypeName();
-    LogErrorF("PoolSystem: pool '%s' holds a %.*s, not the requested %.*s; templates that share a name "
-              "must carry the same components",
-              pool.Type().c_str(), static_cast<int>(parkedType.size()), parkedType.data(),
-              static_cast<int>(wantedType.size()), wantedType.data());
+    LogErrorF(
+        "PoolSystem: pool '%s' holds a %.*s, not the requested %.*s; templates that share a name "
+        "must carry the same components",
+        pool.Type().c_str(), static_cast<int>(parkedType.size()), parkedType.data(),
+        static_cast<int>(wantedType.size()), wantedType.data());
 }
 
 }  // namespace pm

@@ -18,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/math.h"
 #include "platform/world/component.h"
 #include "platform/world/game_object.h"
-#include "platform/base/math.h"
 #include "platform/world/transform.h"
 #include "platform/world/world.h"
 
@@ -129,20 +129,18 @@ public:
     // use itself. Returns null, with an error line, when the parked object is not a T (two
     // templates share a name but not their components).
     template <class T>
-        requires std::derived_from<T, Component> && std::derived_from<T, IPoolObject>
+    requires std::derived_from<T, Component> && std::derived_from<T, IPoolObject>
     static T* InstantiniatePool(T* templ, Vec3 position, Quat rotation, Transform* parent);
     // At the origin, with no rotation.
     template <class T>
-        requires std::derived_from<T, Component> && std::derived_from<T, IPoolObject>
+    requires std::derived_from<T, Component> && std::derived_from<T, IPoolObject>
     static T* InstantiniatePool(T* templ, Transform* parent) {
         return InstantiniatePool(templ, Vec3::Zero(), Quat::Identity(), parent);
     }
     // At the origin, with no rotation, at the scene root.
     template <class T>
-        requires std::derived_from<T, Component> && std::derived_from<T, IPoolObject>
-    static T* InstantiniatePool(T* templ) {
-        return InstantiniatePool(templ, Vec3::Zero(), Quat::Identity(), nullptr);
-    }
+    requires std::derived_from<T, Component> && std::derived_from<T, IPoolObject>
+    static T* InstantiniatePool(T* templ) { return InstantiniatePool(templ, Vec3::Zero(), Quat::Identity(), nullptr); }
 
     // Sets the world pose, then attaches to `parent` (null = scene root) keeping that pose.
     static void ObjectSetValues(Transform& transform, Vec3 position, Quat rotation, Transform* parent);
@@ -177,8 +175,8 @@ private:
 };
 
 template <class T>
-    requires std::derived_from<T, Component> && std::derived_from<T, IPoolObject>
-T* PoolSystem::InstantiniatePool(T* templ, Vec3 position, Quat rotation, Transform* parent) {
+requires std::derived_from<T, Component> && std::derived_from<T, IPoolObject> T* PoolSystem::InstantiniatePool(
+    T* templ, Vec3 position, Quat rotation, Transform* parent) {
     if (!templ) return nullptr;
     GameObject& original = templ->Object();
     PoolClass& pool = FindPoolClass(original.Name());

@@ -7,10 +7,8 @@
 namespace pm {
 
 std::string Utilities::ShortenNumber(int num) {
-    if (num >= 1000000)
-        return FormatNumber(static_cast<float>(num) / 1000000.0f, "0.#", CurrentCulture()) + "M";
-    if (num >= 10000)
-        return FormatNumber(static_cast<float>(num) / 1000.0f, "0.#", CurrentCulture()) + "K";
+    if (num >= 1000000) return FormatNumber(static_cast<float>(num) / 1000000.0f, "0.#", CurrentCulture()) + "M";
+    if (num >= 10000) return FormatNumber(static_cast<float>(num) / 1000.0f, "0.#", CurrentCulture()) + "K";
     return std::to_string(num);
 }
 
@@ -58,9 +56,7 @@ Vec2 UtilitiesVector::TurnToVector2(Vec3 v, AxisT axes) {
     return {};
 }
 
-float UtilitiesVector::DistanceAnAxis(Vec3 a, Vec3 b, Axis axis) {
-    return std::fabs(DistanceAnAxisNoAbs(a, b, axis));
-}
+float UtilitiesVector::DistanceAnAxis(Vec3 a, Vec3 b, Axis axis) { return std::fabs(DistanceAnAxisNoAbs(a, b, axis)); }
 
 float UtilitiesVector::DistanceAnAxisNoAbs(Vec3 a, Vec3 b, Axis axis) {
     switch (axis) {

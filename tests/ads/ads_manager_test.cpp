@@ -63,7 +63,8 @@ TEST(AdsManager, TheFirstIntervalCountsTheStoredSecondsOfEarlierLaunches) {
         if (c.stored != -1) scene.store.SetInt("InterstitialTimer", c.stored);
         scene.BootAndStart();
         EXPECT_EQ(CountLines(log, "AdsManager : InterstitialTime : " + std::to_string(c.countdown)), 1)
-            << "stored " << c.stored << "\n" << log.Text();
+            << "stored " << c.stored << "\n"
+            << log.Text();
     }
 }
 
@@ -144,7 +145,8 @@ TEST(AdsManager, RewardedAnswersGrantOnlyAFinishedVideo) {
         EXPECT_EQ(scene.ads.RewardedShown(), c.shown);
         EXPECT_EQ(CountLines(log, "AdsManager : ShowRewarded Called"), 1);
         if (c.result) {
-            EXPECT_EQ(CountLines(log, std::string("AdsManager : RewardedAdResultCallback Triggered Result:") + c.result), 1)
+            EXPECT_EQ(
+                CountLines(log, std::string("AdsManager : RewardedAdResultCallback Triggered Result:") + c.result), 1)
                 << log.Text();
             EXPECT_EQ(CountLines(log, "AdsManager : OnBrindleAdsRewardedVideoClosedEvent Event Triggered"), 1);
         }
@@ -191,7 +193,8 @@ TEST(AdsManager, TheBannerReportsItsHeightAndShowsOnlyWhenAllowed) {
         bool bannerOn;
         float height;
     };
-    const std::vector<Case> cases = {{480, 0, true, 186}, {160, 0, true, 62}, {320, 34, true, 158}, {480, 0, false, 186}};
+    const std::vector<Case> cases = {
+        {480, 0, true, 186}, {160, 0, true, 62}, {320, 34, true, 158}, {480, 0, false, 186}};
     for (const Case& c : cases) {
         CapturedLog log;
         AdsScene scene;

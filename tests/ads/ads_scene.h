@@ -96,8 +96,8 @@ private:
 
 // How many captured lines are exactly `line`.
 inline int CountLines(const CapturedLog& log, const std::string& line) {
-    return static_cast<int>(std::count_if(log.lines.begin(), log.lines.end(),
-                                          [&](const auto& l) { return l.second == line; }));
+    return static_cast<int>(
+        std::count_if(log.lines.begin(), log.lines.end(), [&](const auto& l) { return l.second == line; }));
 }
 
 }  // namespace pm::testing

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -57,10 +57,8 @@ TEST_F(Cli, HelpVersionAndUsageErrors) {
         const char* named;  // the message must name the bad argument
     };
     const Case cases[] = {
-        {"--no-such-flag", "--no-such-flag"},
-        {"sim --seconds -3", "--seconds"},
-        {"sim --bot lazy", "--bot"},
-        {"sim --fps 0", "--fps"},
+        {"--no-such-flag", "--no-such-flag"}, {"sim --seconds -3", "--seconds"},
+        {"sim --bot lazy", "--bot"},          {"sim --fps 0", "--fps"},
         {"play --window huge", "--window"},
     };
     for (const Case& c : cases) {
@@ -110,10 +108,9 @@ TEST_F(Cli, ScriptsAreCheckedBeforeTheRun) {
 }
 
 TEST_F(Cli, ScriptReportQuitAndStop) {
-    Write("s.json", R"([{"at": 0.5, "do": "report", "file": ")" + Path("mid.json") +
-                        R"("}, {"at": 1, "do": "quit"}])");
-    Result r = RunPixelmaw("sim --seconds 10 --data-dir " + Path("data") + " --script " + Path("s.json") + " --report " +
-                   Path("end.json") + " --csv " + Path("run.csv"));
+    Write("s.json", R"([{"at": 0.5, "do": "report", "file": ")" + Path("mid.json") + R"("}, {"at": 1, "do": "quit"}])");
+    Result r = RunPixelmaw("sim --seconds 10 --data-dir " + Path("data") + " --script " + Path("s.json") +
+                           " --report " + Path("end.json") + " --csv " + Path("run.csv"));
     ASSERT_EQ(r.status, 0) << r.out;
     auto mid = nlohmann::json::parse(std::ifstream(Path("mid.json")));
     auto end = nlohmann::json::parse(std::ifstream(Path("end.json")));
@@ -126,7 +123,7 @@ TEST_F(Cli, ScriptReportQuitAndStop) {
 
     Write("stop.json", R"([{"at": 0.5, "do": "stop"}])");
     Result stopped = RunPixelmaw("sim --seconds 10 --data-dir " + Path("data") + " --script " + Path("stop.json") +
-                         " --report " + Path("never.json"));
+                                 " --report " + Path("never.json"));
     EXPECT_EQ(stopped.status, 0);
     EXPECT_FALSE(std::filesystem::exists(Path("never.json"))) << "an abrupt stop writes nothing";
 }
@@ -158,9 +155,11 @@ TEST_F(Cli, AScriptedOpeningPressesTheButtonsAndReportsWhatTheLabelsShow) {
     Write("data/remote_config.json", R"({"StartMoney": "5000"})");
     Write("s.json", R"([{"at": 0, "do": "play"},
         {"at": 0.5, "do": "buy", "kind": "HoleAdd"}, {"at": 0.6, "do": "buy", "kind": "HoleAdd"},
-        {"at": 0.7, "do": "buy", "kind": "HoleAdd"}, {"at": 1, "do": "report", "file": ")" + Path("opening.json") + R"("},
+        {"at": 0.7, "do": "buy", "kind": "HoleAdd"}, {"at": 1, "do": "report", "file": ")" +
+                        Path("opening.json") + R"("},
         {"at": 2, "do": "merge"}, {"at": 2.5, "do": "buy", "kind": "Income"}, {"at": 2.6, "do": "buy", "kind": "Income"},
-        {"at": 3, "do": "report", "file": ")" + Path("merged.json") + R"("}])");
+        {"at": 3, "do": "report", "file": ")" +
+                        Path("merged.json") + R"("}])");
     Result r = RunPixelmaw("sim --seconds 3 --data-dir " + Path("data") + " --script " + Path("s.json"));
     ASSERT_EQ(r.status, 0) << r.out;
     auto opening = nlohmann::json::parse(std::ifstream(Path("opening.json")));

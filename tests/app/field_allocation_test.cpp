@@ -15,8 +15,8 @@
 #include "levels/level_content.h"
 #include "levels/level_manager.h"
 #include "pixels/pixels_object_creat.h"
-#include "platform/services/key_value_store.h"
 #include "platform/physics/physics.h"
+#include "platform/services/key_value_store.h"
 #include "progress/player_data.h"
 #include "progress/player_manager.h"
 #include "support/allocation_counter.h"
@@ -58,7 +58,6 @@ void RunWarmLateGameFrames(const AppConfig& config) {
         app.Frame(1.0f / 60.0f);
     };
     for (int i = 0; i < 60 * 60; ++i) step();  // a minute of play warms every pool, list and label
-
 
     const long long swallowedBefore = [&] {
         long long n = 0;

@@ -10,11 +10,11 @@
 #include "config/debugging_manager.h"
 #include "config/remote_config_manager.h"
 #include "core/game_manager.h"
-#include "platform/services/debug_console.h"
 #include "platform/base/log.h"
-#include "support/captured_log.h"
+#include "platform/services/debug_console.h"
 #include "platform/services/remote_config_service.h"
 #include "platform/world/world.h"
+#include "support/captured_log.h"
 
 namespace pm::test {
 

@@ -60,7 +60,7 @@ TEST(ConfigDefaultTables, DropSpeedAndIncomePricesMatchEveryListedEntry) {
     EXPECT_EQ(Slice(income, 0, 19), listed);
     EXPECT_EQ(Slice(income, 94, 3), (std::vector<long long>{590676, 596583, 602549}));
     // Every entry against the rule, worked out here at run time in double precision.
-    const double growth[][3] = {{1, 3, 2.5},   {4, 6, 1.5},   {7, 11, 1.2},   {12, 15, 1.15}, {16, 26, 1.1},
+    const double growth[][3] = {{1, 3, 2.5},    {4, 6, 1.5},    {7, 11, 1.2},   {12, 15, 1.15}, {16, 26, 1.1},
                                 {27, 38, 1.05}, {39, 47, 1.03}, {48, 66, 1.02}, {67, 96, 1.01}};
     double price = 200;
     for (int k = 1; k <= 96; ++k) {
@@ -90,8 +90,8 @@ TEST(ConfigDefaultTables, ValueTablesAreWrittenWithoutTrailingZeros) {
 TEST(ConfigDefaultTables, AddHolePricesMatchEveryListedEntryAndTheirGrowth) {
     const std::vector<long long> p = FileTable(Defaults::DEFAULT_INCREMENTAL_PRICES_ADDHOLE_FILE);
     ASSERT_EQ(p.size(), 483u);
-    EXPECT_EQ(Slice(p, 0, 20), (std::vector<long long>{100, 150, 225, 338, 506, 582, 670, 770, 885, 1018, 1090,
-                                                       1166, 1247, 1335, 1428, 1528, 1574, 1621, 1670, 1720}));
+    EXPECT_EQ(Slice(p, 0, 20), (std::vector<long long>{100,  150,  225,  338,  506,  582,  670,  770,  885,  1018,
+                                                       1090, 1166, 1247, 1335, 1428, 1528, 1574, 1621, 1670, 1720}));
     EXPECT_EQ(p[100], 5857);
     EXPECT_EQ(p[200], 25960);
     EXPECT_EQ(p[300], 115055);
@@ -106,7 +106,7 @@ TEST(ConfigDefaultTables, AddHolePricesMatchEveryListedEntryAndTheirGrowth) {
 TEST(ConfigDefaultTables, MergePricesMatchEveryListedEntryAndTheirGrowth) {
     const std::vector<long long> p = FileTable(Defaults::DEFAULT_INCREMENTAL_PRICES_MERGE_FILE);
     ASSERT_EQ(p.size(), 483u);
-    EXPECT_EQ(Slice(p, 0, 20), (std::vector<long long>{338, 670, 1018, 1247, 1372, 1509, 1660, 1826, 1918, 2014,
+    EXPECT_EQ(Slice(p, 0, 20), (std::vector<long long>{338,  670,  1018, 1247, 1372, 1509, 1660, 1826, 1918, 2014,
                                                        2114, 2220, 2331, 2366, 2401, 2437, 2474, 2504, 2534, 2564}));
     EXPECT_EQ(p[100], 6032);
     EXPECT_EQ(p[200], 16526);
@@ -122,10 +122,14 @@ TEST(ConfigDefaultTables, MergePricesMatchEveryListedEntryAndTheirGrowth) {
 
 TEST(ConfigDefaultTables, BoosterRecordsKeepTheirAuthoredShapeAndSurviveTheirJson) {
     const BoosterRemoteProperties* all[] = {
-        &Defaults::BOOSTER_SPEED_PROPERTIES,       &Defaults::BOOSTER_INCOME_PROPERTIES,
-        &Defaults::BOOSTER_FEVER_PROPERTIES,       &Defaults::BOOSTER_GOLDEN_FISH_PROPERTIES,
-        &Defaults::BOOSTER_POWER_ON_PROPERTIES,    &Defaults::BOOSTER_EXTRA_HOLE_PROPERTIES,
-        &Defaults::BOOSTER_ALL_HOLES_UPGRADE_PROPERTIES, &Defaults::BOOSTER_AUTO_TAP_PROPERTIES,
+        &Defaults::BOOSTER_SPEED_PROPERTIES,
+        &Defaults::BOOSTER_INCOME_PROPERTIES,
+        &Defaults::BOOSTER_FEVER_PROPERTIES,
+        &Defaults::BOOSTER_GOLDEN_FISH_PROPERTIES,
+        &Defaults::BOOSTER_POWER_ON_PROPERTIES,
+        &Defaults::BOOSTER_EXTRA_HOLE_PROPERTIES,
+        &Defaults::BOOSTER_ALL_HOLES_UPGRADE_PROPERTIES,
+        &Defaults::BOOSTER_AUTO_TAP_PROPERTIES,
     };
     const size_t offerCounts[] = {13, 13, 13, 79, 13, 1, 79, 13};
     const float effects[] = {2, 3, 2, 1, 2, 1, 1, 1};
@@ -150,8 +154,9 @@ TEST(ConfigDefaultTables, BoosterRecordsKeepTheirAuthoredShapeAndSurviveTheirJso
     EXPECT_EQ(Defaults::BOOSTER_SPEED_PROPERTIES.Prices, (std::vector<int32_t>{-1}));
 
     // The stored layout: members in record order.
-    EXPECT_EQ(Defaults::BOOSTER_EXTRA_HOLE_PROPERTIES.ToJson(),
-              R"({"IsActive":true,"ShouldShowValueDiff":false,"Duration":30,"EffectValue":1.0,"OfferLevels":[1],"Prices":[-1]})");
+    EXPECT_EQ(
+        Defaults::BOOSTER_EXTRA_HOLE_PROPERTIES.ToJson(),
+        R"({"IsActive":true,"ShouldShowValueDiff":false,"Duration":30,"EffectValue":1.0,"OfferLevels":[1],"Prices":[-1]})");
 }
 
 TEST(ConfigDefaultTables, BoosterPricesServeEveryLevelFromTheirList) {

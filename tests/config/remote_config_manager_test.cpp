@@ -13,8 +13,8 @@
 #include "config/default_config_values.h"
 #include "config/remote_config_keys.h"
 #include "config_fixture.h"
-#include "platform/services/file_system.h"
 #include "platform/base/number_format.h"
+#include "platform/services/file_system.h"
 
 using namespace pm;
 using pm::test::CapturedLog;
@@ -192,8 +192,8 @@ TEST(RemoteConfigManager, ListTextsFollowTheParseRulesOrFallBackWithOneLine) {
             auto type = key == "IncrementalValuesIncome" ? IncrementalType::Income : IncrementalType::DropSpeed;
             for (float v : Floats(c.GetIncrementalValues(type))) out.push_back(v);
         } else {
-            auto type = key == "IncrementalPricesMerge"    ? IncrementalType::Merge
-                        : key == "IncrementalPricesIncome" ? IncrementalType::Income
+            auto type = key == "IncrementalPricesMerge"     ? IncrementalType::Merge
+                        : key == "IncrementalPricesIncome"  ? IncrementalType::Income
                         : key == "IncrementalPricesAddHole" ? IncrementalType::HoleAdd
                                                             : IncrementalType::DropSpeed;
             for (int v : Ints(c.GetIncrementalPrices(type))) out.push_back(v);
@@ -285,8 +285,7 @@ TEST(RemoteConfigManager, BoosterTextsArePartialRecordsOrFallBackWithOneLine) {
         } else {
             EXPECT_EQ(*fever, Defaults::BOOSTER_FEVER_PROPERTIES);
             ASSERT_EQ(log.lines.size(), 1u) << log.Text();
-            EXPECT_NE(log.lines[0].second.find("\"BoosterFeverProperties\""), std::string::npos)
-                << log.lines[0].second;
+            EXPECT_NE(log.lines[0].second.find("\"BoosterFeverProperties\""), std::string::npos) << log.lines[0].second;
         }
         EXPECT_EQ(*scene.config->GetBoosterRemoteProperties(BoosterType::Income), Defaults::BOOSTER_INCOME_PROPERTIES)
             << "other boosters are untouched";
@@ -307,8 +306,8 @@ TEST(RemoteConfigManager, EachBoosterReadsItsOwnKey) {
     ConfigScene scene;
     int duration = 100;
     for (const auto& [key, type] : keys)
-        scene.remote.Set(key, R"({"IsActive":true,"OfferLevels":[1],"Prices":[1],"Duration":)" +
-                                  std::to_string(duration++) + "}");
+        scene.remote.Set(
+            key, R"({"IsActive":true,"OfferLevels":[1],"Prices":[1],"Duration":)" + std::to_string(duration++) + "}");
     scene.StartUp();
     duration = 100;
     for (const auto& [key, type] : keys)
@@ -333,13 +332,14 @@ class RemoteConfigPriceFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         mAssets = std::filesystem::temp_directory_path() /
-                  ("pm_assets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                   "_" + std::to_string(::getpid()));
+                  ("pm_assets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                   std::to_string(::getpid()));
         std::filesystem::remove_all(mAssets);
         ASSERT_TRUE(EnsureDirectory(mAssets / "config"));
         // A valid add-hole table, so only the merge file is at fault.
         std::string rising;
-        for (int i = 1; i <= Defaults::DEFAULT_PRICE_TABLE_LEVELS; ++i) rising += (i > 1 ? "," : "") + std::to_string(i);
+        for (int i = 1; i <= Defaults::DEFAULT_PRICE_TABLE_LEVELS; ++i)
+            rising += (i > 1 ? "," : "") + std::to_string(i);
         ASSERT_TRUE(WriteFileAtomic(mAssets / Defaults::DEFAULT_INCREMENTAL_PRICES_ADDHOLE_FILE, rising + "\n"));
     }
     void TearDown() override { std::filesystem::remove_all(mAssets); }
@@ -355,9 +355,7 @@ TEST_F(RemoteConfigPriceFiles, ABrokenTableFileIsOneLineNamingItAndTheKeyAnswers
     for (const auto& [what, text] : cases) {
         SCOPED_TRACE(what);
         std::filesystem::remove(mAssets / Defaults::DEFAULT_INCREMENTAL_PRICES_MERGE_FILE);
-        if (text) {
-            ASSERT_TRUE(WriteFileAtomic(mAssets / Defaults::DEFAULT_INCREMENTAL_PRICES_MERGE_FILE, *text));
-        }
+        if (text) { ASSERT_TRUE(WriteFileAtomic(mAssets / Defaults::DEFAULT_INCREMENTAL_PRICES_MERGE_FILE, *text)); }
         ConfigScene scene;
         scene.config->AssetsDirectory = mAssets;
         CapturedLog log;

@@ -19,12 +19,24 @@ TEST(RemoteConfigService, IntegerTextsParseAs32BitOrGiveTheDefault) {
         int32_t expected;
     };
     const Case cases[] = {
-        {"42", 42},           {" -7 ", -7},         {"+5", 5},
-        {"\t12\n", 12},       {"2147483647", INT_MAX}, {"-2147483648", INT_MIN},
-        {"2147483648", -1},   {"-2147483649", -1},  {"99999999999999999999", -1},
-        {"abc", -1},          {"", -1},             {"  ", -1},
-        {"1.0", -1},          {"1e3", -1},          {"12abc", -1},
-        {"1 2", -1},          {"+-1", -1},          {"-", -1},
+        {"42", 42},
+        {" -7 ", -7},
+        {"+5", 5},
+        {"\t12\n", 12},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"2147483648", -1},
+        {"-2147483649", -1},
+        {"99999999999999999999", -1},
+        {"abc", -1},
+        {"", -1},
+        {"  ", -1},
+        {"1.0", -1},
+        {"1e3", -1},
+        {"12abc", -1},
+        {"1 2", -1},
+        {"+-1", -1},
+        {"-", -1},
     };
     RemoteConfigService remote;
     for (const Case& c : cases) {
@@ -40,7 +52,7 @@ TEST(RemoteConfigService, BooleanTextsAreTrueOrFalseInAnyCase) {
         int expected;  // 1 true, 0 false, -1 the default
     };
     const Case cases[] = {
-        {"true", 1}, {"TRUE", 1}, {"tRuE", 1}, {" true ", 1}, {"false", 0}, {"False", 0},
+        {"true", 1}, {"TRUE", 1}, {"tRuE", 1}, {" true ", 1}, {"false", 0},  {"False", 0},
         {"1", -1},   {"0", -1},   {"yes", -1}, {"", -1},      {"truex", -1}, {"t", -1},
     };
     RemoteConfigService remote;

@@ -109,8 +109,7 @@ TEST(PlayerWithoutAnimator, TransitionsAreHarmless) {
     player.Initialize(nullptr);
     player.StartGame();
     player.Die();
-    EXPECT_EQ(player.PlayerStateMachine->GetCurrentState(),
-              player.PlayerStateMachine->GetState(CharacterStates::Die));
+    EXPECT_EQ(player.PlayerStateMachine->GetCurrentState(), player.PlayerStateMachine->GetState(CharacterStates::Die));
 }
 
 TEST(Animator, TriggersSetAndClearByNameAndTheLogKeepsTheNewest) {

@@ -10,11 +10,11 @@
 
 #include "core/loading_dots.h"
 #include "core/scene_loader.h"
-#include "platform/world/game_object.h"
 #include "platform/base/log.h"
-#include "platform/world/scene_service.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
+#include "platform/world/game_object.h"
+#include "platform/world/scene_service.h"
 #include "platform/world/world.h"
 
 using namespace pm;

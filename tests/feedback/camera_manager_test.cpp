@@ -7,13 +7,13 @@
 
 #include "feedback/camera_manager.h"
 #include "holes/hole_scene.h"
-#include "support/captured_log.h"
-#include "platform/services/input.h"
 #include "platform/render/camera.h"
+#include "platform/services/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "support/captured_log.h"
 
 namespace pm::testing {
 namespace {
@@ -38,17 +38,15 @@ struct CameraScene : HoleScene {
     static constexpr Vec3 kOpening{3, 50, -40};  // where the scene put the camera
     static constexpr Vec3 kLook{0, 5, -5};
     static constexpr float kDragBound = 1.5f;
-    static constexpr Vec2 kField{540, 1200};     // a point on the field
-    static constexpr Vec2 kOnPanel{540, 200};    // a point on the bottom panel
+    static constexpr Vec2 kField{540, 1200};   // a point on the field
+    static constexpr Vec2 kOnPanel{540, 200};  // a point on the bottom panel
 
     ScreenInfo screen;
     PointerInput input;
     Camera* camera = nullptr;
     CameraManager* manager = nullptr;
 
-    static Vec3 Framing(int level, int count) {
-        return Vec3{0, 10.0f * level + count, -10.0f * level - count} * 2.0f;
-    }
+    static Vec3 Framing(int level, int count) { return Vec3{0, 10.0f * level + count, -10.0f * level - count} * 2.0f; }
     static Vec3 Pitch(int level) { return {40.0f + level, 0, 0}; }
 
     CameraScene() {
@@ -72,7 +70,8 @@ struct CameraScene : HoleScene {
         manager = &world.CreateObject("CameraManager").AddComponent<CameraManager>();
         for (int level = 1; level <= 5; ++level) {
             for (int count = 1; count <= 4; ++count) {
-                manager->cameraPositionDatas.push_back({level, count, 2.0f, Framing(level, count) * 0.5f, Pitch(level)});
+                manager->cameraPositionDatas.push_back(
+                    {level, count, 2.0f, Framing(level, count) * 0.5f, Pitch(level)});
             }
         }
         manager->maxZoomHoleCounts = {kDragBound};

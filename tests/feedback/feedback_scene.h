@@ -62,7 +62,8 @@ struct FeedbackScene {
         gm->SoundManager = sound = &feedback.AddComponent<SoundManager>();
         gm->VibrationsManager = vibrations = &feedback.AddComponent<VibrationsManager>();
         sound->ClickAudioSource = clickChannel = &world.CreateObject("ClickAudio").AddComponent<AudioSource>();
-        sound->GameStateAudioSource = gameStateChannel = &world.CreateObject("GameStateAudio").AddComponent<AudioSource>();
+        sound->GameStateAudioSource = gameStateChannel =
+            &world.CreateObject("GameStateAudio").AddComponent<AudioSource>();
         sound->PlayerInteractionAudioSource = interactionChannel =
             &world.CreateObject("InteractionAudio").AddComponent<AudioSource>();
         sound->ClickAudioClips = {"click", "purchase", "upgrade"};

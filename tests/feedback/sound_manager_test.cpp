@@ -29,8 +29,7 @@ TEST(SoundAndVibrationSwitches, OnlyAStoredOneMeansOnAndAFreshStoreIsOn) {
         bool on;
     };
     const Case cases[] = {
-        {"fresh store", std::nullopt, true}, {"1", 1, true}, {"0", 0, false},
-        {"2", 2, false},                     {"-1", -1, false},
+        {"fresh store", std::nullopt, true}, {"1", 1, true}, {"0", 0, false}, {"2", 2, false}, {"-1", -1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,9 +101,7 @@ TEST(SoundManager, EachChannelPlaysTheClipOfItsIndexAndCutsOffOnlyItsOwnPrevious
 
     // Every second play on a channel cut off the first; nothing else was cut.
     const std::vector<PlayedClip>& played = scene.audio.Played();
-    for (size_t i = 0; i < played.size(); ++i) {
-        EXPECT_EQ(played[i].cutOff, i % 2 == 0) << played[i].clip;
-    }
+    for (size_t i = 0; i < played.size(); ++i) { EXPECT_EQ(played[i].cutOff, i % 2 == 0) << played[i].clip; }
 }
 
 TEST(SoundManager, WithSoundOffNothingPlaysAndTheChannelsStayAsTheyWere) {
@@ -115,7 +112,8 @@ TEST(SoundManager, WithSoundOffNothingPlaysAndTheChannelsStayAsTheyWere) {
     scene.clickChannel->Play();  // a clip already sounding on the channel
     const VoiceId sounding = scene.clickChannel->Voice();
 
-    for (int i = 0; i < static_cast<int>(ClickSounds::MAX); ++i) scene.sound->PlayClickSound(static_cast<ClickSounds>(i));
+    for (int i = 0; i < static_cast<int>(ClickSounds::MAX); ++i)
+        scene.sound->PlayClickSound(static_cast<ClickSounds>(i));
     for (int i = 0; i < static_cast<int>(GameStateSounds::MAX); ++i)
         scene.sound->PlayGameStateSound(static_cast<GameStateSounds>(i));
     for (int i = 0; i < static_cast<int>(PlayerInteractionSounds::MAX); ++i)

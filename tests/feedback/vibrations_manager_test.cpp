@@ -24,7 +24,8 @@ TEST(VibrationsManager, EveryOperationPlaysItsPatternsOnlyWhileOn) {
     const Case cases[] = {
         {"Vibrate", [](VibrationsManager& v) { v.Vibrate(); }, {"Vibrate"}},
         {"PlayVibration", [](VibrationsManager& v) { v.PlayVibration(HapticTypes::MediumImpact); }, {"MediumImpact"}},
-        {"PlayVibrationBetweenTime", [](VibrationsManager& v) { v.PlayVibrationBetweenTime(HapticTypes::LightImpact); },
+        {"PlayVibrationBetweenTime",
+         [](VibrationsManager& v) { v.PlayVibrationBetweenTime(HapticTypes::LightImpact); },
          {"LightImpact"}},
         {"LongVibrate", [](VibrationsManager& v) { v.LongVibrate(); }, {"Vibrate", "Vibrate", "Vibrate"}},
         {"PlayPowerOff", [](VibrationsManager& v) { v.PlayPowerOff(); }, {"Failure", "Warning"}},
@@ -127,8 +128,8 @@ TEST(VibrationsManager, LongVibrateWaitsGameTimePowerOffRealTimeAndARestartRepla
     scene.Advance(0.2);
     v.PlayPowerOff();
     scene.Advance(1.0);
-    EXPECT_EQ(scene.HapticNames(), (Names{"Vibrate", "Vibrate", "Vibrate", "Vibrate", "Vibrate", "Failure",
-                                          "Failure", "Warning"}));
+    EXPECT_EQ(scene.HapticNames(),
+              (Names{"Vibrate", "Vibrate", "Vibrate", "Vibrate", "Vibrate", "Failure", "Failure", "Warning"}));
 }
 
 TEST(VibrationsManager, ToggleReportsWhileTheSwitchStillHasItsOldValue) {
@@ -153,6 +154,6 @@ TEST(VibrationsManager, ToggleReportsWhileTheSwitchStillHasItsOldValue) {
 
     EXPECT_EQ(storedAfterOff, 0);
     EXPECT_EQ(scene.StoredFile()[Constants::VIBRATION_STATE], 1);
-    EXPECT_EQ(reports.seen, (std::vector<std::pair<std::string, bool>>{{"haptick_disabled", true},
-                                                                        {"haptick_enabled", false}}));
+    EXPECT_EQ(reports.seen,
+              (std::vector<std::pair<std::string, bool>>{{"haptick_disabled", true}, {"haptick_enabled", false}}));
 }

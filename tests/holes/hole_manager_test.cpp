@@ -27,7 +27,7 @@ TEST(HoleManagerMerge, MergeLevelAndAddingFollowTheRule) {
         {{1, 1, 1, 2, 2, 2, 2}, 2, true},  // level 2 is full for merging into
         {{1, 1, 1, 1}, 1, false},
         {{1, 1}, -1, true},
-        {{5, 5, 5}, -1, true},               // no level above the top
+        {{5, 5, 5}, -1, true},  // no level above the top
         {{1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3}, 3, true},
         {{1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5}, -1, true},  // every level above is full
     };
@@ -104,7 +104,7 @@ TEST(HoleManagerMerge, AllHolesUpgradeRaisesEveryHoleWithRoom) {
     };
     const Case cases[] = {
         {{3, 2, 2, 1}, {4, 3, 3, 2}, true},
-        {{5, 4}, {5, 5}, false},  // LastMergeLevel 5
+        {{5, 4}, {5, 5}, false},                    // LastMergeLevel 5
         {{2, 2, 2, 2, 1}, {3, 3, 3, 3, 2}, false},  // four holes of the new top level
     };
     for (const Case& c : cases) {

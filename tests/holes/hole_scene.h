@@ -69,8 +69,8 @@ struct HoleScene : ProgressScene {
         colouredPopupTemplate->time = 0.5f;
         colouredPopupTemplate->MoneyText = &coloured.AddComponent<TextLabel>();
         colouredPopupTemplate->MeshRenderer = &coloured.AddComponent<MeshRenderer>();
-        colouredPopupTemplate->Colors = {Color{1, 0, 0, 1}, Color{0, 1, 0, 1}, Color{0, 0, 1, 1},
-                                         Color{1, 1, 0, 1}, Color{0, 1, 1, 1}};
+        colouredPopupTemplate->Colors = {Color{1, 0, 0, 1}, Color{0, 1, 0, 1}, Color{0, 0, 1, 1}, Color{1, 1, 0, 1},
+                                         Color{0, 1, 1, 1}};
         colouredPopupTemplate->GoldenFishColor = Color{1, 0.8f, 0, 1};
 
         GameObject& holeObject = world.CreateTemplate("Hole");

@@ -82,9 +82,7 @@ TEST_F(HoleTest, CubeMovesOnlyToAHoleOfTheSameOrHigherLevel) {
     EXPECT_EQ(high->VacuumingPixelList.count(other), 1u);
 }
 
-int ParkedPopups(PoolObject* templ) {
-    return PoolSystem::FindPoolClass(templ->Object().Name()).Pools().Count();
-}
+int ParkedPopups(PoolObject* templ) { return PoolSystem::FindPoolClass(templ->Object().Name()).Pools().Count(); }
 
 TEST(HoleMoney, PopupPeriodFollowsLevelOrColouredMode) {
     struct Case {

@@ -12,8 +12,8 @@
 #include "input/input_manager.h"
 #include "platform/services/input.h"
 #include "platform/ui/pointer_event.h"
-#include "platform/world/world.h"
 #include "platform/ui/ui_world.h"
+#include "platform/world/world.h"
 
 using namespace pm;
 
@@ -144,7 +144,8 @@ TEST(InputManager, APressOverTheInterfaceIsNotFieldInput) {
 }
 
 TEST(GameOptions, DeactivatesEveryMechanicAndStartsOnlyTheChosenOne) {
-    for (GameMechanics chosen : {GameMechanics::Swipe, GameMechanics::Tap, GameMechanics::TapOnTime, GameMechanics::Other}) {
+    for (GameMechanics chosen :
+         {GameMechanics::Swipe, GameMechanics::Tap, GameMechanics::TapOnTime, GameMechanics::Other}) {
         World world;
         GameObject& hub = world.CreateObject("GameManager");
         hub.SetActive(false);
@@ -159,9 +160,7 @@ TEST(GameOptions, DeactivatesEveryMechanicAndStartsOnlyTheChosenOne) {
             EXPECT_EQ(probes[i]->deactivated, 1);
             EXPECT_EQ(probes[i]->initialized, i == static_cast<int>(chosen) ? 1 : 0)
                 << "chosen " << static_cast<int>(chosen) << ", entry " << i;
-            if (probes[i]->initialized) {
-                EXPECT_EQ(probes[i]->GetGameManager(), &gm);
-            }
+            if (probes[i]->initialized) { EXPECT_EQ(probes[i]->GetGameManager(), &gm); }
         }
     }
 }

@@ -23,9 +23,8 @@ TEST(LevelIndex, LevelsArePlayedInOrderThenRepeatWithoutTheFirst) {
     struct Case {
         int levelNumber, count, index;
     };
-    const Case cases[] = {{1, 3, 0}, {3, 3, 2}, {4, 3, 1}, {5, 3, 2}, {6, 3, 1},
-                          {5, 4, 1}, {6, 4, 2}, {7, 4, 3}, {8, 4, 1}, {10, 4, 3},
-                          {1, 1, 0}, {2, 1, 0}, {0, 2, 0}};
+    const Case cases[] = {{1, 3, 0}, {3, 3, 2}, {4, 3, 1},  {5, 3, 2}, {6, 3, 1}, {5, 4, 1}, {6, 4, 2},
+                          {7, 4, 3}, {8, 4, 1}, {10, 4, 3}, {1, 1, 0}, {2, 1, 0}, {0, 2, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(LevelManager::LevelIndexFor(c.levelNumber, c.count), c.index) << c.levelNumber << " of " << c.count;
     }
@@ -38,7 +37,8 @@ TEST(LevelActivation, OnlyTheCurrentLevelHasALiveCopyRebuiltOnReturnToTheMenu) {
     EXPECT_EQ(field.levels->CurrentLevelNumber, 4);
     EXPECT_EQ(field.levels->ActivatedLevelNumber, 1);
     EXPECT_FALSE(field.levels->CurrentLevelPassed());
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(static_cast<bool>(field.levelList[static_cast<size_t>(i)]->TemplateLevel), i == 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(static_cast<bool>(field.levelList[static_cast<size_t>(i)]->TemplateLevel), i == 1);
     LevelContent* live = field.levelList[1]->TemplateLevel.Get();
     ASSERT_TRUE(live);
     EXPECT_EQ(&live->GetTransform().Parent()->Object(), &field.levelList[1]->Object());
@@ -89,11 +89,13 @@ TEST(LevelProgress, EachProgressStepClosesOneAnalyticsLevelAndOpensTheNext) {
     EXPECT_TRUE(AnalyticsLines(log).empty());
     field.incremental->IncrementalUpgraded(IncrementalType::Merge);
     field.incremental->IncrementalUpgraded(IncrementalType::NewGalaxy);
-    EXPECT_EQ(AnalyticsLines(log), (std::vector<std::string>{"Analytics: level completed 1", "Analytics: level started 2",
-                                                             "Analytics: level completed 2", "Analytics: level started 3"}));
+    EXPECT_EQ(AnalyticsLines(log),
+              (std::vector<std::string>{"Analytics: level completed 1", "Analytics: level started 2",
+                                        "Analytics: level completed 2", "Analytics: level started 3"}));
     EXPECT_EQ(field.levels->CurrentHoleDataNumber, 3);
     EXPECT_EQ(field.player->GetHoleDataNumber(), 3);
-    EXPECT_EQ(field.StoredFile()["PlayerData"].get<std::string>().find("\"HoleDataNumber\":3") != std::string::npos, true);
+    EXPECT_EQ(field.StoredFile()["PlayerData"].get<std::string>().find("\"HoleDataNumber\":3") != std::string::npos,
+              true);
 
     // A later session reopens the stored level at start.
     log.lines.clear();

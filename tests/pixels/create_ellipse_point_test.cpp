@@ -18,7 +18,7 @@ TEST(CreateEllipsePoint, BuildsTheFigureOfEightOnStartThroughItsAnchorsOnce) {
         Vec3 centre;
         Vec3 pathObject;  // where the receiving path's own object stands
     };
-    const std::vector<Vec3> atOrigin = {{17.071f, 0, -7.071f}, {20, 0, 0},  {17.071f, 0, 7.071f},  {0, 0, 0},
+    const std::vector<Vec3> atOrigin = {{17.071f, 0, -7.071f},  {20, 0, 0},  {17.071f, 0, 7.071f},  {0, 0, 0},
                                         {-17.071f, 0, -7.071f}, {-20, 0, 0}, {-17.071f, 0, 7.071f}, {0, 0, 0}};
     for (Case c : {Case{{0, 0, 0}, {0, 0, 0}}, Case{{5, 2, -3}, {1, 0, 4}}}) {
         World world;

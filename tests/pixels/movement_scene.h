@@ -17,8 +17,8 @@
 #include "pixels/pixel_object.h"
 #include "pixels/pixel_object_manager.h"
 #include "pixels/pixel_object_move.h"
-#include "platform/services/input.h"
 #include "platform/animation/path_component.h"
+#include "platform/services/input.h"
 #include "platform/services/remote_config_service.h"
 #include "platform/world/world.h"
 #include "upgrades/incremental_manager.h"
@@ -79,8 +79,8 @@ struct MovementScene {
     PathComponent& MakeRing(const std::string& name, float side = 75) {
         GameObject& object = world.CreateObject(name);
         const float h = side / 2;
-        return object.AddComponent<PathComponent>(
-            std::vector<Vec3>{{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}}, true);
+        return object.AddComponent<PathComponent>(std::vector<Vec3>{{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}},
+                                                  true);
     }
 
     // A pixel object as a spawner leaves it before Initialize: root with mover and follower,

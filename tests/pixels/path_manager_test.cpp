@@ -110,7 +110,8 @@ TEST(PathManager, NonLinearResizeAppliesWithTheSettingOnAndExactlyOneHole) {
         const float nonLinear[4] = {3, 5, 7, 9};  // the last width repeats past the list
         const float normal[4] = {1, 2, 3, 4};
         for (int i = 0; i < 4; ++i) {
-            SCOPED_TRACE(::testing::Message() << "setting " << c.setting << ", holes " << c.holeCount << ", ring " << i);
+            SCOPED_TRACE(::testing::Message()
+                         << "setting " << c.setting << ", holes " << c.holeCount << ", ring " << i);
             EXPECT_FLOAT_EQ(ScaleOf(*scene.fixed[i]), c.nonLinear ? nonLinear[i] : 1.0f);
             EXPECT_FLOAT_EQ(ScaleOf(*scene.shaped[i]), c.nonLinear ? 1.0f : normal[i]);
         }

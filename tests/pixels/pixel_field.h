@@ -100,7 +100,8 @@ struct PixelField : ProgressScene {
     Transform* LevelNode() const { return levels->ParentObjectForInstatiniate(); }
 
     // A hole that is not started: level, size factor, trigger radius; its trigger is live.
-    Hole& MakeHole(int level, float size, float radius, Vec3 position, HoleDirections direction = HoleDirections::Forward) {
+    Hole& MakeHole(int level, float size, float radius, Vec3 position,
+                   HoleDirections direction = HoleDirections::Forward) {
         GameObject& object = world.CreateObject("Hole", LevelNode());
         SphereCollider& trigger = object.AddComponent<SphereCollider>(radius);
         trigger.SetTrigger(true);

@@ -29,7 +29,8 @@ struct TapScene : MovementScene {
         pixels->Initialize(gm);
         pixels->OnHoleSpeedUp.Subscribe(ObjectId{}, [this] { events.push_back("up"); });
         pixels->OnHoleSpeedDown.Subscribe(ObjectId{}, [this] { events.push_back("down"); });
-        pixels->OnPixelsSpeedUp.Subscribe(ObjectId{}, [this](bool on) { events.push_back(on ? "pixels:1" : "pixels:0"); });
+        pixels->OnPixelsSpeedUp.Subscribe(ObjectId{},
+                                          [this](bool on) { events.push_back(on ? "pixels:1" : "pixels:0"); });
         pixels->AnimateShallowSpeedText = [this] { ++pulses; };
         pixels->UpdateClickerCount = [this] { ++clicks; };
         pixels->PointerOverInterface = [this] { return pointerOverInterface; };
@@ -200,13 +201,13 @@ TEST(PixelObjectManager, ContentLookupsAndTheCreatedEvent) {
 
 TEST(PixelObjectManager, SpacingPushesTheObjectFurtherBackAlongTheLap) {
     struct Case {
-        float a, b, c;           // distances of three objects, in registration order
+        float a, b, c;  // distances of three objects, in registration order
         float expectA, expectB, expectC;
     };
     const Case cases[] = {
-        {100, 105, 200, 90, 105, 200},  // B ahead of A: A steps back
-        {105, 100, 200, 105, 90, 200},  // B behind A: B steps back
-        {0, 300, 50, 0, 290, 50},  // compared within the lap: 300 is 0 again; level, so B steps back
+        {100, 105, 200, 90, 105, 200},   // B ahead of A: A steps back
+        {105, 100, 200, 105, 90, 200},   // B behind A: B steps back
+        {0, 300, 50, 0, 290, 50},        // compared within the lap: 300 is 0 again; level, so B steps back
         {100, 115, 200, 100, 115, 200},  // 15 apart: left alone
     };
     for (const Case& c : cases) {

@@ -135,7 +135,7 @@ TEST(PixelCapture, HandOverFollowsTheHoleLevels) {
         {2, 1, false, false},  // a lower hole never steals
         {2, 2, false, true},   // an equal hole does
         {1, 3, false, true},
-        {1, 3, true, false},   // a cube that has paid stays paid
+        {1, 3, true, false},  // a cube that has paid stays paid
     };
     for (const Case& c : cases) {
         PixelField field;
@@ -166,9 +166,8 @@ TEST(PixelDarkening, LowersSaturationAndValueByFifteenHundredths) {
         Color32 in, out;
     };
     const Case cases[] = {
-        {{255, 0, 0, 255}, {217, 33, 33, 255}},
-        {{217, 33, 33, 255}, {179, 54, 54, 255}},
-        {{0, 128, 255, 77}, {33, 125, 217, 77}},  // alpha kept
+        {{255, 0, 0, 255}, {217, 33, 33, 255}},    {{217, 33, 33, 255}, {179, 54, 54, 255}},
+        {{0, 128, 255, 77}, {33, 125, 217, 77}},    // alpha kept
         {{128, 128, 128, 255}, {90, 90, 90, 255}},  // grey stays grey
         {{20, 20, 20, 255}, {0, 0, 0, 255}},        // clamped at black
     };
@@ -305,7 +304,8 @@ TEST(PixelObjectSpin, TurnsAtTheMoversRateInItsDirection) {
     PixelField field;
     field.StartField();
     for (bool clockwise : {true, false}) {
-        PixelObjectMove& mover = field.world.Instantiate(*field.moverTemplate, Vec3::Zero(), Quat::Identity(), field.LevelNode());
+        PixelObjectMove& mover =
+            field.world.Instantiate(*field.moverTemplate, Vec3::Zero(), Quat::Identity(), field.LevelNode());
         mover.CircleTurnTime = 90;
         mover.pixelObject->m_TurnClockWise = clockwise;
         mover.pixelObject->ParentPixelObjectMove = &mover;

@@ -173,9 +173,9 @@ TEST(SpawnerMerge, FallsBackToScoutingAbovePathOne) {
         bool closeAfterCreation;
     };
     const Case cases[] = {
-        {2, true, false, false},   // waits for the one on its way
-        {2, false, true, true},    // one more object, then scouting
-        {1, true, true, false},    // path 1 keeps producing
+        {2, true, false, false},  // waits for the one on its way
+        {2, false, true, true},   // one more object, then scouting
+        {1, true, true, false},   // path 1 keeps producing
     };
     for (const Case& c : cases) {
         SpawnerField field(c.level);

@@ -25,9 +25,8 @@ struct Recorder {
         ads.OnInterstitialClosed.Subscribe(ObjectId{}, note("interstitial closed"));
         ads.OnRewardedShown.Subscribe(ObjectId{}, note("rewarded shown"));
         ads.OnRewardedClosed.Subscribe(ObjectId{}, note("rewarded closed"));
-        ads.OnImpression.Subscribe(ObjectId{}, [this](const AdImpression& i) {
-            seen.push_back("impression " + std::string(i.adUnit));
-        });
+        ads.OnImpression.Subscribe(
+            ObjectId{}, [this](const AdImpression& i) { seen.push_back("impression " + std::string(i.adUnit)); });
         ads.SetRewardedResultCallback(
             [this](RewardedResult r) { seen.push_back("result " + std::string(RewardedResultName(r))); });
     }
@@ -59,7 +58,7 @@ TEST(AdsService, InstantAnswersComeFromTheNextUpdateInOrder) {
     EXPECT_FALSE(ads.IsRewardedVideoAvailable()) << "one full-screen advert at a time";
     ads.Update(0);
     EXPECT_EQ(rec.seen, (std::vector<std::string>{"rewarded shown", "impression rewarded_video", "result Finished",
-                                                 "rewarded closed"}));
+                                                  "rewarded closed"}));
     rec.seen.clear();
     ads.SetRewardedAnswer(RewardedAnswer::Skipped);
     Advance(ads, 1.1f);

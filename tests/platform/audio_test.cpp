@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/log.h"
 #include "platform/services/audio.h"
 #include "platform/services/audio_sdl.h"
 #include "platform/services/audio_source.h"
 #include "platform/services/haptics.h"
-#include "platform/base/log.h"
 #include "platform/world/world.h"
 
 using namespace pm;

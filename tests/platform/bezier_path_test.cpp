@@ -20,7 +20,7 @@ std::vector<Vec3> Ring(int count, float radius) {
 
 // Two loops of radius 10 meeting at the origin, where the path crosses itself.
 std::vector<Vec3> FigureOfEight() {
-    return {{17.071f, 0, -7.071f}, {20, 0, 0},  {17.071f, 0, 7.071f},   {0, 0, 0},
+    return {{17.071f, 0, -7.071f},  {20, 0, 0},  {17.071f, 0, 7.071f},  {0, 0, 0},
             {-17.071f, 0, -7.071f}, {-20, 0, 0}, {-17.071f, 0, 7.071f}, {0, 0, 0}};
 }
 
@@ -28,8 +28,8 @@ bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::
 
 void ExpectNear(Vec3 actual, Vec3 expected, float tolerance, const char* what = "") {
     EXPECT_NEAR(Distance(actual, expected), 0.0f, tolerance)
-        << what << " got (" << actual.x << ", " << actual.y << ", " << actual.z << ") want ("
-        << expected.x << ", " << expected.y << ", " << expected.z << ")";
+        << what << " got (" << actual.x << ", " << actual.y << ", " << actual.z << ") want (" << expected.x << ", "
+        << expected.y << ", " << expected.z << ")";
 }
 
 }  // namespace
@@ -54,11 +54,10 @@ TEST(BezierPath, EndOfPathModesOnStraightPath) {
         float dirX;  // expected direction of travel
     };
     const Case cases[] = {
-        {11, EndOfPath::Loop, 1, 1},      {-1, EndOfPath::Loop, 9, 1},
-        {23, EndOfPath::Loop, 3, 1},      {11, EndOfPath::Reverse, 9, -1},
-        {-1, EndOfPath::Reverse, 1, -1},  {25, EndOfPath::Reverse, 5, 1},
-        {19, EndOfPath::Reverse, 1, -1},  {11, EndOfPath::Stop, 10, 1},
-        {-1, EndOfPath::Stop, 0, 1},      {4, EndOfPath::Stop, 4, 1},
+        {11, EndOfPath::Loop, 1, 1},     {-1, EndOfPath::Loop, 9, 1},     {23, EndOfPath::Loop, 3, 1},
+        {11, EndOfPath::Reverse, 9, -1}, {-1, EndOfPath::Reverse, 1, -1}, {25, EndOfPath::Reverse, 5, 1},
+        {19, EndOfPath::Reverse, 1, -1}, {11, EndOfPath::Stop, 10, 1},    {-1, EndOfPath::Stop, 0, 1},
+        {4, EndOfPath::Stop, 4, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "d=" << c.distance << " mode=" << static_cast<int>(c.end));
@@ -72,10 +71,9 @@ TEST(BezierPath, EndOfPathModesOnClosedRing) {
     const float L = ring.Length();
     ExpectNear(ring.PointAtDistance(L + 1, EndOfPath::Loop), ring.PointAtDistance(1), 1e-3f, "loop +");
     ExpectNear(ring.PointAtDistance(-1, EndOfPath::Loop), ring.PointAtDistance(L - 1), 1e-3f, "loop -");
-    ExpectNear(ring.PointAtDistance(L + 1, EndOfPath::Reverse), ring.PointAtDistance(L - 1), 1e-3f,
-               "reverse");
-    ExpectNear(ring.DirectionAtDistance(L + 1, EndOfPath::Reverse),
-               -ring.DirectionAtDistance(L - 1, EndOfPath::Loop), 1e-4f, "reverse faces back");
+    ExpectNear(ring.PointAtDistance(L + 1, EndOfPath::Reverse), ring.PointAtDistance(L - 1), 1e-3f, "reverse");
+    ExpectNear(ring.DirectionAtDistance(L + 1, EndOfPath::Reverse), -ring.DirectionAtDistance(L - 1, EndOfPath::Loop),
+               1e-4f, "reverse faces back");
     ExpectNear(ring.PointAtDistance(L + 1, EndOfPath::Stop), ring.Anchors()[0], 1e-4f, "stop end");
     ExpectNear(ring.PointAtDistance(-1, EndOfPath::Stop), ring.Anchors()[0], 1e-4f, "stop start");
 }
@@ -113,8 +111,8 @@ TEST(BezierPath, RingOfAnchorsTracesCircle) {
 TEST(BezierPath, ClosedJoinIsSmooth) {
     BezierPath path({{0, 0, 0}, {8, 0, 1}, {9, 0, 7}, {2, 0, 6}}, true);
     const float L = path.Length();
-    ExpectNear(path.DirectionAtDistance(L - 0.01f, EndOfPath::Loop),
-               path.DirectionAtDistance(0.01f, EndOfPath::Loop), 0.01f);
+    ExpectNear(path.DirectionAtDistance(L - 0.01f, EndOfPath::Loop), path.DirectionAtDistance(0.01f, EndOfPath::Loop),
+               0.01f);
     ExpectNear(path.PointAtDistance(L - 0.01f), path.PointAtDistance(0.01f), 0.03f);
 }
 
@@ -130,9 +128,7 @@ TEST(BezierPath, CurvePassesThroughEveryAnchor) {
             previous = d;
             ExpectNear(path.PointAtDistance(d, EndOfPath::Stop), zigzag[i], 1e-4f, "anchor");
         }
-        if (!closed) {
-            EXPECT_FLOAT_EQ(path.DistanceAtAnchor(zigzag.size() - 1), path.Length());
-        }
+        if (!closed) { EXPECT_FLOAT_EQ(path.DistanceAtAnchor(zigzag.size() - 1), path.Length()); }
     }
 }
 
@@ -152,10 +148,10 @@ TEST(BezierPath, FigureOfEightCrossesItselfAtOrigin) {
     ExpectNear(path.PointAtDistance(second), Vec3::Zero(), 1e-4f, "second pass");
     // The origin's neighbours lie on one line through it each time, so the curve crosses
     // along those lines, 45 degrees apart, rather than touching.
-    ExpectNear(path.DirectionAtDistance(first, EndOfPath::Loop), Vec3{-17.071f, 0, -7.071f}.Normalized(),
-               1e-4f, "first heading");
-    ExpectNear(path.DirectionAtDistance(second, EndOfPath::Loop), Vec3{17.071f, 0, -7.071f}.Normalized(),
-               1e-4f, "second heading");
+    ExpectNear(path.DirectionAtDistance(first, EndOfPath::Loop), Vec3{-17.071f, 0, -7.071f}.Normalized(), 1e-4f,
+               "first heading");
+    ExpectNear(path.DirectionAtDistance(second, EndOfPath::Loop), Vec3{17.071f, 0, -7.071f}.Normalized(), 1e-4f,
+               "second heading");
 }
 
 // Bad or degenerate anchor lists give a usable path, never NaN.

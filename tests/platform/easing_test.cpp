@@ -8,8 +8,8 @@ using namespace pm;
 
 namespace {
 
-const Ease kNamedCurves[] = {Ease::Linear, Ease::InQuad,   Ease::OutQuad, Ease::InOutQuad,
-                             Ease::InBack, Ease::OutBack,  Ease::InOutBack, Ease::InExpo,
+const Ease kNamedCurves[] = {Ease::Linear,  Ease::InQuad,  Ease::OutQuad,   Ease::InOutQuad,
+                             Ease::InBack,  Ease::OutBack, Ease::InOutBack, Ease::InExpo,
                              Ease::OutExpo, Ease::InQuart, Ease::OutQuart};
 
 }  // namespace
@@ -22,12 +22,10 @@ TEST(Easing, MatchesReferenceValues) {
         double expected;
     };
     const Case cases[] = {
-        {Ease::OutBack, 0.5f, 1.0876975},    {Ease::InOutBack, 0.25f, -0.0996818},
-        {Ease::OutExpo, 0.5f, 0.96875},      {Ease::InExpo, 0.5f, 0.03125},
-        {Ease::InBack, 0.5f, -0.0876975},    {Ease::InOutBack, 0.75f, 1.0996818},
-        {Ease::OutQuad, 0.25f, 0.4375},      {Ease::InOutQuad, 0.25f, 0.125},
-        {Ease::InOutQuad, 0.75f, 0.875},     {Ease::InQuart, 0.5f, 0.0625},
-        {Ease::OutQuart, 0.5f, 0.9375},      {Ease::InQuad, 0.5f, 0.25},
+        {Ease::OutBack, 0.5f, 1.0876975}, {Ease::InOutBack, 0.25f, -0.0996818}, {Ease::OutExpo, 0.5f, 0.96875},
+        {Ease::InExpo, 0.5f, 0.03125},    {Ease::InBack, 0.5f, -0.0876975},     {Ease::InOutBack, 0.75f, 1.0996818},
+        {Ease::OutQuad, 0.25f, 0.4375},   {Ease::InOutQuad, 0.25f, 0.125},      {Ease::InOutQuad, 0.75f, 0.875},
+        {Ease::InQuart, 0.5f, 0.0625},    {Ease::OutQuart, 0.5f, 0.9375},       {Ease::InQuad, 0.5f, 0.25},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-6) << "ease " << int(c.ease) << " t " << c.t;

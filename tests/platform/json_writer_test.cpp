@@ -11,9 +11,9 @@
 using namespace pm;
 
 TEST(JsonWriter, MatchesTheLibrarysTextAndReadsBack) {
-    const double doubles[] = {0.0,    16007.0, 0.1,   1e21,  -2.5,   123456789.125, static_cast<double>(0.3f),
-                             1e7,    1e15,    1e16,  1e-5,  0.0001, -0.00123,      6.02e23,
-                             1e-300, 5e-324,  -0.0,  2.5e15};
+    const double doubles[] = {0.0,    16007.0, 0.1,  1e21,  -2.5,   123456789.125, static_cast<double>(0.3f),
+                              1e7,    1e15,    1e16, 1e-5,  0.0001, -0.00123,      6.02e23,
+                              1e-300, 5e-324,  -0.0, 2.5e15};
     for (double d : doubles) {
         std::string out;
         AppendJsonNumber(out, d);
@@ -23,7 +23,8 @@ TEST(JsonWriter, MatchesTheLibrarysTextAndReadsBack) {
     AppendJsonNumber(nan, std::numeric_limits<double>::quiet_NaN());
     EXPECT_EQ(nan, "null");
 
-    const std::string strings[] = {"", "Player", "quote \" back \\ slash", "tab\tnew\nline\x01", "caf\xC3\xA9 \xF0\x9F\x90\x9F"};
+    const std::string strings[] = {"", "Player", "quote \" back \\ slash", "tab\tnew\nline\x01",
+                                   "caf\xC3\xA9 \xF0\x9F\x90\x9F"};
     for (const std::string& s : strings) {
         std::string out;
         AppendJsonString(out, s);

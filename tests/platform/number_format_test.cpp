@@ -25,9 +25,9 @@ TEST(NumberFormat, PatternsRoundHalfAwayFromZero) {
         {12.345, "0.#", "12.3", "12,3"},
         {1.0, "0.#", "1", "1"},
         {0.96, "0.#", "1", "1"},
-        {0.25, "0.#", "0.3", "0,3"},     // exact binary tie: away from zero, not to even
+        {0.25, "0.#", "0.3", "0,3"},  // exact binary tie: away from zero, not to even
         {-0.25, "0.#", "-0.3", "-0,3"},
-        {-0.04, "0.#", "0", "0"},        // rounds to zero: no minus sign
+        {-0.04, "0.#", "0", "0"},  // rounds to zero: no minus sign
         {999.95001220703125, "0.#", "1000", "1000"},
         // Whole numbers.
         {2.5, "0", "3", "3"},

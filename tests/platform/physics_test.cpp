@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/physics/physics.h"
 #include "platform/base/random.h"
+#include "platform/physics/physics.h"
 #include "platform/world/world.h"
 
 using namespace pm;
@@ -166,7 +166,8 @@ TEST(Trigger, TestingOnlyNearbyPicturesNeverMissesAContact) {
     std::vector<SphereCollider*> bodies;
     for (int i = 0; i < 120; ++i) {
         GameObject& cube = world.CreateObject("cube", &pictures[static_cast<size_t>(i % 5)]->GetTransform());
-        cube.GetTransform().SetLocalPosition({random.Range(-3.0f, 3.0f), random.Range(-1.0f, 1.0f), random.Range(-3.0f, 3.0f)});
+        cube.GetTransform().SetLocalPosition(
+            {random.Range(-3.0f, 3.0f), random.Range(-1.0f, 1.0f), random.Range(-3.0f, 3.0f)});
         auto& body = cube.AddComponent<SphereCollider>(random.Range(0.2f, 0.6f));
         if (i % 17 == 0) body.SetCenter({0.3f, 0, 0});  // no cached pose for these
         bodies.push_back(&body);

@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "platform/services/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/trail.h"
+#include "platform/services/input.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/world/world.h"
 
@@ -38,8 +38,8 @@ TEST(RenderMaterialOverrides, EffectiveColorPrefersBaseColorThenColorThenBase) {
         bool color, baseColor;
         Color expected;
     };
-    for (Case c : {Case{false, false, kRed}, Case{true, false, kGreen}, Case{false, true, kBlue},
-                   Case{true, true, kBlue}}) {
+    for (Case c :
+         {Case{false, false, kRed}, Case{true, false, kGreen}, Case{false, true, kBlue}, Case{true, true, kBlue}}) {
         MeshRenderer renderer;
         renderer.SetBaseColor(kRed);
         MaterialOverrides overrides;
@@ -231,8 +231,8 @@ TEST(RenderCamera, ProjectionAndRaysAgree) {
         // The ray through the point's projection passes through the point.
         float along = Dot(point - ray.origin, ray.direction);
         ExpectNear(ray.GetPoint(along), point, 1e-3f);
-        EXPECT_NEAR(Dot(ray.origin - rig.GetTransform().Position(), rig.GetTransform().Forward()),
-                    camera.NearClip(), 1e-4)
+        EXPECT_NEAR(Dot(ray.origin - rig.GetTransform().Position(), rig.GetTransform().Forward()), camera.NearClip(),
+                    1e-4)
             << "rays start on the near plane";
     }
 }
@@ -301,10 +301,8 @@ TEST(InputPointer, DownAndUpAreEdgesHeldIsTheSpanBetween) {
         int touches;
     };
     const Frame frames[] = {
-        {"down", true, true, false, TouchPhase::Began, 1},
-        {"", false, true, false, TouchPhase::Stationary, 1},
-        {"move", false, true, false, TouchPhase::Moved, 1},
-        {"up", false, false, true, TouchPhase::Ended, 1},
+        {"down", true, true, false, TouchPhase::Began, 1},  {"", false, true, false, TouchPhase::Stationary, 1},
+        {"move", false, true, false, TouchPhase::Moved, 1}, {"up", false, false, true, TouchPhase::Ended, 1},
         {"", false, false, false, TouchPhase::Ended, 0},
     };
     float x = 10;
@@ -320,12 +318,8 @@ TEST(InputPointer, DownAndUpAreEdgesHeldIsTheSpanBetween) {
         EXPECT_EQ(input.IsPrimaryHeld(), f.held);
         EXPECT_EQ(input.GetPrimaryUp(), f.up);
         ASSERT_EQ(input.TouchCount(), f.touches);
-        if (f.touches) {
-            EXPECT_EQ(input.GetTouch(0).phase, f.phase);
-        }
-        if (!e.empty()) {
-            EXPECT_EQ(input.PrimaryPosition(), Vec2(x, 20));
-        }
+        if (f.touches) { EXPECT_EQ(input.GetTouch(0).phase, f.phase); }
+        if (!e.empty()) { EXPECT_EQ(input.PrimaryPosition(), Vec2(x, 20)); }
     }
 }
 

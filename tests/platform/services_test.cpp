@@ -9,11 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/log.h"
+#include "platform/base/random.h"
 #include "platform/services/file_system.h"
 #include "platform/services/key_value_store.h"
-#include "platform/base/log.h"
 #include "support/captured_log.h"
-#include "platform/base/random.h"
 
 using namespace pm;
 namespace fs = std::filesystem;
@@ -26,17 +26,14 @@ class DataDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        mDir = fs::temp_directory_path() /
-               ("pm_store_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        mDir = fs::temp_directory_path() / ("pm_store_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
         fs::remove_all(mDir);
         ASSERT_TRUE(EnsureDirectory(mDir));
     }
     void TearDown() override { fs::remove_all(mDir); }
 
     fs::path Prefs() const { return mDir / "prefs.json"; }
-    void WriteRaw(const fs::path& path, const std::string& text) {
-        ASSERT_TRUE(WriteFileAtomic(path, text));
-    }
+    void WriteRaw(const fs::path& path, const std::string& text) { ASSERT_TRUE(WriteFileAtomic(path, text)); }
 
     fs::path mDir;
 };
@@ -64,8 +61,7 @@ TEST_F(DataDirTest, RoundTripsStringsAndIntsInInsertionOrder) {
     nlohmann::ordered_json json = nlohmann::ordered_json::parse(*file);
     std::vector<std::string> keys;
     for (auto& [key, value] : json.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"PlayerData", "SoundState", "InterstitialTimer",
-                                              "BoosterData"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"PlayerData", "SoundState", "InterstitialTimer", "BoosterData"}));
     EXPECT_TRUE(json["SoundState"].is_number_integer());
     EXPECT_TRUE(json["PlayerData"].is_string());
 
@@ -171,8 +167,7 @@ TEST_F(DataDirTest, CorruptFileIsKeptAsideAndStoreStartsEmpty) {
         EXPECT_FALSE(store.HasKey("PlayerData"));
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_EQ(log.lines[0].first, LogLevel::Warning);
-        EXPECT_NE(log.lines[0].second.find("prefs.json.corrupt-" + std::to_string(n)),
-                  std::string::npos);
+        EXPECT_NE(log.lines[0].second.find("prefs.json.corrupt-" + std::to_string(n)), std::string::npos);
 
         // Earlier copies are not overwritten by later ones.
         EXPECT_EQ(ReadTextFile(mDir / ("prefs.json.corrupt-" + std::to_string(n))), text);

@@ -2,9 +2,9 @@
 // stop silently with their object.
 #include <gtest/gtest.h>
 
+#include "platform/animation/tween_shortcuts.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/animation/tween_shortcuts.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"

@@ -16,7 +16,9 @@ protected:
     }
     // A Linear float tween of `value` towards `end`.
     TweenHandle Float(float& value, float end, float seconds, ObjectId target = {}) {
-        return tweens.To(target, [&value] { return value; }, [&value](float v) { value = v; }, end, seconds)
+        return tweens
+            .To(
+                target, [&value] { return value; }, [&value](float v) { value = v; }, end, seconds)
             .SetEase(Ease::Linear);
     }
 
@@ -26,7 +28,8 @@ protected:
 TEST_F(Tweens, FloatValueAtKnownTimes) {
     float linear = 0, outQuad = 0;
     Float(linear, 10, 2);
-    tweens.To({}, [&] { return outQuad; }, [&](float v) { outQuad = v; }, 10.0f, 2.0f);  // default ease
+    tweens.To(
+        {}, [&] { return outQuad; }, [&](float v) { outQuad = v; }, 10.0f, 2.0f);  // default ease
 
     Run(0.5f);
     EXPECT_FLOAT_EQ(linear, 2.5f);
@@ -46,10 +49,16 @@ TEST_F(Tweens, ValueTypesShareOneMechanism) {
     Color color = Color::Black();
     Quat rotation = Quat::Identity();
     tweens.SetDefaultEase(Ease::Linear);
-    tweens.To({}, [&] { return position; }, [&](Vec3 v) { position = v; }, Vec3{4, -2, 8}, 1);
-    tweens.To({}, [&] { return anchor; }, [&](Vec2 v) { anchor = v; }, Vec2{1, 1}, 1).SetRelative();
-    tweens.To({}, [&] { return color; }, [&](Color c) { color = c; }, Color::White().WithAlpha(0), 1);
-    tweens.To({}, [&] { return rotation; }, [&](Quat q) { rotation = q; }, Quat::AngleAxis(90, Vec3::Up()), 1);
+    tweens.To(
+        {}, [&] { return position; }, [&](Vec3 v) { position = v; }, Vec3{4, -2, 8}, 1);
+    tweens
+        .To(
+            {}, [&] { return anchor; }, [&](Vec2 v) { anchor = v; }, Vec2{1, 1}, 1)
+        .SetRelative();
+    tweens.To(
+        {}, [&] { return color; }, [&](Color c) { color = c; }, Color::White().WithAlpha(0), 1);
+    tweens.To(
+        {}, [&] { return rotation; }, [&](Quat q) { rotation = q; }, Quat::AngleAxis(90, Vec3::Up()), 1);
 
     Run(0.5f);
     EXPECT_EQ(position, (Vec3{2, -1, 4}));
@@ -153,10 +162,8 @@ TEST_F(Tweens, DeadTargetStopsSilently) {
     ObjectId cube = ObjectId::Create();
     float value = 0;
     int calls = 0;
-    TweenHandle h = Float(value, 10, 1, cube)
-                        .OnUpdate([&] { ++calls; })
-                        .OnComplete([&] { ++calls; })
-                        .OnKill([&] { ++calls; });
+    TweenHandle h =
+        Float(value, 10, 1, cube).OnUpdate([&] { ++calls; }).OnComplete([&] { ++calls; }).OnKill([&] { ++calls; });
     // The same target inside a sequence: the sequence goes on, the dead child does nothing.
     float inSequence = 0, other = 0;
     SequenceHandle seq = tweens.CreateSequence().Append(Float(inSequence, 10, 1, cube)).Join(Float(other, 10, 1));
@@ -202,12 +209,12 @@ TEST_F(Tweens, SequenceAppendJoinInsertIntervalTiming) {
     std::vector<float> callbackTimes;
     float clock = 0;
     SequenceHandle seq = tweens.CreateSequence()
-                             .Append(Float(a, 1, 1))        // 0 .. 1
-                             .Join(Float(b, 1, 0.5f))       // 0 .. 0.5
-                             .AppendInterval(0.5f)          // 1 .. 1.5
+                             .Append(Float(a, 1, 1))                                   // 0 .. 1
+                             .Join(Float(b, 1, 0.5f))                                  // 0 .. 0.5
+                             .AppendInterval(0.5f)                                     // 1 .. 1.5
                              .AppendCallback([&] { callbackTimes.push_back(clock); })  // 1.5
-                             .Append(Float(c, 1, 1))        // 1.5 .. 2.5
-                             .Insert(0.25f, Float(d, 1, 0.5f).SetDelay(0.25f))  // 0.5 .. 1
+                             .Append(Float(c, 1, 1))                                   // 1.5 .. 2.5
+                             .Insert(0.25f, Float(d, 1, 0.5f).SetDelay(0.25f))         // 0.5 .. 1
                              .InsertCallback(2.0f, [&] { callbackTimes.push_back(clock); });
     EXPECT_FLOAT_EQ(seq.Duration(), 2.5f);
 
@@ -241,10 +248,8 @@ TEST_F(Tweens, SequenceChainOnOneValueSurvivesBigSteps) {
     // Children run in order going forward and in reverse going back, so each reads what the
     // previous one left, even when one frame jumps over all of them.
     float x = 0;
-    SequenceHandle chain = tweens.CreateSequence()
-                               .Append(Float(x, 1, 0.5f))
-                               .Append(Float(x, 1, 0.5f).SetRelative())
-                               .SetAutoKill(false);
+    SequenceHandle chain =
+        tweens.CreateSequence().Append(Float(x, 1, 0.5f)).Append(Float(x, 1, 0.5f).SetRelative()).SetAutoKill(false);
     Run(10);
     EXPECT_EQ(x, 2.0f);
     chain.PlayBackwards();
@@ -272,7 +277,7 @@ TEST_F(Tweens, SequenceLoopsEaseAndNesting) {
     EXPECT_FLOAT_EQ(restart, 0.5f);
     EXPECT_FLOAT_EQ(eased, 0.25f);
     EXPECT_EQ(nested, 0.0f);
-    Run(0.75f);  // 1.25 s
+    Run(0.75f);                       // 1.25 s
     EXPECT_FLOAT_EQ(restart, 0.25f);  // wrapped back to the start, then on
     EXPECT_EQ(callbacks, 1);
     EXPECT_FLOAT_EQ(yoyo, 0.75f);
@@ -351,7 +356,8 @@ TEST_F(Tweens, TimeScaleZeroHoldsScaledTweensOnly) {
     Float(scaled, 1, 1);
     Float(unscaled, 1, 1).SetUpdate(true);
     tweens.DelayedCall(0.5f, [&] { ++scaledCalls; });
-    tweens.DelayedCall(0.5f, [&] { ++unscaledCalls; }, true);
+    tweens.DelayedCall(
+        0.5f, [&] { ++unscaledCalls; }, true);
     for (int i = 0; i < 3; ++i) tweens.Update(0.0f, 0.25f);  // the game is paused
     EXPECT_EQ(scaled, 0.0f);
     EXPECT_FLOAT_EQ(unscaled, 0.75f);
@@ -392,7 +398,8 @@ TEST_F(Tweens, HandlesOutliveTheirManager) {
     {
         TweenManager local;
         float v = 0;
-        h = local.To({}, [&] { return v; }, [&](float x) { v = x; }, 1.0f, 1.0f);
+        h = local.To(
+            {}, [&] { return v; }, [&](float x) { v = x; }, 1.0f, 1.0f);
         EXPECT_TRUE(h.IsActive());
     }
     EXPECT_FALSE(h.IsActive());

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/world/event.h"
 #include "platform/physics/physics.h"
+#include "platform/world/event.h"
 #include "platform/world/weak.h"
 #include "platform/world/world.h"
 
@@ -101,8 +101,8 @@ TEST_F(WorldTest, FrameRunsHooksInOrder) {
     log.clear();
     world.Destroy(o);
     world.Step(kFrame);  // still runs this frame, goes at its end
-    EXPECT_EQ(log, (std::vector<std::string>{"r.FixedUpdate", "r.Update", "r.LateUpdate", "r.OnDisable",
-                                             "r.OnDestroy"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"r.FixedUpdate", "r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
     EXPECT_EQ(world.ObjectCount(), 0);
 }
 

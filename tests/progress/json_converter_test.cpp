@@ -32,11 +32,11 @@ TEST(JsonConverter, FirstRunRecordIsStoredAtOnceWithTheRemoteStartMoneyAndExactL
 
     const OJson record = scene.StoredRecord();  // read back from prefs.json on disk
     ASSERT_TRUE(record.is_object());
-    EXPECT_EQ(Keys(record), (std::vector<std::string>{
-                                "Name", "LevelNumber", "HoleDataNumber", "CoinCount", "SelectedPlayerId",
-                                "SelectedLevelNumber", "NewMapHoleDataNumber", "WatchedRewardedCount",
-                                "LevelBarValue", "TotalEarnings", "TotalSpends", "PlayerPurchaseData",
-                                "TutorialDatas", "PlayerIncrementalDatas", "HoleDatas"}));
+    EXPECT_EQ(Keys(record),
+              (std::vector<std::string>{"Name", "LevelNumber", "HoleDataNumber", "CoinCount", "SelectedPlayerId",
+                                        "SelectedLevelNumber", "NewMapHoleDataNumber", "WatchedRewardedCount",
+                                        "LevelBarValue", "TotalEarnings", "TotalSpends", "PlayerPurchaseData",
+                                        "TutorialDatas", "PlayerIncrementalDatas", "HoleDatas"}));
     EXPECT_EQ(Keys(record["TutorialDatas"]),
               (std::vector<std::string>{"isHoleAddTutorialShowed", "isChooseOneTutorialShowed",
                                         "isClickerTutorialShowed", "isCameraZoomingShowed"}));
@@ -93,8 +93,9 @@ TEST(JsonConverter, CoinCountReadsForgivinglyWithinThirtyTwoBits) {
         int32_t coins;
     };
     const Case cases[] = {
-        {"12", 12},           {"12.9", 12},          {"-12.9", -12},       {"1e12", INT32_MAX},
-        {"-1e12", INT32_MIN}, {"4294967296", INT32_MAX}, {"\"500\"", 0}, {"null", 0},
+        {"12", 12},          {"12.9", 12},         {"-12.9", -12},
+        {"1e12", INT32_MAX}, {"-1e12", INT32_MIN}, {"4294967296", INT32_MAX},
+        {"\"500\"", 0},      {"null", 0},
     };
     for (const Case& c : cases) {
         std::optional<PlayerData> data = ParsePlayerData(std::string(R"({"CoinCount":)") + c.stored + "}");

@@ -52,7 +52,7 @@ TEST(PlayerManager, CoinChangeUpdatesBalanceTotalsAndLevelSumThenRaisesTheChange
         {1000, -300, 700, 0, 300},
         {1000, 0, 1000, 0, 0},  // raised all the same
         {1000, 250, 1250, 250, 0},
-        {100, -300, -200, 0, 300},  // the store does not refuse; buyers check CanPurchase
+        {100, -300, -200, 0, 300},             // the store does not refuse; buyers check CanPurchase
         {INT_MAX - 50, 100, INT_MAX, 100, 0},  // held at the limit, never wraps negative
         {INT_MIN + 50, -100, INT_MIN, 0, 100},
     };
@@ -89,8 +89,8 @@ TEST(PlayerManager, TotalsAccumulateAndTheLevelSumRestartsAtTheMainMenu) {
 
 TEST(PlayerManager, MoneyFromFloatsTruncatesTowardZeroWithinThirtyTwoBits) {
     const std::pair<double, int32_t> cases[] = {
-        {2.9, 2},   {-2.9, -2}, {0.99, 0}, {-0.5, 0}, {1e12, INT32_MAX}, {-1e12, INT32_MIN}, {std::nan(""), 0},
-        {2147483647.5, INT32_MAX},
+        {2.9, 2},          {-2.9, -2},         {0.99, 0},         {-0.5, 0},
+        {1e12, INT32_MAX}, {-1e12, INT32_MIN}, {std::nan(""), 0}, {2147483647.5, INT32_MAX},
     };
     for (auto [amount, coins] : cases) EXPECT_EQ(TruncateMoney(amount), coins) << amount;
 }

@@ -22,15 +22,15 @@
 
 #include "config/remote_config_manager.h"
 #include "core/game_manager.h"
+#include "platform/base/log.h"
 #include "platform/services/file_system.h"
 #include "platform/services/key_value_store.h"
-#include "platform/base/log.h"
-#include "support/captured_log.h"
 #include "platform/services/remote_config_service.h"
 #include "platform/world/world.h"
 #include "progress/json_converter.h"
 #include "progress/player_manager.h"
 #include "progress/reward_manager.h"
+#include "support/captured_log.h"
 #include "upgrades/incremental_data.h"
 #include "upgrades/incremental_manager.h"
 
@@ -52,7 +52,6 @@ inline std::vector<IncrementalData> AuthoredUpgradeTables() {
     EXPECT_TRUE(tables) << "authored upgrade tables under " << AssetsDirectory();
     return tables ? *tables : std::vector<IncrementalData>{};
 }
-
 
 // A data directory unique to the running test; removed by the owner of the first scene.
 inline std::filesystem::path TestDataDirectory() {

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "platform/world/game_object.h"
 #include "platform/render/particle_effect.h"
+#include "platform/world/game_object.h"
 #include "platform/world/transform.h"
 #include "platform/world/world.h"
 

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
-#include "platform/world/game_object.h"
 #include "platform/render/particle_effect.h"
+#include "platform/world/game_object.h"
 #include "platform/world/transform.h"
 #include "platform/world/world.h"
 
@@ -67,9 +67,9 @@ void ReferenceStep(std::vector<Particle>& ps, const ParticleEffect& fx, float dt
 
 void ExpectSameBits(const Particle& a, const Particle& b, const char* name, int frame, int index) {
     const float av[] = {a.position.x, a.position.y, a.position.z, a.velocity.x, a.velocity.y, a.velocity.z, a.age,
-                        a.lifetime, a.size, a.startSize, a.color.r, a.color.g, a.color.b, a.color.a};
+                        a.lifetime,   a.size,       a.startSize,  a.color.r,    a.color.g,    a.color.b,    a.color.a};
     const float bv[] = {b.position.x, b.position.y, b.position.z, b.velocity.x, b.velocity.y, b.velocity.z, b.age,
-                        b.lifetime, b.size, b.startSize, b.color.r, b.color.g, b.color.b, b.color.a};
+                        b.lifetime,   b.size,       b.startSize,  b.color.r,    b.color.g,    b.color.b,    b.color.a};
     for (size_t k = 0; k < std::size(av); ++k) {
         ASSERT_EQ(std::bit_cast<uint32_t>(av[k]), std::bit_cast<uint32_t>(bv[k]))
             << name << ": frame " << frame << ", particle " << index << ", field " << k;
@@ -124,7 +124,8 @@ TEST(RenderParticleStep, MatchesThePlainStepBitForBit) {
             ReferenceStep(reference, fx, dt);
             fx.Simulate(dt);
             ASSERT_EQ(fx.AliveCount(), static_cast<int>(reference.size())) << c.name << ": frame " << frame;
-            for (int i = 0; i < fx.AliveCount(); ++i) ExpectSameBits(fx.GetParticle(i), reference[static_cast<size_t>(i)], c.name, frame, i);
+            for (int i = 0; i < fx.AliveCount(); ++i)
+                ExpectSameBits(fx.GetParticle(i), reference[static_cast<size_t>(i)], c.name, frame, i);
         }
     }
 }

@@ -17,7 +17,8 @@ struct ProcessResult {
 };
 
 ProcessResult Pixelmaw(const std::string& args) {
-    std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(PIXELMAW_BINARY) + " " + args + " 2>&1";
+    std::string command =
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(PIXELMAW_BINARY) + " " + args + " 2>&1";
     ProcessResult run;
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -34,7 +35,9 @@ bool PngSize(const std::filesystem::path& file, int& width, int& height) {
     unsigned char header[24] = {};
     if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
     if (header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return false;
-    auto be32 = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+    auto be32 = [&](int at) {
+        return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
     width = be32(16);
     height = be32(20);
     return true;
@@ -45,8 +48,8 @@ TEST(PlayCommand, FramesAndScreenshotLeaveAPictureOfTheWindow) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     auto shot = dir / "shot.png";
-    ProcessResult run = Pixelmaw("play --frames 20 --window 300x650 --data-dir " + (dir / "data").string() + " --screenshot " +
-                       shot.string());
+    ProcessResult run = Pixelmaw("play --frames 20 --window 300x650 --data-dir " + (dir / "data").string() +
+                                 " --screenshot " + shot.string());
     if (run.out.find("headless simulator instead") != std::string::npos) {
         if (std::getenv("PIXELMAW_REQUIRE_GL")) FAIL() << "no offscreen GL on a machine that must have it: " << run.out;
         GTEST_SKIP() << "no display and no offscreen GL here: " << run.out;
@@ -58,7 +61,7 @@ TEST(PlayCommand, FramesAndScreenshotLeaveAPictureOfTheWindow) {
     EXPECT_EQ(height, 650);
 
     ProcessResult unwritable = Pixelmaw("play --frames 2 --data-dir " + (dir / "data").string() + " --screenshot " +
-                              (dir / "no-such-dir" / "shot.png").string());
+                                        (dir / "no-such-dir" / "shot.png").string());
     EXPECT_EQ(unwritable.status, 1) << "a screenshot that cannot be written is a failure";
     EXPECT_NE(unwritable.out.find("screenshot"), std::string::npos) << unwritable.out;
 

@@ -5,17 +5,17 @@
 #include <cmath>
 
 #include "app/game_app.h"
-#include "platform/world/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/frame_builder.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/trail.h"
-#include "platform/world/transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
+#include "platform/world/game_object.h"
+#include "platform/world/transform.h"
 #include "platform/world/world.h"
 #include "support/allocation_counter.h"
 

@@ -9,31 +9,31 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <map>
-#include <set>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "app/game_app.h"
 #include "app/sim_player.h"
 #include "core/game_manager.h"
 #include "holes/hole_manager.h"
-#include "upgrades/incremental_type.h"
-#include "platform/world/game_object.h"
-#include "platform/services/key_value_store.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
-#include "platform/world/transform.h"
+#include "platform/services/key_value_store.h"
+#include "platform/services/window_sdl.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
-#include "platform/services/window_sdl.h"
+#include "platform/world/game_object.h"
+#include "platform/world/transform.h"
 #include "platform/world/world.h"
 #include "progress/player_data.h"
+#include "upgrades/incremental_type.h"
 
 using namespace pm;
 
@@ -70,7 +70,8 @@ protected:
     }
     void SetUp() override {
         // CI sets PIXELMAW_REQUIRE_GL: there a missing GL context is a failure, not a skip.
-        if (!skipReason.empty() && std::getenv("PIXELMAW_REQUIRE_GL")) FAIL() << "no OpenGL ES 3 context: " << skipReason;
+        if (!skipReason.empty() && std::getenv("PIXELMAW_REQUIRE_GL"))
+            FAIL() << "no OpenGL ES 3 context: " << skipReason;
         if (!skipReason.empty()) GTEST_SKIP() << "no OpenGL ES 3 context can be created: " << skipReason;
         window->DescribeScreen(screen);
     }
@@ -79,7 +80,8 @@ protected:
     void Draw(World& world, const char* name) {
         renderer->Render(world, screen);
         ASSERT_TRUE(renderer->ReadPixels(screen.width, screen.height, frame));
-        std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / (std::string("render_") + name + ".png");
+        std::filesystem::path file =
+            std::filesystem::path(::testing::TempDir()) / (std::string("render_") + name + ".png");
         WritePng(file, screen.width, screen.height, frame);
         std::printf("picture: %s\n", file.string().c_str());
     }
@@ -87,7 +89,8 @@ protected:
     Rgb Pixel(float x, float y) const {
         int px = std::clamp(static_cast<int>(x), 0, screen.width - 1);
         int py = std::clamp(screen.height - 1 - static_cast<int>(y), 0, screen.height - 1);
-        const uint8_t* p = &frame[(static_cast<size_t>(py) * static_cast<size_t>(screen.width) + static_cast<size_t>(px)) * 4];
+        const uint8_t* p =
+            &frame[(static_cast<size_t>(py) * static_cast<size_t>(screen.width) + static_cast<size_t>(px)) * 4];
         return {p[0], p[1], p[2]};
     }
     Rgb PixelAt(const Camera& camera, Vec3 world) const {
@@ -96,14 +99,18 @@ protected:
     }
     int DistinctColours() const {
         std::set<uint32_t> seen;
-        for (size_t i = 0; i + 3 < frame.size(); i += 4) seen.insert(frame[i] | (frame[i + 1] << 8) | (frame[i + 2] << 16));
+        for (size_t i = 0; i + 3 < frame.size(); i += 4)
+            seen.insert(frame[i] | (frame[i + 1] << 8) | (frame[i + 2] << 16));
         return static_cast<int>(seen.size());
     }
     Rgb MostCommonColour() const {
         std::map<uint32_t, int> counts;
-        for (size_t i = 0; i + 3 < frame.size(); i += 4) ++counts[frame[i] | (frame[i + 1] << 8) | (frame[i + 2] << 16)];
-        auto best = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
-        return {static_cast<int>(best->first & 255), static_cast<int>((best->first >> 8) & 255), static_cast<int>(best->first >> 16)};
+        for (size_t i = 0; i + 3 < frame.size(); i += 4)
+            ++counts[frame[i] | (frame[i + 1] << 8) | (frame[i + 2] << 16)];
+        auto best =
+            std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
+        return {static_cast<int>(best->first & 255), static_cast<int>((best->first >> 8) & 255),
+                static_cast<int>(best->first >> 16)};
     }
     static bool Near(Rgb a, Color c, int tolerance = 3) {
         auto ch = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
@@ -160,7 +167,8 @@ protected:
             if (i == 30) player.PressPlay();
             // The first hole costs what a new player has; the button answers once the menu has gone.
             GameManager* gm = app->Hub();
-            if (buyFirstHole && i >= 60 && i % 30 == 0 && gm && gm->HoleManager && gm->HoleManager->CurrentHoles.empty()) {
+            if (buyFirstHole && i >= 60 && i % 30 == 0 && gm && gm->HoleManager &&
+                gm->HoleManager->CurrentHoles.empty()) {
                 player.Buy(IncrementalType::HoleAdd);
             }
             player.BeforeFrame();
@@ -197,7 +205,8 @@ protected:
         auto glyph = [](Rgb p) { return p.r > 100 && std::abs(p.r - p.g) < 20 && std::abs(p.g - p.b) < 20; };
         EXPECT_GT(CountIn(ScreenRectOf(world, "Hud.CoinCount"), gold), 100) << "the money in gold glyphs";
         EXPECT_GT(CountIn(ScreenRectOf(world, "Hud.TextShallowSpeed"), green), 40) << "the rate in green glyphs";
-        EXPECT_GT(CountIn(ScreenRectOf(world, "Incremental.ButtonHoleAdd"), glyph), 40) << "the add-hole button's texts";
+        EXPECT_GT(CountIn(ScreenRectOf(world, "Incremental.ButtonHoleAdd"), glyph), 40)
+            << "the add-hole button's texts";
         EXPECT_LE(renderer->Stats().drawCalls, 10) << "draws do not follow the number of objects";
 
         std::vector<Canvas*> canvases;
@@ -227,10 +236,11 @@ protected:
                 if (!Near(PixelAt(*camera, at), camera->BackgroundColor(), 6)) ++seen.cubesSeen;
             }
         }
-        std::printf("%s: %d wells in view (%d dark), %d cubes in view (%d drawn)\n", name, seen.wells,
-                    seen.darkWells, seen.cubes, seen.cubesSeen);
+        std::printf("%s: %d wells in view (%d dark), %d cubes in view (%d drawn)\n", name, seen.wells, seen.darkWells,
+                    seen.cubes, seen.cubesSeen);
         EXPECT_EQ(seen.darkWells, seen.wells) << "every hole in view reads as a dark well";
-        EXPECT_GE(seen.cubesSeen * 10, seen.cubes * 9) << "nearly every cube in view is drawn where the camera shows it";
+        EXPECT_GE(seen.cubesSeen * 10, seen.cubes * 9)
+            << "nearly every cube in view is drawn where the camera shows it";
         return seen;
     }
 
@@ -280,7 +290,8 @@ TEST_F(RenderSmoke, DrawCallsDoNotGrowWithCubesAndHiddenLayersAreNotDrawn) {
     auto addCubes = [&](int count) {
         for (int i = 0; i < count; ++i) {
             float a = static_cast<float>(cubes.size()) * 0.37f;
-            cubes.push_back(&AddMesh(world, meshes::kCube, {std::cos(a) * 20, 0, std::sin(a) * 20}, 0.5f, Color::White()));
+            cubes.push_back(
+                &AddMesh(world, meshes::kCube, {std::cos(a) * 20, 0, std::sin(a) * 20}, 0.5f, Color::White()));
         }
     };
     addCubes(10);

@@ -6,13 +6,13 @@
 #include <algorithm>
 
 #include "app/game_app.h"
-#include "platform/world/game_object.h"
 #include "platform/render/frame_builder.h"
-#include "platform/world/transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
+#include "platform/world/game_object.h"
+#include "platform/world/transform.h"
 #include "platform/world/world.h"
 
 using namespace pm;

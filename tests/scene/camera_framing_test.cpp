@@ -33,7 +33,6 @@ constexpr float kFreeBottom = 0.30f;  // the upgrade row below
 constexpr float kFreeTop = 0.90f;     // the HUD above
 constexpr float kAspects[] = {9.0f / 16.0f, 9.0f / 21.0f};
 
-
 // One ring's lap in local units: sample points and whether objects there are on screen.
 struct RingLap {
     Vec3 position;
@@ -125,7 +124,8 @@ TEST(CameraFraming, EveryReachableCaseShowsItsHolesAndTheRidesOverThemBetweenThe
         for (float aspect : kAspects) {
             for (const Point& p : points) {
                 const Vec3 v = camera.WorldToViewport(p.world, aspect);
-                const bool inside = v.z > camera.NearClip() && v.x >= 0 && v.x <= 1 && v.y >= kFreeBottom && v.y <= kFreeTop;
+                const bool inside =
+                    v.z > camera.NearClip() && v.x >= 0 && v.x <= 1 && v.y >= kFreeBottom && v.y <= kFreeTop;
                 ASSERT_TRUE(inside) << p.what << " at (" << p.world.x << ", " << p.world.z << ") lands at viewport ("
                                     << v.x << ", " << v.y << ") with aspect " << aspect << ", " << holes.size()
                                     << " holes, highest level " << top << " x" << count;

@@ -3,6 +3,7 @@
 // naming the file and the rule.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -11,7 +12,6 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/animation/bezier_path.h"
@@ -49,7 +49,8 @@ class ContentCopy {
 public:
     ContentCopy() {
         static std::atomic<int> counter{0};
-        mDir = fs::temp_directory_path() / ("pixelmaw_field_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+        mDir = fs::temp_directory_path() /
+               ("pixelmaw_field_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
         fs::create_directories(mDir);
         fs::copy(SourceAssets() / "field", mDir / "field", fs::copy_options::recursive);
         fs::copy(SourceAssets() / "pictures", mDir / "pictures", fs::copy_options::recursive);
@@ -74,7 +75,6 @@ public:
 private:
     fs::path mDir;
 };
-
 
 }  // namespace
 
@@ -106,8 +106,8 @@ TEST(FieldContent, PicturesHaveAboutNinetyCubesAndReadUpright) {
     }
     // Row 0 is the art's last line: the flag's pole foot is at the bottom left, its knob top left.
     const Picture& flag = f.Pictures[static_cast<size_t>(PixelObjectType::Flag)];
-    EXPECT_EQ(flag.At(2, 0), flag.At(0, 1));      // the foot "PPP" is pole grey
-    EXPECT_EQ(flag.At(2, 1).a, 0.0f);             // right of the pole, above the foot: empty
+    EXPECT_EQ(flag.At(2, 0), flag.At(0, 1));                // the foot "PPP" is pole grey
+    EXPECT_EQ(flag.At(2, 1).a, 0.0f);                       // right of the pole, above the foot: empty
     EXPECT_NE(flag.At(0, flag.Height - 1), flag.At(0, 1));  // the knob is not pole grey
 }
 
@@ -161,8 +161,8 @@ TEST(FieldContent, EveryReachableHoleStandsOnItsRing) {
             }
             worst = std::max(worst, miss);
             // Within 3 units of a hole centre a passing picture lies inside the trigger.
-            ASSERT_LE(miss, 3.0f) << "ring " << ring + 1 << " misses the hole on slot " << placed[a].slot + 1
-                                  << " by " << miss << " with " << levels.size() << " holes";
+            ASSERT_LE(miss, 3.0f) << "ring " << ring + 1 << " misses the hole on slot " << placed[a].slot + 1 << " by "
+                                  << miss << " with " << levels.size() << " holes";
         }
     }
     RecordProperty("worst_miss", std::to_string(worst));
@@ -182,41 +182,57 @@ TEST(FieldContent, BrokenContentNamesTheFileAndTheRule) {
     const Case cases[] = {
         {"slot index out of place", json("field/holes.json", [](Json& j) { j["HolePositions"][3]["Index"] = 4; }),
          "field/holes.json", "Index must equal its place in the list"},
-        {"slot with no neighbour", json("field/holes.json", [](Json& j) { j["HolePositions"][7]["Coordinate"] = {-3, 2}; }),
+        {"slot with no neighbour",
+         json("field/holes.json",
+              [](Json& j) {
+                  j["HolePositions"][7]["Coordinate"] = {-3, 2};
+              }),
          "field/holes.json", "no neighbour at (-2, 2)"},
         {"slot on the wrong ring", json("field/holes.json", [](Json& j) { j["HolePositions"][4]["Path"] = 2; }),
          "field/holes.json", "sits on ring 3"},
-        {"side slot in the root row", json("field/holes.json", [](Json& j) { j["HolePositions"][19]["Coordinate"] = {1, 0}; }),
+        {"side slot in the root row",
+         json("field/holes.json",
+              [](Json& j) {
+                  j["HolePositions"][19]["Coordinate"] = {1, 0};
+              }),
          "field/holes.json", "side slot in the root row"},
-        {"too few slots", json("field/holes.json", [](Json& j) { j["HolePositions"].erase(19); }),
-         "field/holes.json", "needs one for each of the 20 holes"},
+        {"too few slots", json("field/holes.json", [](Json& j) { j["HolePositions"].erase(19); }), "field/holes.json",
+         "needs one for each of the 20 holes"},
         {"layout with a missing hole",
          json("field/holes.json", [](Json& j) { j["HolePositionsDataList"][4]["HolePropertiesList"].erase(4); }),
          "field/holes.json", "must list exactly HoleCount"},
-        {"layout for the wrong count", json("field/holes.json", [](Json& j) { j["HolePositionsDataList"][5]["HoleCount"] = 7; }),
-         "field/holes.json", "layout at place n - 1 must be for n holes"},
+        {"layout for the wrong count",
+         json("field/holes.json", [](Json& j) { j["HolePositionsDataList"][5]["HoleCount"] = 7; }), "field/holes.json",
+         "layout at place n - 1 must be for n holes"},
         {"two holes on one slot",
-         json("field/holes.json", [](Json& j) { j["HolePositionsDataList"][2]["HolePropertiesList"][2]["PositionId"] = 2; }),
+         json("field/holes.json",
+              [](Json& j) { j["HolePositionsDataList"][2]["HolePropertiesList"][2]["PositionId"] = 2; }),
          "field/holes.json", "second hole on slot 2"},
         {"slot number out of range",
-         json("field/holes.json", [](Json& j) { j["HolePositionsDataList"][1]["HolePropertiesList"][1]["PositionId"] = 21; }),
+         json("field/holes.json",
+              [](Json& j) { j["HolePositionsDataList"][1]["HolePropertiesList"][1]["PositionId"] = 21; }),
          "field/holes.json", "slot numbers count from 1 to 20"},
         {"centre hole before the one behind it",
-         json("field/holes.json", [](Json& j) { j["HolePositionsDataList"][1]["HolePropertiesList"][1]["PositionId"] = 5; }),
+         json("field/holes.json",
+              [](Json& j) { j["HolePositionsDataList"][1]["HolePropertiesList"][1]["PositionId"] = 5; }),
          "field/holes.json", "before the slot behind it"},
         {"side hole with nothing inward",
-         json("field/holes.json", [](Json& j) { j["HolePositionsDataList"][0]["HolePropertiesList"][0]["PositionId"] = 3; }),
+         json("field/holes.json",
+              [](Json& j) { j["HolePositionsDataList"][0]["HolePropertiesList"][0]["PositionId"] = 3; }),
          "field/holes.json", "walking inwards finds no earlier hole"},
         {"layouts stop short", json("field/holes.json", [](Json& j) { j["HolePositionsDataList"].erase(19); }),
          "field/holes.json", "needs every count up to 20"},
         {"bad direction",
-         json("field/holes.json", [](Json& j) { j["HolePositionsDataList"][0]["HolePropertiesList"][0]["Direction"] = "Left"; }),
+         json("field/holes.json",
+              [](Json& j) { j["HolePositionsDataList"][0]["HolePropertiesList"][0]["Direction"] = "Left"; }),
          "field/holes.json", "\"Forward\" or \"Back\""},
         {"a hole level without colours", json("field/holes.json", [](Json& j) { j["HoleColors"].erase(4); }),
          "field/holes.json", "one entry per hole level"},
-        {"missing shape choice", json("field/paths.json", [](Json& j) { j["PathDatas"][1]["pathHoleInfoDatas"].erase(19); }),
+        {"missing shape choice",
+         json("field/paths.json", [](Json& j) { j["PathDatas"][1]["pathHoleInfoDatas"].erase(19); }),
          "field/paths.json", "no shape for 4 hole(s) of highest level 5"},
-        {"unknown shape", json("field/paths.json", [](Json& j) { j["PathDatas"][2]["pathHoleInfoDatas"][3]["Path"] = "Nowhere"; }),
+        {"unknown shape",
+         json("field/paths.json", [](Json& j) { j["PathDatas"][2]["pathHoleInfoDatas"][3]["Path"] = "Nowhere"; }),
          "field/paths.json", "which Shapes does not hold"},
         {"two shapes on one ring",
          json("field/paths.json",
@@ -230,34 +246,38 @@ TEST(FieldContent, BrokenContentNamesTheFileAndTheRule) {
         {"widths differ within a level",
          json("field/paths.json", [](Json& j) { j["PathDatas"][3]["pathHoleInfoDatas"][1]["MinScale"] = 9.0; }),
          "field/paths.json", "resizing reads only the first"},
-        {"eight that is not its radius", json("field/paths.json", [](Json& j) { j["Shapes"][0]["SmallRadius"] = 12.0; }),
-         "field/paths.json", "not the figure of eight of its SmallRadius"},
+        {"eight that is not its radius",
+         json("field/paths.json", [](Json& j) { j["Shapes"][0]["SmallRadius"] = 12.0; }), "field/paths.json",
+         "not the figure of eight of its SmallRadius"},
         {"single-hole level missing", json("field/paths.json", [](Json& j) { j["PathInfoDataWasOneHoles"].erase(2); }),
          "field/paths.json", "no single-hole record for level 3"},
         {"rings fewer than slots reach", json("field/paths.json", [](Json& j) { j["PathDatas"].erase(5); }),
          "field/paths.json", "hole slots reach ring 6"},
-        {"one level only", json("field/levels.json", [](Json& j) { j["Levels"].erase(1); }),
-         "field/levels.json", "at least two levels"},
+        {"one level only", json("field/levels.json", [](Json& j) { j["Levels"].erase(1); }), "field/levels.json",
+         "at least two levels"},
         {"unknown picture",
-         json("field/levels.json", [](Json& j) { j["Levels"][0]["Spawners"][2]["LevelPixelObjectList"][0] = "Teapot"; }),
+         json("field/levels.json",
+              [](Json& j) { j["Levels"][0]["Spawners"][2]["LevelPixelObjectList"][0] = "Teapot"; }),
          "field/levels.json", "\"Teapot\", which is not a PixelObjectType"},
         {"ring without a spawner", json("field/levels.json", [](Json& j) { j["Levels"][0]["Spawners"].erase(5); }),
          "field/levels.json", "one per ring (6)"},
         {"spawner without production points",
-         json("field/levels.json", [](Json& j) { j["Levels"][1]["Spawners"][0]["ProductionPointList"] = Json::array(); }),
+         json("field/levels.json",
+              [](Json& j) { j["Levels"][1]["Spawners"][0]["ProductionPointList"] = Json::array(); }),
          "field/levels.json", "at least one production point"},
-        {"missing camera pose",
-         json("field/camera.json", [](Json& j) { j["cameraPositionDatas"].erase(9); }),
+        {"missing camera pose", json("field/camera.json", [](Json& j) { j["cameraPositionDatas"].erase(9); }),
          "field/camera.json", "no pose for highest level 3 with 2 hole(s)"},
         {"black galaxy", json("field/galaxies.json", [](Json& j) { j["ColorOfGalaxies"][1] = "#000000"; }),
          "field/galaxies.json", "is black"},
-        {"picture count out of date", json("field/pictures.json", [](Json& j) { j["Pictures"][9]["OpaqueTexels"] = 95; }),
-         "field/pictures.json", "run tools/generate_field.py"},
+        {"picture count out of date",
+         json("field/pictures.json", [](Json& j) { j["Pictures"][9]["OpaqueTexels"] = 95; }), "field/pictures.json",
+         "run tools/generate_field.py"},
         {"pictures out of order",
          json("field/pictures.json", [](Json& j) { std::swap(j["Pictures"][0], j["Pictures"][1]); }),
          "field/pictures.json", "PixelObjectType order"},
-        {"colour the palette lacks", [](ContentCopy& c) { c.EditText("pictures/heart.txt", ".RRR....RRR.", ".RRR....RRQ."); },
-         "pictures/heart.txt", "'Q', which the palette does not define"},
+        {"colour the palette lacks",
+         [](ContentCopy& c) { c.EditText("pictures/heart.txt", ".RRR....RRR.", ".RRR....RRQ."); }, "pictures/heart.txt",
+         "'Q', which the palette does not define"},
         {"ragged art", [](ContentCopy& c) { c.EditText("pictures/heart.txt", ".RRR....RRR.", ".RRR....RRR"); },
          "pictures/heart.txt", "every row must be as wide"},
         {"too thin a picture",

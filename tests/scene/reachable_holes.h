@@ -60,13 +60,17 @@ inline std::vector<PlacedHole> PlaceHoles(const HoleContent& holes, const std::v
             int n = slot.ConnectedPosIndex;
             float sign = x > 0 ? 1.0f : -1.0f;
             if (holeOn[static_cast<size_t>(n)] > 0) {
-                pos = target[static_cast<size_t>(n)] + Vec3::Right() * (sign * (r + radius(holeOn[static_cast<size_t>(n)])));
+                pos = target[static_cast<size_t>(n)] +
+                      Vec3::Right() * (sign * (r + radius(holeOn[static_cast<size_t>(n)])));
             } else {
                 int i = holes.HolePositions[static_cast<size_t>(n)].ConnectedPosIndex, k2 = -1;
                 while (k2 < 0) {
-                    if (holeOn[static_cast<size_t>(i)] > 0) k2 = i;
-                    else if (holeOn[static_cast<size_t>(i + 1)] > 0) k2 = i + 1;
-                    else i = holes.HolePositions[static_cast<size_t>(i)].ConnectedPosIndex;
+                    if (holeOn[static_cast<size_t>(i)] > 0)
+                        k2 = i;
+                    else if (holeOn[static_cast<size_t>(i + 1)] > 0)
+                        k2 = i + 1;
+                    else
+                        i = holes.HolePositions[static_cast<size_t>(i)].ConnectedPosIndex;
                 }
                 pos = {holes.HolePositions[static_cast<size_t>(n)].Position.x + sign * r, 0,
                        target[static_cast<size_t>(k2)].z + r + radius(holeOn[static_cast<size_t>(k2)])};

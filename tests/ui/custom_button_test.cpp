@@ -48,7 +48,8 @@ TEST(CustomButton, PressScaleFollowsTheSetUp) {
     for (const Case& c : cases) {
         ButtonScene s;
         s.button.GetTransform().SetLocalScale(c.scaleAtSetUp);
-        s.button.Initialize(c.withManager ? s.ui : nullptr, [&s] { ++s.clicks; }, c.noAnimation, true);
+        s.button.Initialize(
+            c.withManager ? s.ui : nullptr, [&s] { ++s.clicks; }, c.noAnimation, true);
         s.Press();
         const float heldX = s.Scale().x;
         s.Release();
@@ -88,7 +89,8 @@ TEST(CustomButton, ADisabledButtonIgnoresEverythingAndOneDisabledWhileHeldStaysS
 
 TEST(CustomButton, AClickWithoutAnEventRunsOnlyTheClickAction) {
     ButtonScene s;
-    s.button.Initialize(s.ui, [&s] { ++s.clicks; }, true);
+    s.button.Initialize(
+        s.ui, [&s] { ++s.clicks; }, true);
     s.button.ClickWithDataCallbacks().Subscribe(ObjectId{}, [&s](PointerEventData*) { ++s.clicksWithData; });
     s.button.OnClick().Subscribe(ObjectId{}, [&s] { ++s.listeners; });
 
@@ -104,7 +106,8 @@ TEST(CustomButton, AClickWithoutAnEventRunsOnlyTheClickAction) {
 
     // Setting up again replaces the action.
     int other = 0;
-    s.button.Initialize(s.ui, [&other] { ++other; }, true);
+    s.button.Initialize(
+        s.ui, [&other] { ++other; }, true);
     s.button.OnPointerClick(nullptr);
     EXPECT_EQ(s.clicks, 2);
     EXPECT_EQ(other, 1);
@@ -117,7 +120,13 @@ TEST(CustomToggle, ARealClickFlipsThenSelectsAProgrammaticOneOnlySelects) {
     auto& toggle = o.AddComponent<CustomToggle>();
     int selects = 0;
     bool seenState = false;
-    toggle.Initialize(nullptr, [&] { ++selects; seenState = toggle.IsOn(); }, true);
+    toggle.Initialize(
+        nullptr,
+        [&] {
+            ++selects;
+            seenState = toggle.IsOn();
+        },
+        true);
     PointerEventData press;
 
     toggle.OnPointerClick(&press);

@@ -58,7 +58,8 @@ TEST(IncrementalPanel, UnaffordableUpgradesArePaidByAFinishedVideoOnly) {
         {"false", RewardedAnswer::Finished, false, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.rewardedOn) + " / " + std::string(c.answer == RewardedAnswer::Finished ? "Finished" : "Skipped"));
+        SCOPED_TRACE(std::string(c.rewardedOn) + " / " +
+                     std::string(c.answer == RewardedAnswer::Finished ? "Finished" : "Skipped"));
         UpgradeUiScene s;
         s.remote.Set("IsIncrementalRewardedOn", c.rewardedOn);
         s.ads.SetRewardedAnswer(c.answer);
@@ -212,7 +213,8 @@ TEST(EffectedIncrementalPanel, PurchasesFeedOneIconPerKindThatPulsesOnRepeatAndE
     ASSERT_EQ(s.strip->UpgradeImages.size(), 2u);
     s.Seconds(1.2f);
     RectTransform& second = *s.strip->UpgradeImages[1]->GetComponent<RectTransform>();
-    EXPECT_NEAR(second.AnchoredPosition().x - slot0.x, second.SizeDelta().x + EffectedIncrementalPanel::kIconSpacing, 0.01f);
+    EXPECT_NEAR(second.AnchoredPosition().x - slot0.x, second.SizeDelta().x + EffectedIncrementalPanel::kIconSpacing,
+                0.01f);
 
     s.gm->LevelCompleted();
     EXPECT_TRUE(s.strip->UpgradeImages.empty());

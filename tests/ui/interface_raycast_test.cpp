@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "app/game_app.h"
-#include "platform/world/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
+#include "platform/world/game_object.h"
 #include "platform/world/world.h"
 #include "support/booted_game.h"
 
@@ -36,7 +36,6 @@ void ExpectWalkMatchesScreenRect(GameObject& object, const UiLayoutFrame& parent
         ExpectWalkMatchesScreenRect(child->Object(), frame, screen, root, checked);
     }
 }
-
 
 // The raycast as the event system's header states it, each element laid out from the root.
 GameObject* ReferenceHit(GameObject& object, Vec2 point, const ScreenInfo& screen) {

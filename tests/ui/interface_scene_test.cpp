@@ -23,7 +23,8 @@ namespace {
 // inside it under the sanitizers.)
 bool IsRateLabel(const std::string& text) {
     const std::string unit = "/sec";
-    if (text.size() < 1 + unit.size() + 1 || text[0] != '$' || text.compare(text.size() - unit.size(), unit.size(), unit) != 0) {
+    if (text.size() < 1 + unit.size() + 1 || text[0] != '$' ||
+        text.compare(text.size() - unit.size(), unit.size(), unit) != 0) {
         return false;
     }
     std::string number = text.substr(1, text.size() - 1 - unit.size());

@@ -65,8 +65,10 @@ TEST(IncrementalTables, BrokenFilesNameTheRule) {
         {R"([])", "\"tables\""},
         {R"({"tables":[{"IncrementalType":"Bogus","IncrementalDataRecords":[{"needMoney":1,"value":1}]}]})", "Bogus"},
         {R"({"tables":[{"IncrementalType":"Merge","IncrementalDataRecords":[]}]})", "non-empty"},
-        {R"({"tables":[{"IncrementalType":"Merge","IncrementalDataRecords":[{"needMoney":-1,"value":1}]}]})", "negative"},
-        {R"({"tables":[{"IncrementalType":"Merge","MaxLevel":"x","IncrementalDataRecords":[{"needMoney":1,"value":1}]}]})", "wrong type"},
+        {R"({"tables":[{"IncrementalType":"Merge","IncrementalDataRecords":[{"needMoney":-1,"value":1}]}]})",
+         "negative"},
+        {R"({"tables":[{"IncrementalType":"Merge","MaxLevel":"x","IncrementalDataRecords":[{"needMoney":1,"value":1}]}]})",
+         "wrong type"},
         {R"({"tables":[{"IncrementalType":"Merge","IncrementalDataRecords":[{"needMoney":1,"value":1}]}]})", "HoleAdd"},
     };
     for (auto [text, rule] : cases) {
@@ -154,9 +156,9 @@ TEST(IncrementalManager, LevelsAreThePlayerRecordsFromStartUpOn) {
                           "HoleShake":4,"HoleSpeed":5,"DropSpeed":6,"Merge":7,"NewGalaxy":8}})");
     scene.StartUp();  // no frame has run: the component has not had its Start
     const std::pair<IncrementalType, int> cases[] = {
-        {IncrementalType::HoleAdd, 1},   {IncrementalType::HoleSize, 2},   {IncrementalType::Income, 3},
-        {IncrementalType::HoleShake, 4}, {IncrementalType::HoleSpeed, 5},  {IncrementalType::DropSpeed, 6},
-        {IncrementalType::Merge, 7},     {IncrementalType::NewGalaxy, 8},  {IncrementalType::HoleIncome, 1},
+        {IncrementalType::HoleAdd, 1},         {IncrementalType::HoleSize, 2},  {IncrementalType::Income, 3},
+        {IncrementalType::HoleShake, 4},       {IncrementalType::HoleSpeed, 5}, {IncrementalType::DropSpeed, 6},
+        {IncrementalType::Merge, 7},           {IncrementalType::NewGalaxy, 8}, {IncrementalType::HoleIncome, 1},
         {static_cast<IncrementalType>(42), 1},
     };
     for (auto [type, level] : cases) EXPECT_EQ(scene.incremental->GetIncrementalLevel(type), level) << int(type);
@@ -216,7 +218,8 @@ TEST(IncrementalManager, GalaxyChangeResetsLevelsButTheGalaxyAndTopsUpLowBalance
         scene.remote.Set("StartMoney", std::to_string(coins));
         scene.StartUp();
         UpgradeListener& l = Listen(scene);
-        for (int k = 0; k < kIncrementalTypeCount; ++k) scene.incremental->UpgradeIncremental(static_cast<IncrementalType>(k));
+        for (int k = 0; k < kIncrementalTypeCount; ++k)
+            scene.incremental->UpgradeIncremental(static_cast<IncrementalType>(k));
         l.heard.clear();
 
         scene.incremental->ResetIncremental();

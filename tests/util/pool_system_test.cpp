@@ -80,8 +80,8 @@ TEST_F(PoolSystemTest, ParkedCopyIsHandedOutAgainResetPlacedAndActive) {
     GameObject& holder = world.CreateObject("holder");
     holder.GetTransform().SetPositionAndRotation({10, 0, 0}, Quat::AngleAxis(90, Vec3::Up()));
 
-    Popup* cube = PoolSystem::InstantiniatePool(&templ, {1, 2, 3}, Quat::AngleAxis(30, Vec3::Up()),
-                                                &holder.GetTransform());
+    Popup* cube =
+        PoolSystem::InstantiniatePool(&templ, {1, 2, 3}, Quat::AngleAxis(30, Vec3::Up()), &holder.GetTransform());
     ASSERT_NE(cube, nullptr);
     ASSERT_NE(cube, &templ);
     GameObject& object = cube->Object();
@@ -106,8 +106,8 @@ TEST_F(PoolSystemTest, ParkedCopyIsHandedOutAgainResetPlacedAndActive) {
 
     GameObject& other = world.CreateObject("other");
     other.GetTransform().SetPosition({0, 5, 0});
-    Popup* again = PoolSystem::InstantiniatePool(&templ, {4, 5, 6}, Quat::AngleAxis(45, Vec3::Right()),
-                                                 &other.GetTransform());
+    Popup* again =
+        PoolSystem::InstantiniatePool(&templ, {4, 5, 6}, Quat::AngleAxis(45, Vec3::Right()), &other.GetTransform());
     EXPECT_EQ(again, cube);
     EXPECT_EQ(cube->resets, 1);
     EXPECT_TRUE(object.ActiveInHierarchy());

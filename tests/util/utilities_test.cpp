@@ -54,9 +54,8 @@ TEST(Utilities, ShortenFloatIsAlwaysInvariant) {
         const char* expected;
     };
     const Case cases[] = {
-        {7, "07"},       {5, "05"},           {0.4f, "00"},      {1234.5f, "1,235"},
-        {9999.6f, "10,000"}, {10000, "10K"},  {12345, "12.3K"},  {999950, "1000K"},
-        {1500000, "1.5M"}, {2000000, "2M"},   {-5, "-05"},
+        {7, "07"},        {5, "05"},         {0.4f, "00"},      {1234.5f, "1,235"}, {9999.6f, "10,000"}, {10000, "10K"},
+        {12345, "12.3K"}, {999950, "1000K"}, {1500000, "1.5M"}, {2000000, "2M"},    {-5, "-05"},
     };
     CommaCulture comma;  // must not leak into the float form
     for (const Case& c : cases) {

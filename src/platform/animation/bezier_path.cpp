@@ -156,8 +156,7 @@ void BezierPath::Rebuild() {
     mSegmentPoints.reserve(segmentCount * 4);
     for (size_t s = 0; s < segmentCount; ++s) {
         size_t e = nextOf(s);
-        mSegmentPoints.insert(mSegmentPoints.end(),
-                              {mAnchors[s], handleOut[s], handleIn[e], mAnchors[e]});
+        mSegmentPoints.insert(mSegmentPoints.end(), {mAnchors[s], handleOut[s], handleIn[e], mAnchors[e]});
     }
     auto segment = [&](size_t s) {
         const Vec3* p = &mSegmentPoints[s * 4];
@@ -181,10 +180,11 @@ void BezierPath::Rebuild() {
     }
 
     double spacing = mSettings.vertexSpacing;
-    double budget = static_cast<double>(kMaxVertices) - 1.0 -
-                    static_cast<double>(segmentCount * kMinSegmentVertices);
-    if (budget > 0.0) spacing = std::max(spacing, total / budget);
-    else spacing = total;  // so many anchors that the per-segment minimum decides
+    double budget = static_cast<double>(kMaxVertices) - 1.0 - static_cast<double>(segmentCount * kMinSegmentVertices);
+    if (budget > 0.0)
+        spacing = std::max(spacing, total / budget);
+    else
+        spacing = total;  // so many anchors that the per-segment minimum decides
 
     // Vertices at even arc-length steps inside each segment, so every anchor is a vertex and
     // the curve passes through it exactly.
@@ -197,8 +197,7 @@ void BezierPath::Rebuild() {
         lastLive = s;
         Cubic c = segment(s);
         const double* arc = &arcTables[s * (kArcSamples + 1)];
-        size_t count = std::max(kMinSegmentVertices,
-                                static_cast<size_t>(std::ceil(length / spacing)));
+        size_t count = std::max(kMinSegmentVertices, static_cast<size_t>(std::ceil(length / spacing)));
         int sample = 0;
         for (size_t j = 0; j < count; ++j) {
             double target = length * static_cast<double>(j) / static_cast<double>(count);
@@ -245,9 +244,7 @@ BezierPath::Sample BezierPath::Locate(float distance, EndOfPath end) const {
                 backwards = true;
             }
             break;
-        case EndOfPath::Stop:
-            d = distance;
-            break;
+        case EndOfPath::Stop: d = distance; break;
     }
     d = Clamp(d, 0.0f, length);
 
@@ -285,9 +282,7 @@ Quat BezierPath::RotationAtDistance(float distance, EndOfPath end, Vec3 up) cons
     return Quat::LookRotation(DirectionAtDistance(distance, end), up);
 }
 
-Vec3 BezierPath::PointAtTime(float t, EndOfPath end) const {
-    return PointAtDistance(t * mLength, end);
-}
+Vec3 BezierPath::PointAtTime(float t, EndOfPath end) const { return PointAtDistance(t * mLength, end); }
 
 uint64_t BezierPath::AddChangedListener(std::function<void()> listener) {
     uint64_t id = mNextListenerId++;

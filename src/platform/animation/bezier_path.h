@@ -76,8 +76,7 @@ public:
     // A path of zero length faces +z.
     Vec3 DirectionAtDistance(float distance, EndOfPath end = EndOfPath::Loop) const;
     // Faces the direction of travel, with `up` kept as close to the given axis as possible.
-    Quat RotationAtDistance(float distance, EndOfPath end = EndOfPath::Loop,
-                            Vec3 up = Vec3::Up()) const;
+    Quat RotationAtDistance(float distance, EndOfPath end = EndOfPath::Loop, Vec3 up = Vec3::Up()) const;
     // `t` in [0, 1] covers the whole path once; outside that range `end` applies.
     Vec3 PointAtTime(float t, EndOfPath end = EndOfPath::Loop) const;
 

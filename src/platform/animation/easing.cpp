@@ -31,8 +31,9 @@ float Evaluate(Ease ease, float tIn) {
             break;
         }
         case Ease::InOutBack:
-            r = t < 0.5 ? (std::pow(2.0 * t, 2.0) * ((kBackInOut + 1.0) * 2.0 * t - kBackInOut)) / 2.0
-                        : (std::pow(2.0 * t - 2.0, 2.0) * ((kBackInOut + 1.0) * (t * 2.0 - 2.0) + kBackInOut) + 2.0) / 2.0;
+            r = t < 0.5
+                    ? (std::pow(2.0 * t, 2.0) * ((kBackInOut + 1.0) * 2.0 * t - kBackInOut)) / 2.0
+                    : (std::pow(2.0 * t - 2.0, 2.0) * ((kBackInOut + 1.0) * (t * 2.0 - 2.0) + kBackInOut) + 2.0) / 2.0;
             break;
         case Ease::InExpo: r = std::pow(2.0, 10.0 * t - 10.0); break;
         case Ease::OutExpo: r = 1.0 - std::pow(2.0, -10.0 * t); break;

@@ -48,9 +48,7 @@ public:
     EaseCurve() = default;
     explicit EaseCurve(std::function<float(float)> function);
     explicit EaseCurve(std::vector<CurveKey> keys);  // any order; sorted by t here
-    static EaseCurve FromKeys(std::initializer_list<CurveKey> keys) {
-        return EaseCurve(std::vector<CurveKey>(keys));
-    }
+    static EaseCurve FromKeys(std::initializer_list<CurveKey> keys) { return EaseCurve(std::vector<CurveKey>(keys)); }
 
     float Evaluate(float t) const;
     bool IsEmpty() const { return mData == nullptr; }

@@ -432,7 +432,6 @@ bool TweenManager::Impl::IsAncestor(uint32_t candidate, const Slot& s) {
     return false;
 }
 
-
 // ---- Manager ----
 
 TweenManager::TweenManager() : mImpl(std::make_unique<Impl>()), mLife(ObjectId::Create()) { mImpl->Reserve(256); }

@@ -56,7 +56,7 @@ struct Slot;
 // The value types a tween can animate. Quat interpolates along the shorter arc (slerp).
 template <class T>
 concept TweenValue = std::same_as<T, float> || std::same_as<T, Vec2> || std::same_as<T, Vec3> ||
-                     std::same_as<T, Quat> || std::same_as<T, Color>;
+    std::same_as<T, Quat> || std::same_as<T, Color>;
 
 template <class T>
 using TweenGetter = std::function<T()>;
@@ -99,7 +99,7 @@ public:
     Self OnComplete(TweenCallback callback) const;  // reached the end playing forward
     Self OnKill(TweenCallback callback) const;      // killed or finished (not for a dead target)
 
-    void Play() const;           // resume in the current direction
+    void Play() const;  // resume in the current direction
     void Pause() const;
     void PlayForward() const;    // resume towards the end
     void PlayBackwards() const;  // play towards the start; pauses there
@@ -150,8 +150,8 @@ class SequenceHandle : public BasicTweenHandle<SequenceHandle> {
 public:
     SequenceHandle() = default;
 
-    SequenceHandle Append(TweenHandle tween) const;            // after everything so far
-    SequenceHandle Join(TweenHandle tween) const;              // at the start of the last added tween
+    SequenceHandle Append(TweenHandle tween) const;  // after everything so far
+    SequenceHandle Join(TweenHandle tween) const;    // at the start of the last added tween
     SequenceHandle Insert(float atSeconds, TweenHandle tween) const;
     SequenceHandle AppendInterval(float seconds) const;
     SequenceHandle AppendCallback(TweenCallback callback) const;

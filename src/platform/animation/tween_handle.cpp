@@ -224,9 +224,7 @@ SequenceHandle SequenceHandle::Append(TweenHandle tween) const {
 
 SequenceHandle SequenceHandle::Join(TweenHandle tween) const { return Add(0.0f, tween, true); }
 
-SequenceHandle SequenceHandle::Insert(float atSeconds, TweenHandle tween) const {
-    return Add(atSeconds, tween, false);
-}
+SequenceHandle SequenceHandle::Insert(float atSeconds, TweenHandle tween) const { return Add(atSeconds, tween, false); }
 
 SequenceHandle SequenceHandle::AppendInterval(float seconds) const {
     Slot* s = Resolve();

@@ -30,8 +30,8 @@ struct ValueTrack {
     T endInput{};  // as given; `end` is worked out at the start (relative tweens)
 };
 
-using Track = std::variant<std::monostate, ValueTrack<float>, ValueTrack<Vec2>, ValueTrack<Vec3>,
-                           ValueTrack<Quat>, ValueTrack<Color>>;
+using Track = std::variant<std::monostate, ValueTrack<float>, ValueTrack<Vec2>, ValueTrack<Vec3>, ValueTrack<Quat>,
+                           ValueTrack<Color>>;
 
 enum class Kind : uint8_t { Value, Sequence, Call };
 
@@ -47,7 +47,7 @@ struct Slot {
     uint32_t jumps = 0;       // bumped by Restart / Rewind / Complete: a step in progress stops
     bool alive = false;
     Kind kind = Kind::Value;
-    bool started = false;     // start value read (delay over)
+    bool started = false;  // start value read (delay over)
     bool playing = true;
     bool backwards = false;
     bool atEnd = false;
@@ -56,12 +56,12 @@ struct Slot {
     bool relative = false;
     LoopType loopType = LoopType::Restart;
     Ease ease = Ease::OutQuad;
-    int loops = 1;            // -1 = endless
+    int loops = 1;               // -1 = endless
     uint32_t parent = kNoChild;  // owning sequence
     ObjectId target;
-    float delayLeft = 0;      // seconds
-    float duration = 0;       // seconds, one loop
-    double position = 0;      // seconds into the loops, delay excluded
+    float delayLeft = 0;  // seconds
+    float duration = 0;   // seconds, one loop
+    double position = 0;  // seconds into the loops, delay excluded
     EaseCurve curve;
     Track track;
     TweenCallback onUpdate, onComplete, onKill;
@@ -74,9 +74,7 @@ struct Slot {
 
     bool TargetDead() const { return !target.IsNull() && !target.IsAlive(); }
     bool Endless() const { return loops < 0; }
-    double Total() const {
-        return Endless() ? std::numeric_limits<double>::infinity() : double(duration) * loops;
-    }
+    double Total() const { return Endless() ? std::numeric_limits<double>::infinity() : double(duration) * loops; }
     bool AtStart() const { return position <= 0 && !atEnd; }
 };
 

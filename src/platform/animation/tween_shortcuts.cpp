@@ -1,12 +1,12 @@
 #include "platform/animation/tween_shortcuts.h"
 
-#include "platform/world/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
+#include "platform/world/game_object.h"
 #include "platform/world/world.h"
 
 namespace pm {
@@ -18,8 +18,7 @@ TweenManager& TweensOf(const Component& c) { return c.GetWorld().Tweens(); }
 
 // One axis of a vector property: reads the whole vector, writes back only that axis.
 template <class Get, class Set>
-TweenHandle AxisTween(TweenManager& tweens, ObjectId target, int axis, float end, float seconds, Get get,
-                      Set set) {
+TweenHandle AxisTween(TweenManager& tweens, ObjectId target, int axis, float end, float seconds, Get get, Set set) {
     return tweens.To<float>(
         target, [get, axis] { return get()[axis]; },
         [get, set, axis](float v) {
@@ -150,8 +149,8 @@ TweenHandle FieldOfViewTo(Camera& camera, float degrees, float seconds) {
 
 TweenHandle AnchorPosTo(RectTransform& rect, Vec2 position, float seconds) {
     return TweensOf(rect).To<Vec2>(
-        rect.Id(), [&rect] { return rect.AnchoredPosition(); },
-        [&rect](Vec2 p) { rect.SetAnchoredPosition(p); }, position, seconds);
+        rect.Id(), [&rect] { return rect.AnchoredPosition(); }, [&rect](Vec2 p) { rect.SetAnchoredPosition(p); },
+        position, seconds);
 }
 
 static TweenHandle AnchorAxis(RectTransform& rect, bool x, float value, float seconds) {

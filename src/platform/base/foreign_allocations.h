@@ -18,7 +18,7 @@ public:
     ForeignAllocationsScope() { __lsan_disable(); }
     ~ForeignAllocationsScope() { __lsan_enable(); }
 #else
-    ForeignAllocationsScope() {}   // user-provided, so a scope variable is never "unused"
+    ForeignAllocationsScope() {}  // user-provided, so a scope variable is never "unused"
     ~ForeignAllocationsScope() {}
 #endif
     ForeignAllocationsScope(const ForeignAllocationsScope&) = delete;

@@ -8,10 +8,10 @@
 //   ReadField(j, "Coin", record.Coin);        // stays as it was when absent or not a number
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <limits>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
@@ -55,7 +55,8 @@ bool ReadField(const Json& object, const char* key, T& out) {
         } else {
             auto i = v.get<long long>();
             if (i < static_cast<long long>(std::numeric_limits<T>::min()) ||
-                (i > 0 && static_cast<unsigned long long>(i) > static_cast<unsigned long long>(std::numeric_limits<T>::max())))
+                (i > 0 &&
+                 static_cast<unsigned long long>(i) > static_cast<unsigned long long>(std::numeric_limits<T>::max())))
                 return false;
             out = static_cast<T>(i);
         }
@@ -68,9 +69,7 @@ bool ReadField(const Json& object, const char* key, T& out) {
     } else {
         try {
             out = v.get<T>();
-        } catch (const Json::exception&) {
-            return false;
-        }
+        } catch (const Json::exception&) { return false; }
     }
     return true;
 }

@@ -66,8 +66,7 @@ const char* LogLevelName(LogLevel level) {
 }
 
 void TerminalLogSink::Write(LogLevel level, std::string_view message) {
-    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()),
-                 message.data());
+    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
 }
 
 RingBufferLogSink::RingBufferLogSink(size_t capacity) : mLines(std::max<size_t>(capacity, 1)) {}
@@ -93,9 +92,7 @@ void RingBufferLogSink::Clear() {
     mCount = 0;
 }
 
-void FileLogSink::Write(LogLevel level, std::string_view message) {
-    AppendLine(mPath, FormatLine(level, message));
-}
+void FileLogSink::Write(LogLevel level, std::string_view message) { AppendLine(mPath, FormatLine(level, message)); }
 
 void AddLogSink(LogSink* sink) {
     if (!sink) return;
@@ -146,12 +143,12 @@ void LogF(LogLevel level, const char* format, ...) {
     va_end(args);
 }
 
-#define PM_DEFINE_LOG_F(Name, Level)          \
-    void Name(const char* format, ...) {      \
-        va_list args;                         \
-        va_start(args, format);               \
-        LogArgs(Level, format, args);         \
-        va_end(args);                         \
+#define PM_DEFINE_LOG_F(Name, Level)     \
+    void Name(const char* format, ...) { \
+        va_list args;                    \
+        va_start(args, format);          \
+        LogArgs(Level, format, args);    \
+        va_end(args);                    \
     }
 
 PM_DEFINE_LOG_F(LogDebugF, LogLevel::Debug)

@@ -34,8 +34,7 @@ NumberPattern ParsePattern(std::string_view pattern) {
 
     size_t point = body.find('.');
     std::string_view integerPart = body.substr(0, point);
-    std::string_view decimalPart =
-        point == std::string_view::npos ? std::string_view{} : body.substr(point + 1);
+    std::string_view decimalPart = point == std::string_view::npos ? std::string_view{} : body.substr(point + 1);
 
     // Integer digits are forced from the first '0' onwards ("#0" shows one, "00" two).
     bool forced = false;
@@ -58,8 +57,7 @@ NumberPattern ParsePattern(std::string_view pattern) {
 
 // Digits of |value| rounded half away from zero to `decimals` places, as integer digits
 // (no leading zeros, possibly empty) and exactly `decimals` decimal digits.
-void RoundedDigits(double magnitude, int decimals, std::string& integerDigits,
-                   std::string& decimalDigits) {
+void RoundedDigits(double magnitude, int decimals, std::string& integerDigits, std::string& decimalDigits) {
     // glibc prints the exact binary value; 40 extra digits are far below any double's
     // distance from a tie, so the digit after the cut decides the rounding on its own.
     const int precision = decimals + 40;
@@ -178,8 +176,7 @@ std::optional<double> ParseDecimal(std::string_view text, const NumberCulture& c
 
     double value = 0;
     auto [end, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
-    if (ec != std::errc{} || end != normal.data() + normal.size() || !std::isfinite(value))
-        return std::nullopt;
+    if (ec != std::errc{} || end != normal.data() + normal.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

@@ -67,9 +67,7 @@ bool SphereCollider::Overlaps(Vec3 point, float radius) const {
     return (point - c).LengthSquared() <= r * r;
 }
 
-float BoxCollider::WorldBoundingRadius() const {
-    return Scale(mSize, GetTransform().LossyScale()).Length() * 0.5f;
-}
+float BoxCollider::WorldBoundingRadius() const { return Scale(mSize, GetTransform().LossyScale()).Length() * 0.5f; }
 
 bool BoxCollider::Overlaps(Vec3 point, float radius) const {
     // Work in the box's own frame, with the body radius measured in world units.
@@ -162,7 +160,7 @@ void PhysicsScene::RemoveBody(Collider& c) {
     mStale[s] = 0;
     mCachedPose[s].parent = nullptr;
     mBodies[s] = nullptr;
-    mTagBits[s] = 0;  // matches no trigger
+    mTagBits[s] = 0;                // matches no trigger
     for (Trigger& t : mTriggers) {  // forgotten, no exit
         t.insideCount -= t.inside[s];
         t.inside[s] = 0;
@@ -346,8 +344,9 @@ void PhysicsScene::RefreshGroupFrame(Group& g) {
         for (int m = g.head; m >= 0; m = mSlotNext[static_cast<size_t>(m)]) {
             const CachedPose& c = mCachedPose[static_cast<size_t>(m)];
             GrowBox(lo, hi, c.local);
-            reach = std::max(reach, std::fabs(c.radius) * std::max({std::fabs(c.localScale.x), std::fabs(c.localScale.y),
-                                                                     std::fabs(c.localScale.z)}));
+            reach = std::max(
+                reach, std::fabs(c.radius) *
+                           std::max({std::fabs(c.localScale.x), std::fabs(c.localScale.y), std::fabs(c.localScale.z)}));
         }
         g.localLo = lo;
         g.localHi = hi;
@@ -399,9 +398,9 @@ void PhysicsScene::ComputeGroupPositions(Group& g) {
         mX[s] = g.origin.x + g.col0.x * l.x + g.col1.x * l.y + g.col2.x * l.z;
         mY[s] = g.origin.y + g.col0.y * l.x + g.col1.y * l.y + g.col2.y * l.z;
         mZ[s] = g.origin.z + g.col0.z * l.x + g.col1.z * l.y + g.col2.z * l.z;
-        mRadius[s] = c.radius * std::max({std::fabs(g.frameScale.x * c.localScale.x),
-                                          std::fabs(g.frameScale.y * c.localScale.y),
-                                          std::fabs(g.frameScale.z * c.localScale.z)});
+        mRadius[s] =
+            c.radius * std::max({std::fabs(g.frameScale.x * c.localScale.x), std::fabs(g.frameScale.y * c.localScale.y),
+                                 std::fabs(g.frameScale.z * c.localScale.z)});
     }
 }
 

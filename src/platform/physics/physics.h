@@ -16,9 +16,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/base/math.h"
 #include "platform/world/component.h"
 #include "platform/world/game_object.h"
-#include "platform/base/math.h"
 
 namespace pm {
 
@@ -44,7 +44,11 @@ public:
 protected:
     Collider() = default;
     Collider(const Collider& o)
-        : Component(o), mIsSphere(o.mIsSphere), mIsTrigger(o.mIsTrigger), mCenter(o.mCenter), mTagFilter(o.mTagFilter) {}
+        : Component(o),
+          mIsSphere(o.mIsSphere),
+          mIsTrigger(o.mIsTrigger),
+          mCenter(o.mCenter),
+          mTagFilter(o.mTagFilter) {}
     void OnEnable() override;
     void OnDisable() override;
     float MaxScale() const;
@@ -131,11 +135,11 @@ private:
         const Transform* parent;  // null for a root
         Vec3 local;               // the body's local position
         Vec3 localScale;
-        float radius;             // the sphere's own radius, local units
+        float radius;  // the sphere's own radius, local units
     };
     std::vector<CachedPose> mCachedPose;
-    std::vector<uint8_t> mCached;  // 1 = the slot uses mCachedPose
-    std::vector<uint8_t> mStale;   // raised by the body's transform (WatchLocalChanges)
+    std::vector<uint8_t> mCached;    // 1 = the slot uses mCachedPose
+    std::vector<uint8_t> mStale;     // raised by the body's transform (WatchLocalChanges)
     std::vector<uint32_t> mTagBits;  // 0 for a free slot
 
     // Bodies grouped by the frame they ride in: one group per parent for cached bodies, one
@@ -155,11 +159,11 @@ private:
         Vec3 localLo, localHi;              // bounds of the members' local positions
         float localReach = 0;               // largest member radius x largest local scale axis
         // Refreshed every step:
-        Vec3 origin, col0, col1, col2;      // the parent's world frame: origin and scaled axes
-        Vec3 frameScale;                    // the parent's lossy world scale
-        Vec3 lo, hi;                        // world bounds of the members' centres (a little loose)
-        float maxRadius = 0;                // no member's world radius is larger
-        bool positionsDone = false;         // the members' world positions are computed this step
+        Vec3 origin, col0, col1, col2;  // the parent's world frame: origin and scaled axes
+        Vec3 frameScale;                // the parent's lossy world scale
+        Vec3 lo, hi;                    // world bounds of the members' centres (a little loose)
+        float maxRadius = 0;            // no member's world radius is larger
+        bool positionsDone = false;     // the members' world positions are computed this step
     };
     int GroupOfParent(const Transform* parent);  // finds or opens the group
     int LooseGroup();
@@ -172,15 +176,15 @@ private:
     void ComputeAllPositions();
     std::vector<Group> mGroups;
     std::vector<int> mFreeGroups;
-    std::vector<int> mLiveGroups;     // indices of live groups, refreshed each step
-    std::vector<int> mGroupTable;     // open-addressing hash of parent -> group; -1 = empty
+    std::vector<int> mLiveGroups;  // indices of live groups, refreshed each step
+    std::vector<int> mGroupTable;  // open-addressing hash of parent -> group; -1 = empty
     int mLooseGroup = -1;
-    std::vector<int> mSlotGroup;      // per slot: its group; -1 for none
-    std::vector<int> mSlotNext;       // per slot: the next member of its group; -1 = last
-    std::vector<int> mSlotPrev;       // per slot: the previous member; -1 = first
-    bool mInPass = false;             // reporting contacts: bodies added now are tested one by one
-    std::vector<int> mLateSlots;      // bodies added during the pass
-    std::vector<uint8_t> mOverlap;   // scratch: inside the trigger being run, per slot
+    std::vector<int> mSlotGroup;    // per slot: its group; -1 for none
+    std::vector<int> mSlotNext;     // per slot: the next member of its group; -1 = last
+    std::vector<int> mSlotPrev;     // per slot: the previous member; -1 = first
+    bool mInPass = false;           // reporting contacts: bodies added now are tested one by one
+    std::vector<int> mLateSlots;    // bodies added during the pass
+    std::vector<uint8_t> mOverlap;  // scratch: inside the trigger being run, per slot
     std::vector<int> mFreeSlots;
     int mLiveBodies = 0;
     std::vector<Trigger> mTriggers;

@@ -66,8 +66,7 @@ bool Camera::IsLayerVisible(int layer) const { return (mCullingMask & LayerBit(l
 Vec3 Camera::WorldToViewport(Vec3 world, float aspect) const {
     const Transform& t = GetTransform();
     Vec3 view = t.Rotation().Inverse() * (world - t.Position());
-    float halfHeight = mOrthographic ? mOrthographicSize
-                                     : std::tan(mFieldOfView * 0.5f * kDegToRad) * view.z;
+    float halfHeight = mOrthographic ? mOrthographicSize : std::tan(mFieldOfView * 0.5f * kDegToRad) * view.z;
     float halfWidth = halfHeight * aspect;
     // A point on the camera plane has no perspective projection; put it at the centre.
     if (std::fabs(halfHeight) < 1e-12f) return {0.5f, 0.5f, view.z};

@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/world/component.h"
-#include "platform/services/input.h"
 #include "platform/base/math.h"
+#include "platform/services/input.h"
+#include "platform/world/component.h"
 
 namespace pm {
 
@@ -58,9 +58,7 @@ public:
     // World point to viewport: x, y in viewport units, z the distance in front of the camera
     // along its forward (negative = behind it).
     Vec3 WorldToViewport(Vec3 world, float aspect) const;
-    Vec3 WorldToViewport(Vec3 world, const ScreenInfo& screen) const {
-        return WorldToViewport(world, screen.Aspect());
-    }
+    Vec3 WorldToViewport(Vec3 world, const ScreenInfo& screen) const { return WorldToViewport(world, screen.Aspect()); }
     // The ray from the near plane through a viewport point.
     Ray ViewportToRay(Vec2 viewport, float aspect) const;
     Ray ViewportToRay(Vec2 viewport, const ScreenInfo& screen) const {

@@ -52,7 +52,7 @@ struct CameraPass {
 };
 
 struct DrawList {
-    int width = 0, height = 0;  // target pixels
+    int width = 0, height = 0;        // target pixels
     std::vector<CameraPass> cameras;  // only the first cameraCount are in use
     int cameraCount = 0;
     std::vector<SpriteVertex> ui;  // screen pixels, bottom-left origin, in draw order

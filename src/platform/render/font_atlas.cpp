@@ -14,10 +14,10 @@ namespace pm {
 namespace {
 
 // Layout of the texture: the shapes along the bottom, the font above them.
-constexpr int kWhiteSize = 4;        // texels of the white block
-constexpr int kDiscSize = 128;       // texels across the disc
+constexpr int kWhiteSize = 4;   // texels of the white block
+constexpr int kDiscSize = 128;  // texels across the disc
 constexpr int kShapeRows = kDiscSize + 4;
-constexpr int kGlyphPadding = 2;     // texels between glyphs, so filtering never bleeds
+constexpr int kGlyphPadding = 2;  // texels between glyphs, so filtering never bleeds
 
 }  // namespace
 

@@ -19,10 +19,10 @@ struct AtlasRegion {
 };
 
 struct Glyph {
-    float advance = 0;                   // pen movement, font-size units
+    float advance = 0;                     // pen movement, font-size units
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // quad relative to the pen on the baseline, y up
     AtlasRegion region;
-    bool visible = false;                // false for spaces
+    bool visible = false;  // false for spaces
 };
 
 class FontAtlas {

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "platform/services/input.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/scene_collector.h"
 #include "platform/render/ui_collector.h"
+#include "platform/services/input.h"
 
 namespace pm {
 

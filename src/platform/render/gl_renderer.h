@@ -28,7 +28,7 @@ class ScreenOverlay;
 struct RenderStats {
     int drawCalls = 0;
     int meshInstances = 0;
-    int spriteVertices = 0;  // trails, particles, text and interface
+    int spriteVertices = 0;         // trails, particles, text and interface
     double buildMilliseconds = 0;   // CPU: the scene and interface turned into draw lists
     double submitMilliseconds = 0;  // CPU: uploads and draw calls (not the GPU's work)
 };

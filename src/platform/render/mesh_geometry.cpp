@@ -19,9 +19,8 @@ void Triangle(std::vector<MeshVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 normal)
 void Cube(std::vector<MeshVertex>& out) {
     // Each face: its normal and two axes spanning it.
     const Vec3 faces[6][3] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
     };
     for (const auto& f : faces) {
         Vec3 n = f[0], u = f[1] * 0.5f, v = f[2] * 0.5f, c = n * 0.5f;
@@ -36,7 +35,8 @@ Vec3 OnCircle(int i, float radius) {
 }
 
 void Disc(std::vector<MeshVertex>& out) {
-    for (int i = 0; i < kRoundSegments; ++i) Triangle(out, {0, 0, 0}, OnCircle(i + 1, 0.5f), OnCircle(i, 0.5f), Vec3::Up());
+    for (int i = 0; i < kRoundSegments; ++i)
+        Triangle(out, {0, 0, 0}, OnCircle(i + 1, 0.5f), OnCircle(i, 0.5f), Vec3::Up());
 }
 
 void Ring(std::vector<MeshVertex>& out) {

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/world/component.h"
 #include "platform/base/math.h"
+#include "platform/world/component.h"
 
 namespace pm {
 

@@ -16,8 +16,7 @@ namespace pm {
 // --- ColorGradient ----------------------------------------------------------------------------
 
 void ColorGradient::SortKeys() {
-    std::stable_sort(mKeys.begin(), mKeys.end(),
-                     [](const ColorKey& a, const ColorKey& b) { return a.time < b.time; });
+    std::stable_sort(mKeys.begin(), mKeys.end(), [](const ColorKey& a, const ColorKey& b) { return a.time < b.time; });
 }
 
 namespace {
@@ -272,8 +271,8 @@ inline Tint4 EvaluateKeys4(const ColorKey* keys, size_t count, __m128 t) {
                        lerp(a.color.a, b.color.a)};
         }
         const __m128 inside = _mm_cmple_ps(t, _mm_set1_ps(b.time));
-        tint = {Select(inside, segment.r, tint.r), Select(inside, segment.g, tint.g),
-                Select(inside, segment.b, tint.b), Select(inside, segment.a, tint.a)};
+        tint = {Select(inside, segment.r, tint.r), Select(inside, segment.g, tint.g), Select(inside, segment.b, tint.b),
+                Select(inside, segment.a, tint.a)};
     }
     const __m128 before = _mm_cmple_ps(t, _mm_set1_ps(keys[0].time));
     const Tint4 first = Splat(keys[0].color);
@@ -297,8 +296,10 @@ inline void StepFour(const FrameStep& s, const FieldPointers& f, size_t i) {
         const __m128 tx = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(uy, oz), _mm_mul_ps(uz, oy)), two);
         const __m128 ty = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(uz, ox), _mm_mul_ps(ux, oz)), two);
         const __m128 tz = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(ux, oy), _mm_mul_ps(uy, ox)), two);
-        const __m128 rx = _mm_add_ps(_mm_add_ps(ox, _mm_mul_ps(tx, w)), _mm_sub_ps(_mm_mul_ps(uy, tz), _mm_mul_ps(uz, ty)));
-        const __m128 rz = _mm_add_ps(_mm_add_ps(oz, _mm_mul_ps(tz, w)), _mm_sub_ps(_mm_mul_ps(ux, ty), _mm_mul_ps(uy, tx)));
+        const __m128 rx =
+            _mm_add_ps(_mm_add_ps(ox, _mm_mul_ps(tx, w)), _mm_sub_ps(_mm_mul_ps(uy, tz), _mm_mul_ps(uz, ty)));
+        const __m128 rz =
+            _mm_add_ps(_mm_add_ps(oz, _mm_mul_ps(tz, w)), _mm_sub_ps(_mm_mul_ps(ux, ty), _mm_mul_ps(uy, tx)));
         const __m128 distance = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(rx, rx), _mm_mul_ps(rz, rz)));
         // max(x, 0) gives 0 for NaN and -0 as std::max(0.0f, x) does.
         __m128 keep = _mm_div_ps(_mm_max_ps(_mm_sub_ps(distance, _mm_set1_ps(s.inward)), zero), distance);
@@ -343,9 +344,9 @@ void ParticleEffect::MoveAndTint(float dt) {
     s.startColor = mMain.startColor;
     s.keys = mColorOverLifetime.Keys().data();
     s.keyCount = mColorOverLifetime.Keys().size();
-    const FieldPointers f{FieldData(kPosX), FieldData(kPosY),     FieldData(kPosZ),  FieldData(kVelX),
-                          FieldData(kVelY), FieldData(kVelZ),     FieldData(kAge),   FieldData(kLifetime),
-                          FieldData(kSize), FieldData(kStartSize), FieldData(kRed),   FieldData(kGreen),
+    const FieldPointers f{FieldData(kPosX), FieldData(kPosY),      FieldData(kPosZ), FieldData(kVelX),
+                          FieldData(kVelY), FieldData(kVelZ),      FieldData(kAge),  FieldData(kLifetime),
+                          FieldData(kSize), FieldData(kStartSize), FieldData(kRed),  FieldData(kGreen),
                           FieldData(kBlue), FieldData(kAlpha)};
     const size_t alive = static_cast<size_t>(mAliveCount);
 #if defined(__SSE2__)

@@ -18,34 +18,34 @@
 #include <utility>
 #include <vector>
 
-#include "platform/world/component.h"
 #include "platform/base/math.h"
+#include "platform/world/component.h"
 
 namespace pm {
 
 struct ParticleMain {
-    float duration = 5;          // seconds of one emission cycle
-    bool looping = true;         // start a new cycle when one ends
-    float startLifetime = 5;     // seconds each particle lives
-    float startSpeed = 5;        // world units per second
-    float startSize = 1;         // world units
+    float duration = 5;       // seconds of one emission cycle
+    bool looping = true;      // start a new cycle when one ends
+    float startLifetime = 5;  // seconds each particle lives
+    float startSpeed = 5;     // world units per second
+    float startSize = 1;      // world units
     Color startColor = Color::White();
-    float simulationSpeed = 1;   // 1 = normal, 0.5 = half speed
-    int maxParticles = 1000;     // alive at once; further emits are dropped
-    bool playOnAwake = true;     // play each time the object becomes active
-    float endSizeScale = 1;      // size at the end of a particle's life, times its start size
+    float simulationSpeed = 1;  // 1 = normal, 0.5 = half speed
+    int maxParticles = 1000;    // alive at once; further emits are dropped
+    bool playOnAwake = true;    // play each time the object becomes active
+    float endSizeScale = 1;     // size at the end of a particle's life, times its start size
 };
 
 // Where particles are born and how they drift besides their start velocity. The defaults are a
 // point source with no drift. A ring of a hole uses the circle and the orbit: particles born on
 // the rim circle the centre and spiral inwards, a swirl that reads as "falling in".
 struct ParticleShape {
-    float radius = 0;            // born on a circle in the horizontal plane, world units times
-                                 // the object's scale; 0 = at the object's position
-    float orbitSpeed = 0;        // degrees per second about the vertical axis through the object;
-                                 // a negative x scale of the object (a mirrored ring) turns it back
-    float inwardSpeed = 0;       // world units per second towards that axis, times the object's scale
-    bool randomDirection = true; // start velocity in a random direction; false = straight up
+    float radius = 0;             // born on a circle in the horizontal plane, world units times
+                                  // the object's scale; 0 = at the object's position
+    float orbitSpeed = 0;         // degrees per second about the vertical axis through the object;
+                                  // a negative x scale of the object (a mirrored ring) turns it back
+    float inwardSpeed = 0;        // world units per second towards that axis, times the object's scale
+    bool randomDirection = true;  // start velocity in a random direction; false = straight up
 };
 
 struct ParticleEmission {
@@ -63,7 +63,10 @@ class ColorGradient {
 public:
     ColorGradient() = default;
     ColorGradient(std::initializer_list<ColorKey> keys) : mKeys(keys) { SortKeys(); }
-    void SetKeys(std::vector<ColorKey> keys) { mKeys = std::move(keys); SortKeys(); }
+    void SetKeys(std::vector<ColorKey> keys) {
+        mKeys = std::move(keys);
+        SortKeys();
+    }
     const std::vector<ColorKey>& Keys() const { return mKeys; }
     Color Evaluate(float t) const;
 
@@ -77,9 +80,9 @@ struct Particle {
     Vec3 velocity;  // world units per second
     float age = 0;  // seconds
     float lifetime = 1;
-    float size = 1;        // current, world units
-    float startSize = 1;   // at birth, world units
-    Color color;    // start colour times the gradient at the current age
+    float size = 1;       // current, world units
+    float startSize = 1;  // at birth, world units
+    Color color;          // start colour times the gradient at the current age
 };
 
 class ParticleEffect final : public Component {
@@ -141,8 +144,23 @@ private:
 
     // Particles are stored a field at a time (one array per field, each mStride long), so a
     // frame walks them in long runs and four at once where the processor allows.
-    enum Field : int { kPosX, kPosY, kPosZ, kVelX, kVelY, kVelZ, kAge, kLifetime, kSize, kStartSize,
-                       kRed, kGreen, kBlue, kAlpha, kFieldCount };
+    enum Field : int {
+        kPosX,
+        kPosY,
+        kPosZ,
+        kVelX,
+        kVelY,
+        kVelZ,
+        kAge,
+        kLifetime,
+        kSize,
+        kStartSize,
+        kRed,
+        kGreen,
+        kBlue,
+        kAlpha,
+        kFieldCount
+    };
     float* FieldData(Field field) { return mFields.data() + static_cast<size_t>(field) * mStride; }
     const float* FieldData(Field field) const { return mFields.data() + static_cast<size_t>(field) * mStride; }
 

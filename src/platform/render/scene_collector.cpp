@@ -4,14 +4,14 @@
 #include <cmath>
 #include <concepts>
 
-#include "platform/world/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/trail.h"
-#include "platform/world/transform.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
+#include "platform/world/game_object.h"
+#include "platform/world/transform.h"
 #include "platform/world/world.h"
 
 namespace pm {
@@ -40,16 +40,24 @@ void PushQuad(std::vector<SpriteVertex>& out, Vec3 p00, Vec3 p10, Vec3 p11, Vec3
 
 int HorizontalOf(TextAlignment a) {
     switch (a) {
-        case TextAlignment::TopLeft: case TextAlignment::Left: case TextAlignment::BottomLeft: return -1;
-        case TextAlignment::TopRight: case TextAlignment::Right: case TextAlignment::BottomRight: return 1;
+        case TextAlignment::TopLeft:
+        case TextAlignment::Left:
+        case TextAlignment::BottomLeft: return -1;
+        case TextAlignment::TopRight:
+        case TextAlignment::Right:
+        case TextAlignment::BottomRight: return 1;
         default: return 0;
     }
 }
 
 int VerticalOf(TextAlignment a) {
     switch (a) {
-        case TextAlignment::TopLeft: case TextAlignment::Top: case TextAlignment::TopRight: return 1;
-        case TextAlignment::BottomLeft: case TextAlignment::Bottom: case TextAlignment::BottomRight: return -1;
+        case TextAlignment::TopLeft:
+        case TextAlignment::Top:
+        case TextAlignment::TopRight: return 1;
+        case TextAlignment::BottomLeft:
+        case TextAlignment::Bottom:
+        case TextAlignment::BottomRight: return -1;
         default: return 0;
     }
 }
@@ -59,7 +67,9 @@ int VerticalOf(TextAlignment a) {
 // scene for them every frame is out of the question). Until then no world labels are drawn.
 template <class Label>
 const std::vector<Label*>& WorldLabelCandidates() {
-    if constexpr (requires { { Label::EnabledLabels() } -> std::convertible_to<const std::vector<Label*>&>; }) {
+    if constexpr (requires {
+                      { Label::EnabledLabels() } -> std::convertible_to<const std::vector<Label*>&>;
+                  }) {
         return Label::EnabledLabels();
     } else {
         static const std::vector<Label*> none;
@@ -134,7 +144,8 @@ void SceneCollector::CollectMeshes(World& world, const Camera& camera, CameraPas
         Color color = renderer->EffectiveColor();
         if (color.a <= 0) continue;
         const Transform& t = renderer->GetTransform();
-        pass.meshes[static_cast<size_t>(mesh)].push_back({t.Position(), t.Rotation(), t.LossyScale(), PackColor(color)});
+        pass.meshes[static_cast<size_t>(mesh)].push_back(
+            {t.Position(), t.Rotation(), t.LossyScale(), PackColor(color)});
     }
 }
 

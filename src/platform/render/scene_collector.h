@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "platform/services/input.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/text_layout.h"
+#include "platform/services/input.h"
 #include "platform/ui/rich_text.h"
 
 namespace pm {

@@ -81,8 +81,8 @@ const std::vector<GlyphQuad>& TextLayout::Build(const FontAtlas& font, std::span
     for (const Line& line : mLines) {
         float lineHeight = line.size * font.LineHeight();
         // The ascent–descent box of the line sits centred in its line height.
-        float baseline = lineTop - (lineHeight - line.size * (font.Ascent() - font.Descent())) * 0.5f -
-                         line.size * font.Ascent();
+        float baseline =
+            lineTop - (lineHeight - line.size * (font.Ascent() - font.Descent())) * 0.5f - line.size * font.Ascent();
         float pen = box.x;
         if (box.horizontal == 0) pen = box.x + (box.width - line.width) * 0.5f;
         if (box.horizontal > 0) pen = box.x + box.width - line.width;
@@ -90,8 +90,12 @@ const std::vector<GlyphQuad>& TextLayout::Build(const FontAtlas& font, std::span
             const Placed& p = mPlaced[i];
             if (p.glyph->visible) {
                 const Glyph& g = *p.glyph;
-                GlyphQuad q{pen + g.x0 * p.size, baseline + g.y0 * p.size, pen + g.x1 * p.size,
-                            baseline + g.y1 * p.size, g.region, p.color};
+                GlyphQuad q{pen + g.x0 * p.size,
+                            baseline + g.y0 * p.size,
+                            pen + g.x1 * p.size,
+                            baseline + g.y1 * p.size,
+                            g.region,
+                            p.color};
                 mQuads.push_back(q);
                 if (p.bold) {
                     q.x0 += kBoldOffset * p.size;

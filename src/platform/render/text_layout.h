@@ -30,9 +30,9 @@ struct GlyphQuad {
 
 struct TextBox {
     float x = 0, y = 0, width = 0, height = 0;  // bottom-left corner and size
-    int horizontal = 0;  // -1 left, 0 centre, 1 right
-    int vertical = 0;    // -1 bottom, 0 middle, 1 top
-    bool wrap = true;    // break lines at the box width (never with a zero width)
+    int horizontal = 0;                         // -1 left, 0 centre, 1 right
+    int vertical = 0;                           // -1 bottom, 0 middle, 1 top
+    bool wrap = true;                           // break lines at the box width (never with a zero width)
 };
 
 class TextLayout {

@@ -13,8 +13,8 @@
 #include <array>
 #include <vector>
 
-#include "platform/world/component.h"
 #include "platform/base/math.h"
+#include "platform/world/component.h"
 
 namespace pm {
 

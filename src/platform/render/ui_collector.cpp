@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/world/game_object.h"
-#include "platform/world/transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
+#include "platform/world/game_object.h"
+#include "platform/world/transform.h"
 #include "platform/world/world.h"
 
 namespace pm {
@@ -270,15 +270,27 @@ void UiCollector::DrawText(std::string_view text, bool richText, Color base, flo
     }
     TextBox box{r.x, r.y, r.width, r.height, 0, 0, true};
     switch (alignment) {
-        case TextAlignment::TopLeft: box.horizontal = -1; box.vertical = 1; break;
+        case TextAlignment::TopLeft:
+            box.horizontal = -1;
+            box.vertical = 1;
+            break;
         case TextAlignment::Top: box.vertical = 1; break;
-        case TextAlignment::TopRight: box.horizontal = 1; box.vertical = 1; break;
+        case TextAlignment::TopRight:
+            box.horizontal = 1;
+            box.vertical = 1;
+            break;
         case TextAlignment::Left: box.horizontal = -1; break;
         case TextAlignment::Center: break;
         case TextAlignment::Right: box.horizontal = 1; break;
-        case TextAlignment::BottomLeft: box.horizontal = -1; box.vertical = -1; break;
+        case TextAlignment::BottomLeft:
+            box.horizontal = -1;
+            box.vertical = -1;
+            break;
         case TextAlignment::Bottom: box.vertical = -1; break;
-        case TextAlignment::BottomRight: box.horizontal = 1; box.vertical = -1; break;
+        case TextAlignment::BottomRight:
+            box.horizontal = 1;
+            box.vertical = -1;
+            break;
     }
     for (const GlyphQuad& q : mLayout.Build(font, mRuns, box)) {
         PushVertex(out, q.x0, q.y0, q.region.u0, q.region.v0, q.color);

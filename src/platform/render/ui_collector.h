@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "platform/services/input.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/screen_overlay.h"
 #include "platform/render/text_layout.h"
+#include "platform/services/input.h"
 #include "platform/ui/rich_text.h"
 
 namespace pm {

@@ -17,10 +17,14 @@ std::string_view RewardedResultName(RewardedResult result) {
 }
 
 bool ParseRewardedAnswer(std::string_view text, RewardedAnswer& out) {
-    if (text == "Finished") out = RewardedAnswer::Finished;
-    else if (text == "Skipped") out = RewardedAnswer::Skipped;
-    else if (text == "Unavailable") out = RewardedAnswer::Unavailable;
-    else return false;
+    if (text == "Finished")
+        out = RewardedAnswer::Finished;
+    else if (text == "Skipped")
+        out = RewardedAnswer::Skipped;
+    else if (text == "Unavailable")
+        out = RewardedAnswer::Unavailable;
+    else
+        return false;
     return true;
 }
 
@@ -127,7 +131,7 @@ void AdsService::ShowRewardedVideo() {
         mOverlay = AdOverlay{AdKind::Rewarded, 0, mSettings.overlaySeconds};
     } else {
         CloseFullScreen(AdKind::Rewarded, mRewardedAnswer == RewardedAnswer::Skipped ? RewardedResult::Skipped
-                                                                                      : RewardedResult::Finished);
+                                                                                     : RewardedResult::Finished);
     }
 }
 

@@ -96,14 +96,14 @@ public:
     // Notifications (raised from Update).
     Event<> OnInitialized;
     Event<> OnBannerLoaded;
-    Event<std::string_view> OnBannerFailed;        // error message
+    Event<std::string_view> OnBannerFailed;  // error message
     Event<> OnInterstitialReady;
-    Event<> OnInterstitialShown;                  // opened full screen
+    Event<> OnInterstitialShown;  // opened full screen
     Event<> OnInterstitialClosed;
     Event<std::string_view> OnInterstitialFailed;  // could not show; error message
     Event<> OnRewardedReady;
-    Event<> OnRewardedShown;                      // opened full screen
-    Event<> OnRewardedClosed;                     // after its result
+    Event<> OnRewardedShown;   // opened full screen
+    Event<> OnRewardedClosed;  // after its result
     Event<const AdImpression&> OnImpression;
 
     // Starts the service with the mediation's application key (9 lower-case hexadecimal digits).
@@ -151,9 +151,18 @@ public:
 
 private:
     enum class Pending : uint8_t {
-        Initialized, BannerLoaded, BannerFailed, InterstitialReady, InterstitialShown,
-        InterstitialClosed, InterstitialFailed, RewardedReady, RewardedShown, RewardedResult,
-        RewardedClosed, Impression,
+        Initialized,
+        BannerLoaded,
+        BannerFailed,
+        InterstitialReady,
+        InterstitialShown,
+        InterstitialClosed,
+        InterstitialFailed,
+        RewardedReady,
+        RewardedShown,
+        RewardedResult,
+        RewardedClosed,
+        Impression,
     };
     struct Notice {
         Pending what;

@@ -34,15 +34,15 @@ struct VoiceId {
 struct PlayedClip {
     std::string clip;
     float volume = 1;
-    double time = 0;        // real seconds
+    double time = 0;  // real seconds
     VoiceId voice;
-    bool cutOff = false;    // Stop() was called for this voice
+    bool cutOff = false;  // Stop() was called for this voice
 };
 
 // The clips the device back end builds at start-up; a scene assigns clips from this list.
 inline constexpr std::array<const char*, 12> kBuiltInClipNames = {
-    "click", "purchase", "upgrade", "countdown", "ready-go", "level-success",
-    "level-finish", "fail", "on-fire", "level-win", "merge", "coin",
+    "click",        "purchase", "upgrade", "countdown", "ready-go", "level-success",
+    "level-finish", "fail",     "on-fire", "level-win", "merge",    "coin",
 };
 
 class AudioService {

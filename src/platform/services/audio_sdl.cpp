@@ -43,13 +43,16 @@ std::vector<Tone> Recipe(std::string_view name) {
                 {G5, G5, 0.12f, Wave::Sine, 0.45f, 0.2f},
                 {C6, C6, 0.4f, Wave::Sine, 0.45f, 0.3f}};
     if (name == "level-finish")
-        return {{G5, G5, 0.15f, Wave::Sine, 0.5f}, {C6, C6, 0.5f, Wave::Sine, 0.5f, 0.14f},
+        return {{G5, G5, 0.15f, Wave::Sine, 0.5f},
+                {C6, C6, 0.5f, Wave::Sine, 0.5f, 0.14f},
                 {C5, C5, 0.5f, Wave::Triangle, 0.2f, 0.14f}};
     if (name == "fail") return {{400, 150, 0.45f, Wave::Square, 0.25f}};
     if (name == "on-fire") return {{200, 900, 0.3f, Wave::Triangle, 0.5f}, {400, 1800, 0.3f, Wave::Square, 0.1f}};
     if (name == "level-win")
-        return {{C5, C5, 0.14f, Wave::Sine, 0.45f, 0.0f},  {E5, E5, 0.14f, Wave::Sine, 0.45f, 0.09f},
-                {G5, G5, 0.14f, Wave::Sine, 0.45f, 0.18f}, {C6, C6, 0.14f, Wave::Sine, 0.45f, 0.27f},
+        return {{C5, C5, 0.14f, Wave::Sine, 0.45f, 0.0f},
+                {E5, E5, 0.14f, Wave::Sine, 0.45f, 0.09f},
+                {G5, G5, 0.14f, Wave::Sine, 0.45f, 0.18f},
+                {C6, C6, 0.14f, Wave::Sine, 0.45f, 0.27f},
                 {E6, E6, 0.5f, Wave::Sine, 0.45f, 0.36f}};
     if (name == "merge") return {{300, 900, 0.16f, Wave::Sine, 0.5f}, {1200, 1200, 0.2f, Wave::Sine, 0.45f, 0.15f}};
     if (name == "coin") return {{B5, B5, 0.06f, Wave::Square, 0.22f}, {E6, E6, 0.25f, Wave::Square, 0.22f, 0.06f}};
@@ -205,8 +208,7 @@ void SdlAudioService::StopVoice(VoiceId voice) {
 }
 
 void SdlAudioService::MixCallback(void* self, uint8_t* stream, int bytes) {
-    static_cast<SdlAudioService*>(self)->Mix(reinterpret_cast<float*>(stream),
-                                             bytes / static_cast<int>(sizeof(float)));
+    static_cast<SdlAudioService*>(self)->Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
 }
 
 void SdlAudioService::Mix(float* out, int frames) {

@@ -19,8 +19,8 @@ namespace pm {
 class AudioSource final : public Component {
     PM_COMPONENT(AudioSource)
 public:
-    std::string clip;   // clip name; empty = none
-    float volume = 1;   // 0..1
+    std::string clip;  // clip name; empty = none
+    float volume = 1;  // 0..1
 
     AudioSource() = default;
     // A copy of a template starts silent: the original's voice is not its to cut off.

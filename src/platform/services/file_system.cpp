@@ -117,8 +117,7 @@ fs::path DefaultDataDirectory() {
     // Relative XDG paths are invalid by the XDG rules and are ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
         return fs::path(xdg) / "pixelmaw";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return fs::path(home) / ".local" / "share" / "pixelmaw";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "pixelmaw";
     return fs::path("pixelmaw-data");
 }
 

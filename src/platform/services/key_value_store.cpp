@@ -3,9 +3,9 @@
 #include <chrono>
 #include <limits>
 
-#include "platform/services/file_system.h"
 #include "platform/base/json_writer.h"
 #include "platform/base/log.h"
+#include "platform/services/file_system.h"
 
 namespace fs = std::filesystem;
 
@@ -35,8 +35,7 @@ bool KeyValueStore::Open(const fs::path& dataDir) {
     mWriteBlocked = false;
 
     if (!EnsureDirectory(dataDir)) {
-        LogErrorF("store: cannot create data directory %s; settings will not be saved",
-                  dataDir.c_str());
+        LogErrorF("store: cannot create data directory %s; settings will not be saved", dataDir.c_str());
         return false;
     }
     if (!FileExists(mFilePath)) return true;
@@ -58,12 +57,12 @@ bool KeyValueStore::Open(const fs::path& dataDir) {
     const char* reason = parsed.is_discarded() ? "is not valid JSON" : "is not a JSON object";
     fs::path aside = CorruptCopyPath(mFilePath);
     if (RenameFile(mFilePath, aside)) {
-        LogWarningF("store: %s %s; kept it as %s and started with empty settings",
-                    mFilePath.c_str(), reason, aside.filename().c_str());
+        LogWarningF("store: %s %s; kept it as %s and started with empty settings", mFilePath.c_str(), reason,
+                    aside.filename().c_str());
     } else {
         mWriteBlocked = true;
-        LogErrorF("store: %s %s and could not be kept aside; started empty and will not save",
-                  mFilePath.c_str(), reason);
+        LogErrorF("store: %s %s and could not be kept aside; started empty and will not save", mFilePath.c_str(),
+                  reason);
     }
     return false;
 }
@@ -91,12 +90,10 @@ int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
     // A hand-edited value beyond 32 bits is treated as absent rather than wrapped.
     if (it->is_number_unsigned()) {
         uint64_t v = it->get<uint64_t>();
-        return v <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(v)
-                                                                           : defaultValue;
+        return v <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(v) : defaultValue;
     }
     int64_t v = it->get<int64_t>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        return defaultValue;
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return defaultValue;
     return static_cast<int>(v);
 }
 
@@ -105,9 +102,7 @@ void KeyValueStore::SetInt(std::string_view key, int value) {
     mDirty = true;
 }
 
-bool KeyValueStore::HasKey(std::string_view key) const {
-    return mValues.contains(std::string(key));
-}
+bool KeyValueStore::HasKey(std::string_view key) const { return mValues.contains(std::string(key)); }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
     if (mValues.erase(std::string(key)) > 0) mDirty = true;
@@ -189,8 +184,7 @@ bool KeyValueStore::Write(bool final) {
         return false;
     }
     if (mWriteBlocked) {
-        LogErrorF("store: not writing %s (the unreadable file is still in place)",
-                  mFilePath.c_str());
+        LogErrorF("store: not writing %s (the unreadable file is still in place)", mFilePath.c_str());
         return false;
     }
     LayOutText(mFlushBuffer);
@@ -200,8 +194,8 @@ bool KeyValueStore::Write(bool final) {
     // The last flush of a run is written here, after anything the writer still holds.
     if (final || !HandOver(sync)) {
         WaitForWrites();
-        if (!WriteFileAtomic(AtomicWritePaths{mFilePath.c_str(), mTempPath.c_str(), mDirectory.c_str()},
-                             mFlushBuffer, sync)) {
+        if (!WriteFileAtomic(AtomicWritePaths{mFilePath.c_str(), mTempPath.c_str(), mDirectory.c_str()}, mFlushBuffer,
+                             sync)) {
             LogErrorF("store: could not write %s; the previous file is unchanged", mFilePath.c_str());
             return false;
         }
@@ -289,8 +283,8 @@ void KeyValueStore::RunWriter() {
         mWriting = true;
         lock.unlock();
         // The paths only change in Open(), which waits for this write first.
-        const bool ok = WriteFileAtomic(
-            AtomicWritePaths{mFilePath.c_str(), mTempPath.c_str(), mDirectory.c_str()}, mWritingText, sync);
+        const bool ok = WriteFileAtomic(AtomicWritePaths{mFilePath.c_str(), mTempPath.c_str(), mDirectory.c_str()},
+                                        mWritingText, sync);
         if (!ok) LogErrorF("store: could not write %s; the previous file is unchanged", mFilePath.c_str());
         lock.lock();
         mWriting = false;

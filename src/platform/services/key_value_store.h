@@ -97,9 +97,9 @@ private:
 
     nlohmann::ordered_json mValues = nlohmann::ordered_json::object();
     std::filesystem::path mFilePath;
-    std::string mTempPath;    // "<file>.tmp", worked out once
-    std::string mDirectory;   // synced after each replace
-    std::string mFlushBuffer; // the file's text, reused by every flush
+    std::string mTempPath;     // "<file>.tmp", worked out once
+    std::string mDirectory;    // synced after each replace
+    std::string mFlushBuffer;  // the file's text, reused by every flush
     bool mDirty = false;
     bool mSyncPending = false;
     int mSyncCount = 0;
@@ -120,11 +120,11 @@ private:
     std::condition_variable mWorkArrived;
     std::condition_variable mWorkDone;
     std::string mQueuedText;
-    std::string mWritingText;  // the writer's own
-    bool mQueued = false;      // mQueuedText waits to be written
-    bool mQueuedSync = false;  // ... and synced to disk
-    bool mWriting = false;     // the writer is replacing the file
-    bool mWriteFailed = false; // a background write failed since the last foreground write
+    std::string mWritingText;   // the writer's own
+    bool mQueued = false;       // mQueuedText waits to be written
+    bool mQueuedSync = false;   // ... and synced to disk
+    bool mWriting = false;      // the writer is replacing the file
+    bool mWriteFailed = false;  // a background write failed since the last foreground write
     bool mStopWriter = false;
 #endif
 };

@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "platform/services/file_system.h"
 #include "platform/base/json.h"
 #include "platform/base/log.h"
+#include "platform/services/file_system.h"
 
 namespace pm {
 
@@ -83,8 +83,7 @@ std::optional<int32_t> RemoteConfigService::ParseInteger(std::string_view text) 
     if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     const uint64_t limit = negative ? 2147483648ull : 2147483647ull;
     if (magnitude > limit) return std::nullopt;
-    return negative ? static_cast<int32_t>(-static_cast<int64_t>(magnitude))
-                    : static_cast<int32_t>(magnitude);
+    return negative ? static_cast<int32_t>(-static_cast<int64_t>(magnitude)) : static_cast<int32_t>(magnitude);
 }
 
 std::optional<bool> RemoteConfigService::ParseBoolean(std::string_view text) {

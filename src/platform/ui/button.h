@@ -4,8 +4,8 @@
 // OnPointerClick(nullptr). See selectable.h for how a game control derives from it.
 #pragma once
 
-#include "platform/world/event.h"
 #include "platform/ui/selectable.h"
+#include "platform/world/event.h"
 
 namespace pm {
 

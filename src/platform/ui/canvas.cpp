@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/world/game_object.h"
 #include "platform/services/input.h"
+#include "platform/world/game_object.h"
 #include "platform/world/world.h"
 
 namespace pm {
@@ -82,13 +82,9 @@ float Canvas::ScaleFactor(const ScreenInfo& screen) const { return ScaleFor(mRef
 Vec2 Canvas::DefaultSize(const ScreenInfo& screen) { return SizeFor(kDefaultReferenceWidth, screen); }
 float Canvas::DefaultScaleFactor(const ScreenInfo& screen) { return ScaleFor(kDefaultReferenceWidth, screen); }
 
-Vec2 Canvas::ScreenToCanvas(Vec2 pixels, const ScreenInfo& screen) const {
-    return pixels / ScaleFactor(screen);
-}
+Vec2 Canvas::ScreenToCanvas(Vec2 pixels, const ScreenInfo& screen) const { return pixels / ScaleFactor(screen); }
 
-Vec2 Canvas::CanvasToScreen(Vec2 canvas, const ScreenInfo& screen) const {
-    return canvas * ScaleFactor(screen);
-}
+Vec2 Canvas::CanvasToScreen(Vec2 canvas, const ScreenInfo& screen) const { return canvas * ScaleFactor(screen); }
 
 UiRect Canvas::SafeArea(const ScreenInfo& screen) const {
     ScreenRect safe = screen.SafeAreaOrFull();

@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/world/component.h"
 #include "platform/base/math.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/world/component.h"
 
 namespace pm {
 

@@ -1,7 +1,7 @@
 #include "platform/ui/canvas_group.h"
 
-#include "platform/world/game_object.h"
 #include "platform/base/math.h"
+#include "platform/world/game_object.h"
 
 namespace pm {
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/world/game_object.h"
 #include "platform/services/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
+#include "platform/world/game_object.h"
 #include "platform/world/world.h"
 
 namespace pm {
@@ -86,8 +86,7 @@ bool IsRaycastTarget(const GameObject& object) {
     return false;
 }
 
-EventSystem::EventSystem(const EventSystem& other)
-    : Component(other), mDragThreshold(other.mDragThreshold) {}
+EventSystem::EventSystem(const EventSystem& other) : Component(other), mDragThreshold(other.mDragThreshold) {}
 
 EventSystem::~EventSystem() { Unregister(); }
 
@@ -139,9 +138,7 @@ bool EventSystem::IsPointerOverUI() const {
     return input && IsPointerOverUI(input->PrimaryPosition());
 }
 
-GameObject* EventSystem::PressedObject() const {
-    return mHeld && mPressId.IsAlive() ? mData.pointerPress : nullptr;
-}
+GameObject* EventSystem::PressedObject() const { return mHeld && mPressId.IsAlive() ? mData.pointerPress : nullptr; }
 
 void EventSystem::Update() {
     const PointerInput* input = GetWorld().GetServices().input;

@@ -23,10 +23,10 @@
 
 #include <vector>
 
-#include "platform/world/component.h"
 #include "platform/base/math.h"
-#include "platform/world/object_id.h"
 #include "platform/ui/pointer_event.h"
+#include "platform/world/component.h"
+#include "platform/world/object_id.h"
 
 namespace pm {
 

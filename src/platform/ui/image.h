@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/world/component.h"
 #include "platform/base/math.h"
+#include "platform/world/component.h"
 
 namespace pm {
 
@@ -46,9 +46,7 @@ public:
     Color TintColor() const { return mTint; }
     void SetTintColor(Color tint) { mTint = tint; }
     // What the renderer draws: colour times tint, component-wise.
-    Color DrawColor() const {
-        return {mColor.r * mTint.r, mColor.g * mTint.g, mColor.b * mTint.b, mColor.a * mTint.a};
-    }
+    Color DrawColor() const { return {mColor.r * mTint.r, mColor.g * mTint.g, mColor.b * mTint.b, mColor.a * mTint.a}; }
 
     // Part shown, 0..1 (clamped). Default 1, the whole image.
     float FillAmount() const { return mFillAmount; }

@@ -20,8 +20,8 @@ class GameObject;
 
 struct PointerEventData {
     int pointerId = 0;
-    Vec2 position;       // screen pixels, bottom-left origin: where the pointer is now
-    Vec2 pressPosition;  // screen pixels: where it was pressed
+    Vec2 position;                         // screen pixels, bottom-left origin: where the pointer is now
+    Vec2 pressPosition;                    // screen pixels: where it was pressed
     GameObject* pointerPress = nullptr;    // the object that took the press (down or click handler)
     bool dragging = false;                 // moved further than the drag threshold since the press
     GameObject* pointerCurrent = nullptr;  // the element under the pointer at this event, or null

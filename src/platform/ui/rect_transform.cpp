@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/world/game_object.h"
 #include "platform/services/input.h"
 #include "platform/ui/canvas.h"
+#include "platform/world/game_object.h"
 #include "platform/world/world.h"
 
 namespace pm {
@@ -44,9 +44,7 @@ LayoutFrame FrameIn(const RectTransform& rt, const LayoutFrame& pf, const Screen
     Vec2 size = aMax - aMin + rt.SizeDelta();
     Vec2 reference{Lerp(aMin.x, aMax.x, rt.Pivot().x), Lerp(aMin.y, aMax.y, rt.Pivot().y)};
     Vec2 pivot = reference + rt.AnchoredPosition();
-    return {{pivot.x - rt.Pivot().x * size.x, pivot.y - rt.Pivot().y * size.y, size.x, size.y},
-            pf.offset,
-            pf.scale};
+    return {{pivot.x - rt.Pivot().x * size.x, pivot.y - rt.Pivot().y * size.y, size.x, size.y}, pf.offset, pf.scale};
 }
 
 // The frame `rt`'s children are laid out in: its own frame `f` with its scale applied.

@@ -22,9 +22,9 @@
 // having to change.
 #pragma once
 
-#include "platform/world/component.h"
 #include "platform/base/math.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/world/component.h"
 
 namespace pm {
 

@@ -23,7 +23,7 @@ namespace pm {
 struct TextRun {
     std::string_view text;  // a view into the parsed text: keep that text alive
     Color color;
-    float sizeScale = 1;     // from <size=N%>; 1 outside such tags
+    float sizeScale = 1;  // from <size=N%>; 1 outside such tags
     bool bold = false;
     float sizeAbsolute = 0;  // from <size=N>, canvas units; 0 = none (then sizeScale applies)
 };

@@ -1,9 +1,9 @@
 #include "platform/ui/safe_area.h"
 
-#include "platform/world/game_object.h"
 #include "platform/services/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/world/game_object.h"
 #include "platform/world/world.h"
 
 namespace pm {

@@ -6,8 +6,8 @@
 // inset changed (rotation, window resize, a banner shown or hidden).
 #pragma once
 
-#include "platform/world/component.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/world/component.h"
 
 namespace pm {
 

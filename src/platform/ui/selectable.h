@@ -50,12 +50,12 @@
 //   copy when it lies inside the template.
 #pragma once
 
-#include "platform/world/clone_map.h"
-#include "platform/world/component.h"
-#include "platform/world/game_object.h"
 #include "platform/base/math.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_event.h"
+#include "platform/world/clone_map.h"
+#include "platform/world/component.h"
+#include "platform/world/game_object.h"
 #include "platform/world/weak.h"
 
 namespace pm {
@@ -65,7 +65,7 @@ struct ColorBlock {
     Color normalColor = Color::White();
     Color highlightedColor{0.96f, 0.96f, 0.96f, 1};  // kept for authored data; touch has no hover
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
-    Color selectedColor{0.96f, 0.96f, 0.96f, 1};     // kept for authored data; no keyboard focus
+    Color selectedColor{0.96f, 0.96f, 0.96f, 1};  // kept for authored data; no keyboard focus
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     float colorMultiplier = 1;
 
@@ -87,10 +87,7 @@ public:
 };
 
 template <class Base>
-class SelectableOf : public Base,
-                     public IPointerDownHandler,
-                     public IPointerUpHandler,
-                     public IPointerClickHandler {
+class SelectableOf : public Base, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
 public:
     using ColorBlock = ::pm::ColorBlock;
 

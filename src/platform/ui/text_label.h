@@ -15,15 +15,21 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/world/component.h"
 #include "platform/base/math.h"
+#include "platform/world/component.h"
 
 namespace pm {
 
 enum class TextAlignment : uint8_t {
-    TopLeft, Top, TopRight,
-    Left, Center, Right,
-    BottomLeft, Bottom, BottomRight,
+    TopLeft,
+    Top,
+    TopRight,
+    Left,
+    Center,
+    Right,
+    BottomLeft,
+    Bottom,
+    BottomRight,
 };
 
 class TextLabel final : public Component {

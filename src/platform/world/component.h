@@ -114,36 +114,35 @@ private:
     bool mEnabled = true;
     bool mAwoken = false;
     bool mStarted = false;
-    bool mLiveEnabled = false;  // last reported OnEnable/OnDisable state
-    bool mDestroyed = false;    // destruction is pending or done
-    bool mLateUpdateQuiet = false;  // see SetLateUpdateQuiet
+    bool mLiveEnabled = false;          // last reported OnEnable/OnDisable state
+    bool mDestroyed = false;            // destruction is pending or done
+    bool mLateUpdateQuiet = false;      // see SetLateUpdateQuiet
     int mPhaseIndex[3] = {-1, -1, -1};  // slot in the world's fixed / update / late lists
-    int mRoutineCount = 0;  // its routines not yet ended (kept by the RoutineScheduler)
+    int mRoutineCount = 0;              // its routines not yet ended (kept by the RoutineScheduler)
 };
 
 // A hook is overridden when the nearest declaration of it is not Component's own.
-#define PM_COMPONENT(Type)                                                                      \
-public:                                                                                         \
-    std::unique_ptr<::pm::Component> Clone() const override { return std::make_unique<Type>(*this); } \
-    std::string_view TypeName() const override { return #Type; }                                \
-    uint8_t DeclaredPhases() const override {                                                   \
-        using Base = void (::pm::Component::*)();                                               \
-        return static_cast<uint8_t>(                                                            \
-            (std::is_same_v<decltype(&Type::FixedUpdate), Base> ? 0 : kPhaseFixedUpdate) |      \
-            (std::is_same_v<decltype(&Type::Update), Base> ? 0 : kPhaseUpdate) |                \
-            (std::is_same_v<decltype(&Type::LateUpdate), Base> ? 0 : kPhaseLateUpdate));        \
-    }                                                                                           \
-    bool DeclaresTriggerHandlers() const override {                                             \
-        using Handler = void (::pm::Component::*)(::pm::Collider&);                             \
-        return !std::is_same_v<decltype(&Type::OnTriggerEnter), Handler> ||                     \
-               !std::is_same_v<decltype(&Type::OnTriggerExit), Handler>;                        \
-    }                                                                                           \
-    static const void* StaticTypeKey() {                                                        \
-        static const char key = 0;                                                              \
-        return &key;                                                                            \
-    }                                                                                           \
-    const void* TypeKey() const override { return StaticTypeKey(); }                            \
-                                                                                                \
+#define PM_COMPONENT(Type)                                                                                         \
+public:                                                                                                            \
+    std::unique_ptr<::pm::Component> Clone() const override { return std::make_unique<Type>(*this); }              \
+    std::string_view TypeName() const override { return #Type; }                                                   \
+    uint8_t DeclaredPhases() const override {                                                                      \
+        using Base = void (::pm::Component::*)();                                                                  \
+        return static_cast<uint8_t>((std::is_same_v<decltype(&Type::FixedUpdate), Base> ? 0 : kPhaseFixedUpdate) | \
+                                    (std::is_same_v<decltype(&Type::Update), Base> ? 0 : kPhaseUpdate) |           \
+                                    (std::is_same_v<decltype(&Type::LateUpdate), Base> ? 0 : kPhaseLateUpdate));   \
+    }                                                                                                              \
+    bool DeclaresTriggerHandlers() const override {                                                                \
+        using Handler = void (::pm::Component::*)(::pm::Collider&);                                                \
+        return !std::is_same_v<decltype(&Type::OnTriggerEnter), Handler> ||                                        \
+               !std::is_same_v<decltype(&Type::OnTriggerExit), Handler>;                                           \
+    }                                                                                                              \
+    static const void* StaticTypeKey() {                                                                           \
+        static const char key = 0;                                                                                 \
+        return &key;                                                                                               \
+    }                                                                                                              \
+    const void* TypeKey() const override { return StaticTypeKey(); }                                               \
+                                                                                                                   \
 private:
 
 }  // namespace pm

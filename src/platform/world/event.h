@@ -128,7 +128,7 @@ private:
         MethodKey method{};
         SubscriptionKey key = 0;
         void (*thunk)(const void*, const MethodKey&, Args...) = nullptr;  // member handlers
-        std::shared_ptr<std::function<void(Args...)>> callable;            // callable handlers
+        std::shared_ptr<std::function<void(Args...)>> callable;           // callable handlers
         uint64_t removedAt = kLive;  // raise stamp of an unsubscription made during a raise
     };
 

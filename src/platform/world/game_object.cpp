@@ -129,16 +129,13 @@ void Component::SetOwner(GameObject& owner) {
     mWorld = &owner.GetWorld();
 }
 
-
 void Component::SetEnabled(bool enabled) {
     if (mEnabled == enabled) return;
     mEnabled = enabled;
     if (mOwner && !mOwner->IsTemplate()) mOwner->GetWorld().RefreshComponentState(*this);
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return mEnabled && !mDestroyed && mOwner && mOwner->ActiveInHierarchy();
-}
+bool Component::IsActiveAndEnabled() const { return mEnabled && !mDestroyed && mOwner && mOwner->ActiveInHierarchy(); }
 
 RoutineId Component::StartRoutine(Routine routine) {
     // Like a switched-off device, an inactive object runs no routines.

@@ -131,8 +131,7 @@ void RoutineScheduler::Advance(float scaledSeconds, float realSeconds, int64_t f
                 due = promise.waitRemaining <= kWaitTolerance;
                 break;
             case WaitKind::Frame:
-            case WaitKind::None:
-                break;
+            case WaitKind::None: break;
         }
         if (!due) continue;
         Routine::Handle h = e.handle;

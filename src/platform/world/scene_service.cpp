@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/world/game_object.h"
 #include "platform/base/log.h"
+#include "platform/world/game_object.h"
 #include "platform/world/world.h"
 
 namespace pm {
@@ -47,8 +47,7 @@ std::shared_ptr<SceneLoadOperation> SceneService::LoadSceneAsync(std::string_vie
     auto load = std::make_shared<SceneLoadOperation>();
     load->mSceneName.assign(name);
     if (!FindScene(name)) {
-        LogErrorF("scene '%.*s' is not registered: it will never load", static_cast<int>(name.size()),
-                  name.data());
+        LogErrorF("scene '%.*s' is not registered: it will never load", static_cast<int>(name.size()), name.data());
         load->mFramesLeft = -1;
         return load;
     }

@@ -27,16 +27,16 @@ struct Application {
 
 struct Services {
     Application application;
-    std::string assetsDirectory;       // the authored content, next to the executable
-    KeyValueStore* store = nullptr;    // "prefs.json": strings and integers, explicit flush
-    PointerInput* input = nullptr;     // touches and mouse, refreshed by the host every frame
-    ScreenInfo* screen = nullptr;      // size, density and safe area
+    std::string assetsDirectory;                  // the authored content, next to the executable
+    KeyValueStore* store = nullptr;               // "prefs.json": strings and integers, explicit flush
+    PointerInput* input = nullptr;                // touches and mouse, refreshed by the host every frame
+    ScreenInfo* screen = nullptr;                 // size, density and safe area
     RemoteConfigService* remoteConfig = nullptr;  // remote key -> text, with defaults
     DebugConsoleService* debugConsole = nullptr;  // the in-game console, started on demand
-    AudioService* audio = nullptr;     // short sound clips
-    HapticsService* haptics = nullptr; // vibration patterns
-    SceneService* scenes = nullptr;    // loading the game scene behind the boot screen
-    AdsService* ads = nullptr;         // banner, interstitial and rewarded adverts (simulated)
+    AudioService* audio = nullptr;                // short sound clips
+    HapticsService* haptics = nullptr;            // vibration patterns
+    SceneService* scenes = nullptr;               // loading the game scene behind the boot screen
+    AdsService* ads = nullptr;                    // banner, interstitial and rewarded adverts (simulated)
 };
 
 }  // namespace pm

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/physics/physics.h"
-#include "platform/base/prefetch.h"
-#include "platform/world/routine_scheduler.h"
 #include "platform/animation/tween.h"
+#include "platform/base/prefetch.h"
+#include "platform/physics/physics.h"
+#include "platform/world/routine_scheduler.h"
 
 namespace pm {
 
@@ -292,9 +292,7 @@ void World::Destroy(Component& component) {
     mPendingComponentDestroy.push_back({&component, component.Id()});
 }
 
-void World::Destroy(GameObject& object, float seconds) {
-    mTimedDestroy.push_back({&object, object.Id(), seconds});
-}
+void World::Destroy(GameObject& object, float seconds) { mTimedDestroy.push_back({&object, object.Id(), seconds}); }
 
 void World::DestroyImmediate(GameObject& object) { DestroyNow(object); }
 

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/math.h"
 #include "platform/world/clone_map.h"
 #include "platform/world/game_object.h"
-#include "platform/base/math.h"
 #include "platform/world/routine.h"
 #include "platform/world/services.h"
 
@@ -33,9 +33,9 @@ class TweenManager;
 
 // Clock of a world. Seconds throughout.
 struct Time {
-    float timeScale = 1.0f;               // global; 0 pauses everything driven by game time
-    float fixedDeltaTime = 1.0f / 60.0f;  // length of one physics step
-    float maximumDeltaTime = 1.0f / 3.0f; // cap of one frame's game time
+    float timeScale = 1.0f;                // global; 0 pauses everything driven by game time
+    float fixedDeltaTime = 1.0f / 60.0f;   // length of one physics step
+    float maximumDeltaTime = 1.0f / 3.0f;  // cap of one frame's game time
 
     float deltaTime = 0;          // this frame, scaled and capped (fixedDeltaTime inside a fixed step)
     float unscaledDeltaTime = 0;  // this frame, real
@@ -75,8 +75,7 @@ public:
     // Copies `original` (a template or a live object) with its whole tree, under `parent`
     // (null = scene root) at a world pose. The copy carries exactly the original's name.
     GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
-    GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation,
-                            Transform* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
     template <class T>
     T& Instantiate(const T& originalComponent, Vec3 position, Quat rotation, Transform* parent = nullptr) {
         GameObject& copy = Instantiate(originalComponent.Object(), position, rotation, parent);

@@ -20,9 +20,9 @@ TEST(UiCanvas, HeightFollowsTheScreenAspectAtAFixedWidth) {
         int width, height;
         float canvasHeight, scale;
     } cases[] = {
-        {1080, 1920, 1920, 1},      // 9:16
+        {1080, 1920, 1920, 1},  // 9:16
         {720, 1280, 1920, 2.0f / 3},
-        {1080, 2520, 2520, 1},      // 9:21: taller, not wider
+        {1080, 2520, 2520, 1},  // 9:21: taller, not wider
         {1440, 3360, 2520, 4.0f / 3},
     };
     for (const Case& c : cases) {
@@ -43,17 +43,47 @@ TEST(UiLayout, AnchorsPivotAndOffsetsPlaceTheRectangle) {
         Vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
         UiRect on916, on921;  // 1080 x 1920 and 1080 x 2520 canvases
     } cases[] = {
-        {"default centred point", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 100},
-         {490, 910, 100, 100}, {490, 1210, 100, 100}},
-        {"stretch with 20 margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-40, -40},
-         {20, 20, 1040, 1880}, {20, 20, 1040, 2480}},
-        {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 100},
-         {870, 1810, 200, 100}, {870, 2410, 200, 100}},
+        {"default centred point",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {},
+         {100, 100},
+         {490, 910, 100, 100},
+         {490, 1210, 100, 100}},
+        {"stretch with 20 margin",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {},
+         {-40, -40},
+         {20, 20, 1040, 1880},
+         {20, 20, 1040, 2480}},
+        {"top-right corner",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-10, -10},
+         {200, 100},
+         {870, 1810, 200, 100},
+         {870, 2410, 200, 100}},
         {"top strip", {0, 1}, {1, 1}, {0.5f, 1}, {}, {0, 150}, {0, 1770, 1080, 150}, {0, 2370, 1080, 150}},
-        {"bottom-left, pivot off centre", {0, 0}, {0, 0}, {0.25f, 0}, {100, 50}, {200, 80},
-         {50, 50, 200, 80}, {50, 50, 200, 80}},
-        {"stretch half width, offset", {0.5f, 0}, {1, 0.5f}, {0, 0}, {10, 20}, {0, 0},
-         {550, 20, 540, 960}, {550, 20, 540, 1260}},
+        {"bottom-left, pivot off centre",
+         {0, 0},
+         {0, 0},
+         {0.25f, 0},
+         {100, 50},
+         {200, 80},
+         {50, 50, 200, 80},
+         {50, 50, 200, 80}},
+        {"stretch half width, offset",
+         {0.5f, 0},
+         {1, 0.5f},
+         {0, 0},
+         {10, 20},
+         {0, 0},
+         {550, 20, 540, 960},
+         {550, 20, 540, 1260}},
     };
     for (int tall = 0; tall < 2; ++tall) {
         UiWorld ui(1080, tall ? 2520 : 1920);

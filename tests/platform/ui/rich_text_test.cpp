@@ -32,10 +32,8 @@ TEST(UiRichText, ParsesTagsIntoRuns) {
         {"<COLOR=\"white\">a</color>", {{"a", Color::White()}}},
         {"<size=60%>small</size> big", {{"small", kBase, 0.6f}, {" big", kBase}}},
         {"<size=48>abs</size>", {{"abs", kBase, 1, false, 48}}},
-        {"<b>x<color=red>y</color></b>z",
-         {{"x", kBase, 1, true}, {"y", {1, 0, 0, 1}, 1, true}, {"z", kBase}}},
-        {"<color=red>a<color=blue>b</color>c</color>",
-         {{"a", {1, 0, 0, 1}}, {"b", {0, 0, 1, 1}}, {"c", {1, 0, 0, 1}}}},
+        {"<b>x<color=red>y</color></b>z", {{"x", kBase, 1, true}, {"y", {1, 0, 0, 1}, 1, true}, {"z", kBase}}},
+        {"<color=red>a<color=blue>b</color>c</color>", {{"a", {1, 0, 0, 1}}, {"b", {0, 0, 1, 1}}, {"c", {1, 0, 0, 1}}}},
         // Shown as typed: unknown tags, bad values, a lone bracket; a stray close tag is dropped.
         {"<i>x</i>", {{"<i>x</i>", kBase}}},
         {"<color=#12>x</color>", {{"<color=#12>x", kBase}}},

@@ -40,8 +40,7 @@ struct UiWorld {
     // An element with a point anchor at `anchor`, centred pivot, `size`, offset `position`.
     GameObject& Element(std::string name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size,
                         bool image = true) {
-        GameObject& o = world.CreateObject(std::move(name),
-                                           &(parent ? *parent : canvas->Object()).GetTransform());
+        GameObject& o = world.CreateObject(std::move(name), &(parent ? *parent : canvas->Object()).GetTransform());
         auto& rt = o.AddComponent<RectTransform>();
         rt.SetAnchors(anchor, anchor);
         rt.SetAnchoredPosition(position);
