@@ -34,3 +34,24 @@ TEST(Json, FieldsReadForgivinglyAndWriteInOrder) {
     EXPECT_FALSE(ParseJson("{\"a\": ", &error));
     EXPECT_FALSE(error.empty());
 }
+
+TEST(Json, NestingPastTheLimitIsRefusedBeforeParsing) {
+    const int limit = pm::kMaxJsonDepth;
+    struct Case {
+        std::string text;
+        bool parses;
+    };
+    const Case cases[] = {
+        {std::string(limit, '[') + std::string(limit, ']'), true},
+        {std::string(limit + 1, '[') + std::string(limit + 1, ']'), false},
+        {std::string(100000, '['), false},  // would overflow the parser's stack
+        {"{\"a\":" + std::string(limit + 1, '[') + "\"]]]\"" + std::string(limit + 1, ']') + "}", false},
+        {"[\"" + std::string(10000, '[') + "\"]", true},  // brackets in a string do not nest
+        {"[\"\\\"[[[[\"]", true},                         // nor after an escaped quote
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(pm::ParseJson(c.text, &error).has_value(), c.parses) << c.text.substr(0, 40);
+        if (!c.parses) { EXPECT_FALSE(error.empty()); }
+    }
+}

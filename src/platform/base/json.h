@@ -20,8 +20,41 @@ namespace pm {
 
 using Json = nlohmann::ordered_json;
 
-// Parses `text`; on failure returns nothing and, when `error` is given, says why.
+// Deepest nesting of arrays and objects any of our files needs, with room to spare. Deeper text is
+// refused before parsing: the parser and the tree it builds recurse once per level.
+inline constexpr int kMaxJsonDepth = 256;
+
+// Whether no array or object in `text` nests deeper than `maxDepth`. Brackets inside strings do
+// not count. Linear, allocates nothing; says nothing about whether the text is valid JSON.
+inline bool JsonDepthWithin(std::string_view text, int maxDepth = kMaxJsonDepth) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+// Parses `text`; on failure (including nesting deeper than kMaxJsonDepth) returns nothing and,
+// when `error` is given, says why.
 inline std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr) {
+    if (!JsonDepthWithin(text)) {
+        if (error) *error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return std::nullopt;
+    }
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::exception& e) {
