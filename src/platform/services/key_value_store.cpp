@@ -102,6 +102,11 @@ void KeyValueStore::SetInt(std::string_view key, int value) {
     mDirty = true;
 }
 
+std::string KeyValueStore::GetJsonText(std::string_view key) const {
+    auto it = mValues.find(std::string(key));
+    return it == mValues.end() ? std::string() : it->dump();
+}
+
 bool KeyValueStore::HasKey(std::string_view key) const { return mValues.contains(std::string(key)); }
 
 void KeyValueStore::DeleteKey(std::string_view key) {

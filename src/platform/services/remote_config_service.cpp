@@ -28,7 +28,8 @@ bool RemoteConfigService::LoadFromFile(const std::filesystem::path& path) {
         LogWarningF("remote config: cannot read %s; using built-in values", path.string().c_str());
         return false;
     }
-    std::optional<Json> json = ParseJson(*text);
+    // Sorted members: a file of many keys loads in n log n, not n squared.
+    std::optional<LookupJson> json = ParseJson<LookupJson>(*text);
     if (!json || !json->is_object()) {
         LogWarningF("remote config: %s is not a JSON object of key -> text; using built-in values",
                     path.string().c_str());
