@@ -214,6 +214,7 @@ int RunHeadless(const SimOptions& options) {
     config.remoteConfig = options.remoteConfig;
     config.seed = options.seed;
     config.backgroundSaves = true;
+    config.drawn = options.simulateVisuals;
     if (!EnsureDirectory(config.dataDir)) {
         std::fprintf(stderr, "sim: cannot create the data directory %s\n", config.dataDir.string().c_str());
         return kExitFailure;
