@@ -95,10 +95,11 @@ Json BuildReport(const SimRun& run) {
             r["galaxy"] = player->GetActiveGalaxyIndex();
             r["progress_count"] = player->GetHoleDataNumber();
             const PlayerIncrementalData& levels = player->GetPlayerIncrementalDatas();
-            r["upgrades"] = {{"HoleCount", levels.HoleCount}, {"HoleSize", levels.HoleSize},
-                             {"Income", levels.Income},       {"HoleShake", levels.HoleShake},
-                             {"HoleSpeed", levels.HoleSpeed}, {"DropSpeed", levels.DropSpeed},
-                             {"Merge", levels.Merge},         {"NewGalaxy", levels.NewGalaxy}};
+            Json upgrades = Json::object();
+            for (const IncrementalKind& kind : IncrementalKinds()) {
+                if (kind.level) upgrades[kind.levelKey] = levels.*(kind.level);
+            }
+            r["upgrades"] = std::move(upgrades);
         }
         if (HoleManager* holes = gm->HoleManager) {
             Json levels = Json::array();
