@@ -217,10 +217,10 @@ int RunDesktop(const PlayOptions& options) {
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
         }
     }
-    app.Quit();
+    const bool saved = app.Quit();
     if (timed) times.Print();
     if (!options.screenshotFile.empty() && !screenshotWritten) return kExitFailure;
-    return kExitOk;
+    return saved ? kExitOk : kExitFailure;
 }
 
 }  // namespace pm

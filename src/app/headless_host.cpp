@@ -280,9 +280,10 @@ int RunHeadless(const SimOptions& options) {
         if (csv && run.frames % options.fps == 0) WriteCsvRow(csv, run);
     }
 
-    app.Quit();
+    const bool saved = app.Quit();
     if (csv) std::fclose(csv);
-    return WriteReport(run, options.reportFile) ? kExitOk : kExitFailure;
+    const bool reported = WriteReport(run, options.reportFile);
+    return saved && reported ? kExitOk : kExitFailure;
 }
 
 }  // namespace pm
