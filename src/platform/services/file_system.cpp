@@ -40,14 +40,6 @@ std::optional<std::string> ReadTextFile(const fs::path& path) {
     return text;
 }
 
-std::optional<std::uintmax_t> FileSize(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec) return std::nullopt;
-    return size;
-}
-
 bool WriteFileAtomic(const fs::path& path, std::string_view text, int* error) {
     fs::path temp = path;
     temp += ".tmp";
@@ -112,6 +104,12 @@ bool AppendLine(const fs::path& path, std::string_view text) {
     std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "ab"));
     if (!f) return false;
     return WriteAll(f.get(), text) && std::fputc('\n', f.get()) != EOF && std::fflush(f.get()) == 0;
+}
+
+uint64_t FileSize(const fs::path& path) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    return ec ? 0 : static_cast<uint64_t>(size);
 }
 
 bool EnsureDirectory(const fs::path& path) {

@@ -13,9 +13,6 @@ namespace pm {
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 
-// Size in bytes of a regular file; nothing when it does not exist or is not a file.
-std::optional<std::uintmax_t> FileSize(const std::filesystem::path& path);
-
 // Replaces `path` with `text` so that a reader (or a killed process) sees either the old
 // content or the new, never a mix: writes "<name>.tmp" in the same directory, flushes and
 // syncs it, then renames it over the target. On failure the old file is untouched, the
@@ -40,6 +37,9 @@ bool SyncFileToDisk(const char* path, const char* directory);
 
 // Appends `text` and a newline, creating the file if needed.
 bool AppendLine(const std::filesystem::path& path, std::string_view text);
+
+// Size in bytes; 0 when the file does not exist or cannot be read.
+uint64_t FileSize(const std::filesystem::path& path);
 
 // Creates the directory and its parents; true when it exists afterwards.
 bool EnsureDirectory(const std::filesystem::path& path);

@@ -139,7 +139,7 @@ bool KeyValueStore::Open(const fs::path& dataDir) {
 
     std::string reason;
     std::optional<std::string> text;
-    if (std::optional<std::uintmax_t> size = FileSize(mFilePath); size && *size > kMaxFileBytes) {
+    if (FileSize(mFilePath) > kMaxFileBytes) {
         reason = "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
     } else {
         text = ReadTextFile(mFilePath);

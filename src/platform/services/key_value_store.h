@@ -43,7 +43,7 @@ public:
     static constexpr const char* kFileName = "prefs.json";
     static constexpr double kSyncIntervalSeconds = 1.0;  // at most one fsync per second
     // A larger file is not a store this game wrote: it is set aside like unreadable text.
-    static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+    static constexpr uint64_t kMaxFileBytes = 64u << 20;
 
     KeyValueStore();
     ~KeyValueStore();  // waits for the writer, then syncs a pending flush
