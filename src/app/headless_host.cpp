@@ -96,10 +96,11 @@ Json BuildReport(const SimRun& run) {
             r["galaxy"] = player->GetActiveGalaxyIndex();
             r["progress_count"] = player->GetHoleDataNumber();
             const PlayerIncrementalData& levels = player->GetPlayerIncrementalDatas();
-            r["upgrades"] = {{"HoleCount", levels.HoleCount}, {"HoleSize", levels.HoleSize},
-                             {"Income", levels.Income},       {"HoleShake", levels.HoleShake},
-                             {"HoleSpeed", levels.HoleSpeed}, {"DropSpeed", levels.DropSpeed},
-                             {"Merge", levels.Merge},         {"NewGalaxy", levels.NewGalaxy}};
+            Json upgrades = Json::object();
+            for (const IncrementalKind& kind : IncrementalKinds()) {
+                if (kind.level) upgrades[kind.levelKey] = levels.*(kind.level);
+            }
+            r["upgrades"] = std::move(upgrades);
         }
         if (HoleManager* holes = gm->HoleManager) {
             Json levels = Json::array();
@@ -215,6 +216,7 @@ int RunHeadless(const SimOptions& options) {
     config.remoteConfig = options.remoteConfig;
     config.seed = options.seed;
     config.backgroundSaves = true;
+    config.drawn = options.simulateVisuals;
     if (!options.remoteConfig.empty() && !FileExists(options.remoteConfig)) {
         std::fprintf(stderr, "--remote-config: no such file %s\n", options.remoteConfig.c_str());
         return kExitUsage;
