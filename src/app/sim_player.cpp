@@ -4,6 +4,7 @@
 
 #include "app/game_app.h"
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "feedback/sound_manager.h"
 #include "feedback/vibrations_manager.h"
 #include "platform/base/log.h"
@@ -30,7 +31,7 @@ namespace {
 template <class PanelT>
 PanelT* PanelOf(GameApp& app, Panels panel) {
     GameManager* gm = app.Hub();
-    if (!gm || !gm->UIManager) return nullptr;
+    if (MissingManagers(gm, &GameManager::UIManager)) return nullptr;
     return static_cast<PanelT*>(gm->UIManager->GetPanel(panel));
 }
 
@@ -133,7 +134,7 @@ bool SimPlayer::Merge() {
 void SimPlayer::Settings(bool sound, bool vibration) {
     GameManager* gm = mApp.Hub();
     auto* settings = PanelOf<SettingsPanel>(mApp, Panels::Settings);
-    if (!gm || !settings) return;
+    if (MissingManagers(gm) || !settings) return;
     // The settings button of whichever screen is up: the main menu before play, the HUD after.
     CustomButton* open = nullptr;
     if (auto* menu = PanelOf<MainMenuPanel>(mApp, Panels::MainMenu);

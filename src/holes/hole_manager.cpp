@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "holes/hole.h"
 #include "platform/base/log.h"
 #include "progress/player_manager.h"
@@ -141,7 +142,7 @@ int HoleManager::GetHoleCountForGetAllThisHole() const {
 
 float HoleManager::ShallowSpeedPerSecond() const {
     GameManager* gm = GetGameManager();
-    if (CurrentHoles.empty() || !gm || !gm->IncrementalManager) return 0.0f;
+    if (CurrentHoles.empty() || MissingManagers(gm, &GameManager::IncrementalManager)) return 0.0f;
     const IncrementalManager& im = *gm->IncrementalManager;
     float income = im.GetIncrementalValue(IncrementalType::Income, im.GetIncrementalLevel(IncrementalType::Income));
     float dropSpeed =

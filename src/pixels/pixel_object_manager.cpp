@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "holes/hole_manager.h"
 #include "pixels/pixel_object_move.h"
 #include "platform/services/input.h"
@@ -18,7 +19,7 @@ void PixelObjectManager::Initialize(GameManager* gameManager) {
 
 void PixelObjectManager::InitializeCustomOptions() {
     GameManager* hub = GetGameManager();
-    if (!hub || mSubscribed) return;
+    if (MissingManagers(hub) || mSubscribed) return;
     mHub = Weak<GameManager>(hub);
     hub->OnLevelCompleted.Subscribe(this, &PixelObjectManager::ClearPixelObjects);
     mSubscribed = true;
@@ -29,7 +30,7 @@ void PixelObjectManager::InitializeCustomOptions() {
 
 void PixelObjectManager::OnDestroy() {
     GameManager* hub = mHub.Get();
-    if (!hub) return;
+    if (MissingManagers(hub)) return;
     hub->OnLevelCompleted.Unsubscribe(this, &PixelObjectManager::ClearPixelObjects);
 }
 
