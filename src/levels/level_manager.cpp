@@ -1,6 +1,7 @@
 #include "levels/level_manager.h"
 
 #include "core/game_manager.h"
+#include "levels/galaxy_manager.h"
 #include "levels/level.h"
 #include "levels/level_content.h"
 #include "platform/base/log.h"
@@ -35,7 +36,10 @@ void LevelManager::Initialize(GameManager* gameManager) {
     gameManager->OnResetToMainMenu.Subscribe(this, &LevelManager::OnResetToMainMenu);
     gameManager->OnLevelCompleted.Subscribe(this, &LevelManager::OnLevelCompleted);
     gameManager->OnLevelFailed.Subscribe(this, &LevelManager::OnLevelFailed);
-    // The galaxy manager binds OnGalaxyChanged itself once it is in the scene.
+    if (gameManager->GalaxyManager) {
+        gameManager->GalaxyManager->OnGalaxyChanged.Subscribe(this, &LevelManager::OnGalaxyChanged);
+        mGalaxyManager = gameManager->GalaxyManager;
+    }
     if (gameManager->IncrementalManager) {
         gameManager->IncrementalManager->OnIncrementalUpgraded.Subscribe(this, &LevelManager::OnIncrementalUpgraded);
         mIncrementalManager = gameManager->IncrementalManager;
@@ -161,6 +165,9 @@ void LevelManager::OnDestroy() {
     }
     if (IncrementalManager* incremental = mIncrementalManager.Get()) {
         incremental->OnIncrementalUpgraded.Unsubscribe(this, &LevelManager::OnIncrementalUpgraded);
+    }
+    if (GalaxyManager* galaxy = mGalaxyManager.Get()) {
+        galaxy->OnGalaxyChanged.Unsubscribe(this, &LevelManager::OnGalaxyChanged);
     }
 }
 
