@@ -209,6 +209,7 @@ BoosterPanel* MakePanel(World& world, Transform& parent, const BoosterFile& file
     if (!root.GetComponent<CanvasGroup>()) root.AddComponent<CanvasGroup>();
     const std::string w = name + ".Window";
     Tint(Child(root, w + ".Header"), look.accent);
+    Tint(Child(root, w + ".Header.Fill"), look.accent);  // squares the header's lower corners
     Tint(Child(root, w + ".Icon"), look.accent);
     SetText(Child(root, w + ".Header.Title"), look.title);
     SetText(Child(root, w + ".Icon.Glyph"), look.glyph);
