@@ -164,7 +164,7 @@ TEST(JsonConverter, UnreadableRecordIsKeptAsideAndTheGameStartsAfresh) {
         {R"("null")", "null"},
         // Not a text at all.
         {"42", "42"},
-        {"1.5e300", "1.5e+300"},
+        {"1.5e300", "1.5e300"},  // exactly as it stood
         {"[1,{\"a\":2}]", "[1,{\"a\":2}]"},
         {R"({"CoinCount":5000})", R"({"CoinCount":5000})"},
         {"true", "true"},
