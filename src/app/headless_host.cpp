@@ -21,6 +21,7 @@
 #include "platform/base/log.h"
 #include "platform/physics/physics.h"
 #include "platform/services/ads_service.h"
+#include "platform/services/data_directory_lock.h"
 #include "platform/services/file_system.h"
 #include "platform/ui/text_label.h"
 #include "progress/player_manager.h"
@@ -97,10 +98,11 @@ Json BuildReport(const SimRun& run) {
             r["galaxy"] = player->GetActiveGalaxyIndex();
             r["progress_count"] = player->GetHoleDataNumber();
             const PlayerIncrementalData& levels = player->GetPlayerIncrementalDatas();
-            r["upgrades"] = {{"HoleCount", levels.HoleCount}, {"HoleSize", levels.HoleSize},
-                             {"Income", levels.Income},       {"HoleShake", levels.HoleShake},
-                             {"HoleSpeed", levels.HoleSpeed}, {"DropSpeed", levels.DropSpeed},
-                             {"Merge", levels.Merge},         {"NewGalaxy", levels.NewGalaxy}};
+            Json upgrades = Json::object();
+            for (const IncrementalKind& kind : IncrementalKinds()) {
+                if (kind.level) upgrades[kind.levelKey] = levels.*(kind.level);
+            }
+            r["upgrades"] = std::move(upgrades);
         }
         if (HoleManager* holes = gm->HoleManager) {
             Json levels = Json::array();
@@ -242,13 +244,20 @@ int RunHeadless(const SimOptions& options) {
     config.remoteConfig = options.remoteConfig;
     config.seed = options.seed;
     config.backgroundSaves = true;
+    config.drawn = options.simulateVisuals;
+    if (!options.remoteConfig.empty() && !FileExists(options.remoteConfig)) {
+        std::fprintf(stderr, "--remote-config: no such file %s\n", options.remoteConfig.c_str());
+        return kExitUsage;
+    }
     if (!EnsureDirectory(config.dataDir)) {
         std::fprintf(stderr, "sim: cannot create the data directory %s\n", config.dataDir.string().c_str());
         return kExitFailure;
     }
-    if (!options.remoteConfig.empty() && !FileExists(options.remoteConfig)) {
-        std::fprintf(stderr, "--remote-config: no such file %s\n", options.remoteConfig.c_str());
-        return kExitUsage;
+    // Before anything reads or writes the directory.
+    DataDirectoryLock lock;
+    if (!lock.Acquire(config.dataDir)) {
+        std::fprintf(stderr, "sim: %s\n", lock.Error().c_str());
+        return kExitFailure;
     }
 
     GameApp app(config);
@@ -308,9 +317,10 @@ int RunHeadless(const SimOptions& options) {
         if (csv && run.frames % options.fps == 0) WriteCsvRow(csv, run);
     }
 
-    app.Quit();
+    const bool saved = app.Quit();
     if (csv) std::fclose(csv);
-    return WriteReport(run, options.reportFile) ? kExitOk : kExitFailure;
+    const bool reported = WriteReport(run, options.reportFile);
+    return saved && reported ? kExitOk : kExitFailure;
 }
 
 }  // namespace pm

@@ -8,6 +8,7 @@
 #include "boosters/booster_manager.h"
 #include "boosters/booster_panel.h"
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "feedback/sound_manager.h"
 #include "feedback/vibrations_manager.h"
 #include "platform/base/log.h"
@@ -34,7 +35,7 @@ namespace {
 template <class PanelT>
 PanelT* PanelOf(GameApp& app, Panels panel) {
     GameManager* gm = app.Hub();
-    if (!gm || !gm->UIManager) return nullptr;
+    if (MissingManagers(gm, &GameManager::UIManager)) return nullptr;
     return static_cast<PanelT*>(gm->UIManager->GetPanel(panel));
 }
 
@@ -137,7 +138,7 @@ bool SimPlayer::Merge() {
 void SimPlayer::Settings(bool sound, bool vibration) {
     GameManager* gm = mApp.Hub();
     auto* settings = PanelOf<SettingsPanel>(mApp, Panels::Settings);
-    if (!gm || !settings) return;
+    if (MissingManagers(gm) || !settings) return;
     // The settings button of whichever screen is up: the main menu before play, the HUD after.
     CustomButton* open = nullptr;
     if (auto* menu = PanelOf<MainMenuPanel>(mApp, Panels::MainMenu);
@@ -279,13 +280,13 @@ void GreedyBot::Think(double gameSeconds) {
     if (mPlayer.IsBusy()) return;  // the last presses have not landed yet
     if (HandleOffer()) return;
     // The upgrade row, cheapest coin purchase first; the merge button is one more choice.
-    constexpr std::array<IncrementalType, 4> kChoices = {IncrementalType::HoleAdd, IncrementalType::Income,
-                                                         IncrementalType::DropSpeed, IncrementalType::NewGalaxy};
     const int coins = mPlayer.Coins();
     int bestPrice = -1;
     IncrementalType best = IncrementalType::HoleAdd;
     IncrementalUI* video = nullptr;
-    for (IncrementalType type : kChoices) {
+    for (const IncrementalKind& kind : IncrementalKinds()) {
+        if (!kind.soldInRow) continue;
+        const IncrementalType type = kind.type;
         IncrementalUI* button = mPlayer.UpgradeButton(type);
         if (!button || !button->IsButtonInteractable()) continue;
         if (button->PurchaseType() == PurchaseTypes::Rewarded) {

@@ -6,6 +6,7 @@
 #include "boosters/booster_base.h"
 #include "boosters/booster_manager.h"
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "holes/hole.h"
 #include "levels/galaxy_manager.h"
 #include "platform/base/log.h"
@@ -181,7 +182,7 @@ int HoleManager::GetHoleCountForGetAllThisHole() const {
 
 float HoleManager::ShallowSpeedPerSecond() const {
     GameManager* gm = GetGameManager();
-    if (CurrentHoles.empty() || !gm || !gm->IncrementalManager) return 0.0f;
+    if (CurrentHoles.empty() || MissingManagers(gm, &GameManager::IncrementalManager)) return 0.0f;
     const IncrementalManager& im = *gm->IncrementalManager;
     float income = im.GetIncrementalValue(IncrementalType::Income, im.GetIncrementalLevel(IncrementalType::Income));
     float dropSpeed =

@@ -1,6 +1,7 @@
 #include "levels/level_manager.h"
 
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "levels/galaxy_manager.h"
 #include "levels/level.h"
 #include "levels/level_content.h"
@@ -31,7 +32,7 @@ void LevelManager::Initialize(GameManager* gameManager) {
         if (level) level->Initialize(gameManager);
     }
     ActivateCurrentLevel();
-    if (!gameManager) return;
+    if (MissingManagers(gameManager)) return;
     gameManager->OnStartGame.Subscribe(this, &LevelManager::OnStartGame);
     gameManager->OnResetToMainMenu.Subscribe(this, &LevelManager::OnResetToMainMenu);
     gameManager->OnLevelCompleted.Subscribe(this, &LevelManager::OnLevelCompleted);

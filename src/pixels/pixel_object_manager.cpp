@@ -6,6 +6,7 @@
 #include "boosters/booster_base.h"
 #include "boosters/booster_manager.h"
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "holes/hole_manager.h"
 #include "pixels/pixel_object_move.h"
 #include "platform/services/input.h"
@@ -20,7 +21,7 @@ void PixelObjectManager::Initialize(GameManager* gameManager) {
 
 void PixelObjectManager::InitializeCustomOptions() {
     GameManager* hub = GetGameManager();
-    if (!hub || mSubscribed) return;
+    if (MissingManagers(hub) || mSubscribed) return;
     mHub = Weak<GameManager>(hub);
     hub->OnLevelCompleted.Subscribe(this, &PixelObjectManager::ClearPixelObjects);
     mSubscribed = true;
@@ -60,7 +61,7 @@ void PixelObjectManager::SubscribeBoosters(bool subscribe) {
 
 void PixelObjectManager::OnDestroy() {
     GameManager* hub = mHub.Get();
-    if (!hub) return;
+    if (MissingManagers(hub)) return;
     hub->OnLevelCompleted.Unsubscribe(this, &PixelObjectManager::ClearPixelObjects);
     SubscribeBoosters(false);
 }

@@ -4,6 +4,7 @@
 
 #include "config/remote_config_manager.h"
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "feedback/vibrations_manager.h"
 #include "holes/hole_manager.h"
 #include "levels/galaxy_manager.h"
@@ -26,7 +27,7 @@ void PixelsObjectCreat::Initialize(GameManager* gameManager) {
     CustomBehaviour::Initialize(gameManager);
     mHub = gameManager;
     InitializeCustomOptions();
-    if (!gameManager) return;
+    if (MissingManagers(gameManager)) return;
     gameManager->OnStartGame.Subscribe(this, &PixelsObjectCreat::OnStartGame);
     if (gameManager->GalaxyManager) {
         gameManager->GalaxyManager->OnGalaxyChanged.Subscribe(this, &PixelsObjectCreat::OnGalaxyChanged);
@@ -162,7 +163,7 @@ void PixelsObjectCreat::RemovePixelObject(class PixelObjectMove* pixelObjectMove
 
 bool PixelsObjectCreat::IsRemoteNonLinearPathActive() const {
     GameManager* hub = GetGameManager();
-    if (!hub || !hub->RemoteConfigManager || !hub->HoleManager) return false;
+    if (MissingManagers(hub, &GameManager::RemoteConfigManager, &GameManager::HoleManager)) return false;
     return hub->RemoteConfigManager->IsNonlinearPathSortingActive() && hub->HoleManager->CurrentHoles.size() == 1;
 }
 

@@ -7,6 +7,7 @@
 #include "boosters/booster_manager.h"
 #include "boosters/booster_timer.h"
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "feedback/sound_manager.h"
 #include "holes/hole_manager.h"
 #include "input/input_manager.h"
@@ -48,7 +49,7 @@ void HudPanel::Initialize(class UIManager* manager) {
     }
     UpdateShallowSpeedText();
 
-    if (!gm) return;
+    if (MissingManagers(gm)) return;
     gm->OnStartGame.Subscribe(this, &HudPanel::OnStartGame);
     gm->OnGameFinished.Subscribe(this, &HudPanel::OnGameFinished);
     gm->OnResetToMainMenu.Subscribe(this, &HudPanel::OnResetToMainMenu);
@@ -88,7 +89,7 @@ void HudPanel::SubscribeBoosters(BoosterManager& boosters, bool subscribe) {
 
 void HudPanel::OnDestroy() {
     GameManager* gm = GetGameManager();
-    if (!gm) return;
+    if (MissingManagers(gm)) return;
     gm->OnStartGame.Unsubscribe(this, &HudPanel::OnStartGame);
     gm->OnGameFinished.Unsubscribe(this, &HudPanel::OnGameFinished);
     gm->OnResetToMainMenu.Unsubscribe(this, &HudPanel::OnResetToMainMenu);
@@ -114,7 +115,7 @@ void HudPanel::HidePanel() { UIPanel::HidePanel(); }
 
 void HudPanel::UpdateLabels() {
     GameManager* gm = GetGameManager();
-    if (!gm) return;
+    if (MissingManagers(gm)) return;
     if (CoinCount && gm->PlayerManager) OnCoinCountChanged(0);
     if (LevelNumber && gm->LevelManager) {
         LevelNumber->SetText("LEVEL " + std::to_string(gm->LevelManager->CurrentLevelNumber));
@@ -123,7 +124,7 @@ void HudPanel::UpdateLabels() {
 
 void HudPanel::UpdateShallowSpeedText() {
     GameManager* gm = GetGameManager();
-    if (!TextShallowSpeed || !gm || !gm->HoleManager) return;
+    if (!TextShallowSpeed || MissingManagers(gm, &GameManager::HoleManager)) return;
     float rate = gm->HoleManager->ShallowSpeedPerSecond() * static_cast<float>(speedUpScale);
     TextShallowSpeed->SetText("$" + Utilities::ShortenNumber(rate) + "/sec");
 }
@@ -159,7 +160,7 @@ void HudPanel::HideBoosterButton(BoosterType type) {
 
 void HudPanel::OnPointerDown(PointerEventData& data) {
     GameManager* gm = GetGameManager();
-    if (!gm || !gm->InputManager || !gm->InputManager->Interactable) return;
+    if (MissingManagers(gm, &GameManager::InputManager) || !gm->InputManager->Interactable) return;
     gm->InputManager->Touched(data);
     CloseGuide();
 }
@@ -183,7 +184,7 @@ void HudPanel::OnInfoViewActive(bool isActive) {
 
 void HudPanel::OnCoinCountChanged(int /*coins*/) {
     GameManager* gm = GetGameManager();
-    if (!CoinCount || !gm || !gm->PlayerManager) return;
+    if (!CoinCount || MissingManagers(gm, &GameManager::PlayerManager)) return;
     CoinCount->SetText("$" + Utilities::ShortenNumber(gm->PlayerManager->GetTotalCoinCount()));
 }
 
@@ -196,7 +197,7 @@ void HudPanel::OnPixelsSpeedUp(bool isSpeedUp) {
 
 void HudPanel::OnPixelCreated(int /*path*/) {
     GameManager* gm = GetGameManager();
-    if (!ProgressSpawnBar || !gm || !gm->IncrementalManager) return;
+    if (!ProgressSpawnBar || MissingManagers(gm, &GameManager::IncrementalManager)) return;
     float seconds = gm->IncrementalManager->GetIncrementalValue(IncrementalType::DropSpeed);
     Image* bar = ProgressSpawnBar;
     // Each new object starts a fresh fill from 0; a fill still running is left to finish.

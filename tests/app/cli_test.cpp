@@ -8,7 +8,11 @@
 #include <string>
 
 #include <sys/wait.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
+
+#include "platform/services/data_directory_lock.h"
 
 namespace {
 
@@ -191,4 +195,34 @@ TEST_F(Cli, AScriptedOpeningPressesTheButtonsAndReportsWhatTheLabelsShow) {
     const std::string rate = merged["labels"]["hud_rate"];
     EXPECT_EQ(rate.substr(0, 1), "$");
     EXPECT_EQ(rate.substr(rate.size() - 4), "/sec");
+}
+
+// Two processes on one data directory would race on the store's temporary file: the second is
+// refused (exit 1, naming the directory) and leaves the directory as it found it.
+TEST_F(Cli, ADataDirectoryInUseIsRefusedUntouched) {
+    std::filesystem::create_directories(dir / "data");
+    Write("data/prefs.json", R"({"SoundState": 1})");
+    pm::DataDirectoryLock holder;  // stands in for a running game
+    ASSERT_TRUE(holder.Acquire(dir / "data")) << holder.Error();
+    Result r = RunPixelmaw("sim --seconds 1 --bot greedy --data-dir " + Path("data"));
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find(Path("data") + " is in use by process " + std::to_string(::getpid())), std::string::npos)
+        << r.out;
+    std::ifstream prefs(dir / "data" / "prefs.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(prefs), {}), R"({"SoundState": 1})");
+
+    holder.Release();
+    EXPECT_EQ(RunPixelmaw("sim --seconds 1 --data-dir " + Path("data")).status, 0);
+}
+
+// A save that cannot reach the disk is a run-time failure: exit 1, the reason said once.
+TEST_F(Cli, AFailedFinalSaveExitsOneAndSaysWhyOnce) {
+    std::filesystem::create_directories(dir / "data" / "prefs.json.tmp");  // the temporary cannot be written
+    Result r = RunPixelmaw("sim --seconds 20 --bot greedy --data-dir " + Path("data"));
+    EXPECT_EQ(r.status, 1) << r.out;
+    size_t said = 0;
+    for (size_t at = r.out.find("could not save"); at != std::string::npos; at = r.out.find("could not save", at + 1))
+        ++said;
+    EXPECT_EQ(said, 2u) << "once for the streak, once on quit\n" << r.out;
+    EXPECT_NE(r.out.find("could not save the game store on quit: Is a directory"), std::string::npos) << r.out;
 }
