@@ -15,6 +15,7 @@
 #include "progress/json_converter.h"
 #include "progress/player_manager.h"
 #include "progress/reward_manager.h"
+#include "tutorials/tutorial_manager.h"
 #include "ui/ui_manager.h"
 #include "upgrades/incremental_manager.h"
 
@@ -90,6 +91,7 @@ int GameManager::StartUp() {
         {"LevelManager", LevelManager},
         {"PathManager", PathManager},
         {"PixelObjectManager", PixelObjectManager},
+        {"TutorialManager", TutorialManager},
         {"UIManager", UIManager},
         {"CameraManager", CameraManager},
     };

@@ -785,4 +785,16 @@ std::optional<FieldContent> LoadFieldContent(const std::filesystem::path& assets
     return field;
 }
 
+std::optional<Picture> LoadTextArt(const std::filesystem::path& assetsDir, const std::string& file,
+                                   std::string* error) {
+    try {
+        std::optional<std::string> text = ReadTextFile(assetsDir / file);
+        if (!text) Broken(file, "cannot be read");
+        return ParsePicture(*text, file);
+    } catch (const ContentError& e) {
+        if (error) *error = e.message;
+        return std::nullopt;
+    }
+}
+
 }  // namespace pm

@@ -20,6 +20,7 @@
 #include "platform/world/world.h"
 #include "scene/ui_layout.h"
 #include "scene/upgrade_ui_scene.h"
+#include "tutorials/tutorial_panel.h"
 #include "ui/banner_background_panel.h"
 #include "ui/custom_button.h"
 #include "ui/custom_toggle.h"
@@ -239,8 +240,9 @@ UIManager* BuildInterface(World& world, GameManager& hub, const std::string& ass
     BuildMainMenu(b, menu);
     slot(Panels::MainMenu) = &menu;
 
-    // Later work: the tutorial panel and the eight booster offer panels.
-    slot(Panels::Tutorial) = &b.Panel<UIPanel>(area, "Tutorial");
+    // The picture book's content comes from the tutorial content (scene/tutorial_scene.h).
+    slot(Panels::Tutorial) = &b.Panel<TutorialPanel>(area, "Tutorial");
+    // Later work: the eight booster offer panels.
     for (int i = 0; i < 8; ++i) {
         slot(static_cast<Panels>(static_cast<int>(Panels::SpeedUpBooster) + i)) =
             &b.Panel<UIPanel>(area, kBoosterPanelNames[i]);

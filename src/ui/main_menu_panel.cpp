@@ -13,6 +13,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "progress/player_manager.h"
+#include "tutorials/tutorial_panel.h"
 #include "ui/custom_button.h"
 #include "ui/ui_manager.h"
 #include "util/utilities.h"
@@ -119,7 +120,16 @@ void MainMenuPanel::UpdateLabels() {
 void MainMenuPanel::OnButtonClickedPlay() {
     PlayClick(GetGameManager());
     UpdatePlayerName();
-    if (GameManager* gm = GetGameManager()) gm->StartGame();
+    // Before the second level the picture book comes first; its own play button starts the game.
+    GameManager* gm = GetGameManager();
+    UIPanel* book = UIManager ? UIManager->GetPanel(Panels::Tutorial) : nullptr;
+    const bool firstLevels = gm && gm->LevelManager && gm->LevelManager->CurrentLevelNumber < kTutorialBeforeLevel;
+    if (book && firstLevels && dynamic_cast<TutorialPanel*>(book)) {
+        HidePanel();
+        book->ShowPanel();
+        return;
+    }
+    if (gm) gm->StartGame();
     HidePanel();
 }
 

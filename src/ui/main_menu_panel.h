@@ -16,6 +16,9 @@ class MainMenuPanel final : public UIPanel, public IPointerDownHandler, public I
 public:
     using UIPanel::Initialize;
 
+    // Players below this level number see the picture book before the game starts.
+    static constexpr int kTutorialBeforeLevel = 2;
+
     // --- Set in the scene ---
     CustomButton* ButtonPlay = nullptr;
     CustomButton* ButtonSkins = nullptr;
