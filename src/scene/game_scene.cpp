@@ -23,6 +23,7 @@
 #include "scene/field_content.h"
 #include "scene/field_scene.h"
 #include "scene/scenes.h"
+#include "scene/options_scene.h"
 #include "scene/tutorial_scene.h"
 #include "scene/ui_scene.h"
 #include "upgrades/incremental_data.h"
@@ -95,6 +96,7 @@ void BuildGameScene(World& world) {
     Camera& camera = BuildCamera(world, gm, content);
     BuildInterface(world, gm, assets.string());
     BuildTutorials(world, gm, assets);
+    BuildGameOptions(world, gm, assets);
     if (SceneService* scenes = world.GetServices().scenes) scenes->AddToActiveScene(root);
     root.SetActive(true);
     ShowGalaxyBackground(camera, content, gm);  // the galaxy in play is known once the record is read

@@ -95,6 +95,7 @@ void MainMenuPanel::ShowPanel() {
         mSwipeSubscribed = true;
     }
     UpdateLabels();
+    if (gm && gm->GameOptions) gm->GameOptions->GetName();  // the stored name in the name field
     UIPanel::ShowPanel();
 }
 
@@ -131,6 +132,12 @@ void MainMenuPanel::OnButtonClickedPlay() {
     }
     if (gm) gm->StartGame();
     HidePanel();
+}
+
+void MainMenuPanel::UpdatePlayerName() {
+    GameManager* gm = GetGameManager();
+    if (mNameInputField && !mNameInputField->Text().empty() && gm && gm->PlayerManager)
+        gm->PlayerManager->UpdateNameData(mNameInputField->Text());
 }
 
 void MainMenuPanel::OnButtonClickedSettings() {
