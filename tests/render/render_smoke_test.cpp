@@ -19,6 +19,7 @@
 #include "app/sim_player.h"
 #include "core/game_manager.h"
 #include "holes/hole_manager.h"
+#include "pixels/dummy_pixel_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/mesh_renderer.h"
@@ -213,6 +214,10 @@ protected:
         Canvas::CollectCanvases(world, canvases);
         for (Canvas* canvas : canvases) canvas->Object().SetActive(false);
         for (ParticleEffect* effect : ParticleEffect::EnabledEffects()) effect->Clear();
+        // Decorative models ride over the wells without falling in; the check is of the field.
+        std::vector<DummyPixelObject*> dummies;
+        world.FindObjectsOfType(dummies);
+        for (DummyPixelObject* dummy : dummies) dummy->Object().SetActive(false);
         Draw(world, (std::string(name) + "_without_interface").c_str());
         EXPECT_TRUE(Near(MostCommonColour(), camera->BackgroundColor(), 2)) << "the galaxy colour where nothing stands";
         for (MeshRenderer* r : MeshRenderer::Visible()) {
