@@ -5,6 +5,7 @@
 #include "config/remote_config_manager.h"
 #include "core/game_options.h"
 #include "feedback/camera_manager.h"
+#include "feedback/confetti.h"
 #include "feedback/sound_manager.h"
 #include "feedback/vibrations_manager.h"
 #include "holes/hole_manager.h"
@@ -94,6 +95,7 @@ int GameManager::StartUp() {
         {"TutorialManager", TutorialManager},
         {"UIManager", UIManager},
         {"CameraManager", CameraManager},
+        {"Confetti", Confetti},
     };
     for (const Step& step : steps) {
         if (!step.manager) {

@@ -3,6 +3,7 @@
 #include "config/remote_config_manager.h"
 #include "core/game_manager.h"
 #include "core/game_options.h"
+#include "feedback/small_effects.h"
 #include "feedback/sound_manager.h"
 #include "feedback/vibrations_manager.h"
 #include "holes/hole_manager.h"
@@ -13,6 +14,7 @@
 #include "pixels/path_manager.h"
 #include "pixels/pixel_object_manager.h"
 #include "platform/base/log.h"
+#include "platform/render/camera.h"
 #include "platform/services/audio_source.h"
 #include "platform/world/scene_service.h"
 #include "platform/world/world.h"
@@ -20,10 +22,11 @@
 #include "progress/player_manager.h"
 #include "progress/reward_manager.h"
 #include "scene/camera_scene.h"
+#include "scene/confetti_scene.h"
 #include "scene/field_content.h"
 #include "scene/field_scene.h"
-#include "scene/scenes.h"
 #include "scene/options_scene.h"
+#include "scene/scenes.h"
 #include "scene/tutorial_scene.h"
 #include "scene/ui_scene.h"
 #include "upgrades/incremental_data.h"
@@ -94,9 +97,11 @@ void BuildGameScene(World& world) {
     const FieldContent noContent;
     const FieldContent& content = field ? *field : noContent;
     Camera& camera = BuildCamera(world, gm, content);
+    camera.Object().AddComponent<FixMobileDepth>();  // the phones' shaders read the depth
     BuildInterface(world, gm, assets.string());
     BuildTutorials(world, gm, assets);
     BuildGameOptions(world, gm, assets);
+    BuildConfetti(world, gm);
     if (SceneService* scenes = world.GetServices().scenes) scenes->AddToActiveScene(root);
     root.SetActive(true);
     ShowGalaxyBackground(camera, content, gm);  // the galaxy in play is known once the record is read

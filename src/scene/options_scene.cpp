@@ -6,6 +6,7 @@
 
 #include "core/game_manager.h"
 #include "core/game_options.h"
+#include "feedback/small_effects.h"
 #include "input/countdown_controller.h"
 #include "input/tap_on_time.h"
 #include "input/tap_on_time_controller.h"
@@ -183,6 +184,7 @@ GameObject& TargetTemplate(World& world, const OptionsContent& o) {
     part(*model, "Bull", meshes::kDisc, {0, 0.1f, 0}, {0.3f, 1, 0.3f}, Color::White());
     target.Model = model;
     target.ReloadIcon = part(root, "ReloadIcon", meshes::kQuad, {0, 3, 0}, {2, 2, 2}, Color::White());
+    target.ReloadIcon->AddComponent<Billboard>();  // the sprite keeps facing the player
     return root;
 }
 

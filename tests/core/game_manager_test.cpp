@@ -92,7 +92,7 @@ TEST(GameManager, TheGameSceneStartsItsManagersInTheFixedOrder) {
         "RemoteConfigManager", "AdsManager",   "DebuggingManager", "GameOptions",       "JsonConverter",
         "InputManager",        "SoundManager", "PlayerManager",    "VibrationsManager", "RewardManager",
         "IncrementalManager",  "HoleManager",  "LevelManager",     "PathManager",       "PixelObjectManager",
-        "TutorialManager",     "UIManager",    "CameraManager"};
+        "TutorialManager",     "UIManager",    "CameraManager",    "Confetti"};
     EXPECT_EQ(started, expected);
     EXPECT_EQ(gm->StartUp(), static_cast<int>(expected.size())) << "runs once";
     EXPECT_EQ(gm->PlayerManager->GetGameManager(), gm);

@@ -375,6 +375,24 @@ TEST_F(RenderSmoke, OpeningFieldOfTheGame) {
     EXPECT_GT(seen.cubes, 0) << "a first picture rides its ring in view";
 }
 
+// A completed level throws rainbow confetti over the field, where the camera sees it.
+TEST_F(RenderSmoke, ConfettiShowsOverTheFieldOnACompletedLevel) {
+    auto dir = std::filesystem::path(::testing::TempDir()) / "render-smoke-confetti";
+    std::filesystem::remove_all(dir);
+    auto app = PlayGame(dir, 4, false);
+    ASSERT_TRUE(app->IsGameSceneUp());
+    const UiRect whole{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    auto yellow = [](Rgb p) { return p.r > 220 && p.g > 180 && p.b < 110; };
+    auto blue = [](Rgb p) { return p.b > 190 && p.r < 80 && p.g > 110 && p.g < 170; };
+    Draw(app->GetWorld(), "before_confetti");
+    const int yellowBefore = CountIn(whole, yellow), blueBefore = CountIn(whole, blue);
+    app->Hub()->LevelCompleted();
+    for (int i = 0; i < 24; ++i) app->Frame(1.0f / 60.0f);
+    Draw(app->GetWorld(), "confetti");
+    EXPECT_GT(CountIn(whole, yellow), yellowBefore + 200) << "yellow paper in the air";
+    EXPECT_GT(CountIn(whole, blue), blueBefore + 200) << "and blue";
+}
+
 // A later field restored from a save: holes of several levels, each a dark well in view.
 TEST_F(RenderSmoke, LaterFieldOfTheGame) {
     auto dir = std::filesystem::path(::testing::TempDir()) / "render-smoke-later";

@@ -158,7 +158,11 @@ TEST(CameraFraming, TheGameSceneHasAMainCameraDrivenByTheCameraManager) {
     ASSERT_NE(gm->CameraManager, nullptr);
     const std::vector<const char*>& started = gm->StartedManagers();
     ASSERT_FALSE(started.empty());
-    EXPECT_STREQ(started.back(), "CameraManager") << "started after the interface";
+    const auto cameraAt = std::find_if(started.begin(), started.end(),
+                                       [](const char* name) { return std::string_view(name) == "CameraManager"; });
+    ASSERT_NE(cameraAt, started.end());
+    ASSERT_NE(cameraAt, started.begin());
+    EXPECT_STREQ(*(cameraAt - 1), "UIManager") << "started after the interface";
     EXPECT_EQ(gm->CameraManager->GetGameManager(), gm);
     EXPECT_EQ(gm->CameraManager->cameraPositionDatas.size(), f->Camera.cameraPositionDatas.size());
     EXPECT_EQ(gm->CameraManager->CachedMainCamera(), camera);
