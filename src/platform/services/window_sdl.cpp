@@ -79,10 +79,15 @@ Vec2 SdlWindow::ToPixels(int x, int y) const {
 
 bool SdlWindow::PollEvents(PointerInput& input) {
     bool open = true;
+    mConsoleKeyPresses = 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: open = false; break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_F1 || e.key.keysym.scancode == SDL_SCANCODE_GRAVE))
+                    ++mConsoleKeyPresses;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
                 break;
