@@ -107,6 +107,10 @@ bool SdlWindow::PollEvents(PointerInput& input) {
             default: break;
         }
     }
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    auto held = [keys](SDL_Scancode a, SDL_Scancode b) { return keys && (keys[a] || keys[b]) ? 1.0f : 0.0f; };
+    input.SetAxes(held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) - held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A),
+                  held(SDL_SCANCODE_UP, SDL_SCANCODE_W) - held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S));
     return open;
 }
 
