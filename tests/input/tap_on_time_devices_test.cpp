@@ -24,8 +24,12 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
 #include "platform/world/world.h"
+#include "progress/player_manager.h"
 #include "scene/ui_scene.h"
 #include "support/booted_game.h"
+#include "ui/panels.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_panel.h"
 
 namespace pm {
 namespace {
@@ -284,6 +288,25 @@ TEST(Countdown, AConnectedBarTurnsAFieldTapIntoAScoreAfterTheCountdown) {
     ASSERT_EQ(pressed.size(), 1u);
     EXPECT_GE(pressed[0], 0);
     EXPECT_LE(pressed[0], 4);
+}
+
+TEST(NameField, ShowsTheStoredNameEmptyForTheDefaultAndStoresWhatTheFieldHoldsOnPlay) {
+    OptionsGame game("name-field", R"({"UsePlayerName": true})");
+    GameManager& gm = game.Hub();
+    TextLabel* field = gm.GameOptions->NameField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->GetTransform().IsChildOf(gm.UIManager->GetPanel(Panels::MainMenu)->GetTransform()));
+    EXPECT_EQ(field->Text(), "") << "the default name \"Player\" shows as an empty field";
+    field->SetText("Ada");
+    SimPlayer player(*game.app);
+    ASSERT_TRUE(player.PressPlay());
+    for (int i = 0; i < 5; ++i) {
+        player.BeforeFrame();
+        game.Run(1);
+    }
+    EXPECT_EQ(gm.PlayerManager->GetName(), "Ada");
+    gm.GameOptions->GetName();
+    EXPECT_EQ(field->Text(), "Ada");
 }
 
 }  // namespace
