@@ -2,6 +2,7 @@
 
 #include "core/game_manager.h"
 #include "holes/hole_manager.h"
+#include "levels/galaxy_manager.h"
 #include "pixels/path_follower.h"
 #include "pixels/pixel_object_manager.h"
 #include "platform/animation/tween_shortcuts.h"
@@ -21,7 +22,7 @@ void DummyPixelObject::InitializeCustomOptions() {
     // Each start subscribes again and a return to the pool does not unsubscribe: both handlers
     // only start a size animation towards the same value, so repeats act as one.
     if (gm && gm->HoleManager) gm->HoleManager->OnHolesMerged.Subscribe(this, &DummyPixelObject::OnHolesMerged);
-    // OnGalaxyChanged is subscribed here too once the galaxy manager raises its event.
+    if (gm && gm->GalaxyManager) gm->GalaxyManager->OnGalaxyChanged.Subscribe(this, &DummyPixelObject::OnGalaxyChanged);
     UpdatePath();
 }
 
@@ -70,6 +71,8 @@ void DummyPixelObject::OnDestroy() {
     PoolSystem::RemoveOnPool(this);
     GameManager* gm = GetGameManager();
     if (gm && gm->HoleManager) gm->HoleManager->OnHolesMerged.Unsubscribe(this, &DummyPixelObject::OnHolesMerged);
+    if (gm && gm->GalaxyManager)
+        gm->GalaxyManager->OnGalaxyChanged.Unsubscribe(this, &DummyPixelObject::OnGalaxyChanged);
 }
 
 void DummyPixelObject::RemapReferences(const CloneMap& map) { map.Remap(mMeshObject); }

@@ -24,6 +24,7 @@ class PixelObjectManager;
 class Cubifier;
 class DummyPixelObject;
 class IncrementalManager;
+class GalaxyManager;
 class CloneMap;
 
 // One place where new objects appear (content).
@@ -127,6 +128,7 @@ private:
     Weak<Transform> mParentObjectForInstatiniate;
     Weak<GameManager> mHub;
     Weak<IncrementalManager> mIncrementalManager;
+    Weak<GalaxyManager> mGalaxyManager;
 };
 
 }  // namespace pm

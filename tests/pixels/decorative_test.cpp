@@ -7,6 +7,7 @@
 #include "app/sim_player.h"
 #include "core/game_manager.h"
 #include "holes/hole_manager.h"
+#include "levels/galaxy_manager.h"
 #include "levels/level.h"
 #include "levels/level_content.h"
 #include "levels/level_manager.h"
@@ -74,11 +75,12 @@ TEST(Decorative, TheDisplaySpawnerPlacesOneModelPerPictureFourSecondsApartOnItsR
     // Sizes follow a merge and a new galaxy within 0.2 s; the path stays the one it started on.
     DummyPixelObject* first = dummies.front();
     g.Hub().PixelObjectManager->PixelObjectSizeOfHole[0] = 0.5f;
-    g.Hub().HoleManager->OnHolesMerged.Raise(true);
+    first->OnHolesMerged(true);  // as a merge calls it (the real one also opens an offer that pauses)
     g.Run(13);
     EXPECT_NEAR(first->GetTransform().LocalScale().x, 0.5f, 1e-4f);
     g.Hub().PixelObjectManager->PixelObjectSizeOfHole[0] = 0.3f;
-    first->OnGalaxyChanged();
+    ASSERT_NE(g.Hub().GalaxyManager, nullptr);
+    g.Hub().GalaxyManager->OnGalaxyChanged.Raise();
     g.Run(13);
     EXPECT_NEAR(first->GetTransform().LocalScale().x, 0.3f, 1e-4f);
     EXPECT_EQ(first->Path, ring2.Path.Get());
