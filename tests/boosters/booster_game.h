@@ -63,7 +63,10 @@ public:
         BootToGameScene(*app);
         player = std::make_unique<SimPlayer>(*app);
         player->PressPlay();
-        Run(1.5);  // the menu has gone and the first rewarded video has loaded (1 s)
+        // Through the picture book a level-1 player is shown first, then until the first
+        // rewarded video has loaded (1 s).
+        for (int i = 0; i < 600 && !Hub().isGameStarted; ++i) Run(1.0 / 60);
+        Run(1.5);
     }
     ~BoosterGame() {
         player.reset();

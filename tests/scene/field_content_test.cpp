@@ -86,7 +86,8 @@ TEST(FieldContent, ShippedContentLoads) {
     EXPECT_EQ(f.Paths.PathDatas.size(), 6u);
     EXPECT_EQ(f.Camera.cameraPositionDatas.size(), 20u);
     ASSERT_GE(f.Levels.size(), 2u);
-    EXPECT_EQ(f.Levels[0].Spawners.size(), 6u);
+    ASSERT_EQ(f.Levels[0].Spawners.size(), 7u) << "one per ring and a display spawner";
+    EXPECT_TRUE(f.Levels[0].Spawners.back().isShowPath);
     EXPECT_TRUE(f.Paths.Shapes[static_cast<size_t>(f.Paths.Paths[0])].IsFigureOfEight);
     EXPECT_FALSE(f.ColorOfGalaxies.empty());
 }
@@ -260,7 +261,16 @@ TEST(FieldContent, BrokenContentNamesTheFileAndTheRule) {
               [](Json& j) { j["Levels"][0]["Spawners"][2]["LevelPixelObjectList"][0] = "Teapot"; }),
          "field/levels.json", "\"Teapot\", which is not a PixelObjectType"},
         {"ring without a spawner", json("field/levels.json", [](Json& j) { j["Levels"][0]["Spawners"].erase(5); }),
-         "field/levels.json", "one per ring (6)"},
+         "field/levels.json", "no producing spawner for ring 6"},
+        {"display spawner first",
+         json("field/levels.json",
+              [](Json& j) {
+                  auto& list = j["Levels"][0]["Spawners"];
+                  Json display = list.back();
+                  list.erase(list.size() - 1);
+                  list.insert(list.begin() + 1, display);
+              }),
+         "field/levels.json", "a producing second spawner"},
         {"spawner without production points",
          json("field/levels.json",
               [](Json& j) { j["Levels"][1]["Spawners"][0]["ProductionPointList"] = Json::array(); }),
