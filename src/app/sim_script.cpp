@@ -73,7 +73,9 @@ const std::vector<std::string>& ScriptActions() {
     return actions;
 }
 
-ScriptLoadResult ParseScript(const std::string& text) {
+namespace {
+
+ScriptLoadResult ReadSteps(const std::string& text) {
     ScriptLoadResult result;
     std::string why;
     std::optional<json> parsed = ParseJson(text, &why);
@@ -114,6 +116,14 @@ ScriptLoadResult ParseScript(const std::string& text) {
         result.steps.push_back({step["at"].get<double>(), action, step});
     }
     result.error.clear();
+    return result;
+}
+
+}  // namespace
+
+ScriptLoadResult ParseScript(const std::string& text) {
+    ScriptLoadResult result = ReadSteps(text);
+    if (!result.Ok()) result.steps.clear();  // a bad script runs nothing, not its good first half
     return result;
 }
 
