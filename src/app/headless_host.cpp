@@ -12,6 +12,8 @@
 #include "app/game_app.h"
 #include "app/sim_player.h"
 #include "app/sim_script.h"
+#include "boosters/booster_base.h"
+#include "boosters/booster_manager.h"
 #include "core/game_manager.h"
 #include "holes/hole.h"
 #include "holes/hole_manager.h"
@@ -112,6 +114,22 @@ Json BuildReport(const SimRun& run) {
         if (PixelObjectManager* objects = gm->PixelObjectManager) {
             r["pixel_objects_alive"] = objects->pixelObjects.size();
         }
+        if (BoosterManager* boosters = gm->BoosterManager) {
+            Json block = Json::object();
+            for (int i = 0; i < static_cast<int>(BoosterType::MAX); ++i) {
+                const auto type = static_cast<BoosterType>(i);
+                const BoosterBase* booster = boosters->GetBooster(type);
+                if (!booster) continue;
+                block[std::string(BoosterTypeName(type))] = {
+                    {"level", boosters->GetLevelOfBooster(type)},
+                    {"running", booster->IsRunning()},
+                    {"remaining", booster->RemainingSeconds()},
+                    {"price", boosters->CurrentPrice(type)},
+                    {"button_shown", run.player.ShownBoosterButton(type) != nullptr},
+                    {"offer_open", run.player.OpenOffer(type) != nullptr}};
+            }
+            r["boosters"] = block;
+        }
         // Cubes in play are the trigger bodies: in a picture or being pulled.
         r["cubes_alive"] = run.app.GetWorld().Physics().BodyCount();
         r["game_started"] = gm->isGameStarted;
@@ -171,6 +189,16 @@ bool RunStep(SimRun& run, const ScriptStep& step) {
         }
     } else if (a == "merge") {
         if (!run.player.Merge()) LogInfoF("sim: step at %.2f s: the merge button cannot be pressed now", step.at);
+    } else if (a == "booster" || a == "no_thanks") {
+        const std::string name = step.args["type"].get<std::string>();
+        std::optional<BoosterType> type = BoosterTypeFromName(name);
+        const bool fromPanel = a == "no_thanks" || step.args["from"].get<std::string>() == "panel";
+        const bool pressed =
+            type && (a == "no_thanks" ? run.player.NoThanks(*type) : run.player.ClaimBooster(*type, fromPanel));
+        if (!pressed) {
+            LogInfoF("sim: step at %.2f s: the %s %s of \"%s\" is not on screen to be pressed", step.at,
+                     fromPanel ? "offer's" : "HUD", a == "no_thanks" ? "no-thanks button" : "claim", name.c_str());
+        }
     } else if (a == "ad_result") {
         RewardedAnswer answer;
         if (ParseRewardedAnswer(step.args["rewarded"].get<std::string>(), answer)) {

@@ -135,7 +135,10 @@ TEST_F(Cli, SimReportIsDeterministicJson) {
     EXPECT_DOUBLE_EQ(report["game_seconds"].get<double>(), 2.0);
     EXPECT_EQ(report["seed"], 7);
     EXPECT_EQ(report["coins"], 100) << "a first run starts with the start money";
-    EXPECT_FALSE(report.contains("boosters")) << "fields of systems not built are absent, not faked";
+    ASSERT_TRUE(report.contains("boosters"));
+    EXPECT_EQ(report["boosters"]["SpeedUp"], nlohmann::json::parse(R"({"level": 0, "running": false, "remaining": 0.0,
+        "price": -1, "button_shown": false, "offer_open": false})"))
+        << "a first run: every booster idle at level 0, announcing its first price";
 
     Result stdoutRun = RunPixelmaw(common + " --report -");
     ASSERT_EQ(stdoutRun.status, 0);
@@ -216,7 +219,8 @@ TEST_F(Cli, ProgressIsStoredAndASecondRunContinues) {
     EXPECT_EQ(record["PlayerIncrementalDatas"]["HoleCount"], 1);
 }
 
-// The opening as a player plays it, through the buttons: play, three holes, merge, two incomes.
+// The opening as a player plays it, through the buttons: play, three holes, merge (which offers an
+// extra hole, declined), two incomes.
 TEST_F(Cli, AScriptedOpeningPressesTheButtonsAndReportsWhatTheLabelsShow) {
     std::filesystem::create_directories(dir / "data");
     Write("data/remote_config.json", R"({"StartMoney": "5000"})");
@@ -224,7 +228,8 @@ TEST_F(Cli, AScriptedOpeningPressesTheButtonsAndReportsWhatTheLabelsShow) {
         {"at": 0.5, "do": "buy", "kind": "HoleAdd"}, {"at": 0.6, "do": "buy", "kind": "HoleAdd"},
         {"at": 0.7, "do": "buy", "kind": "HoleAdd"}, {"at": 1, "do": "report", "file": ")" +
                         Path("opening.json") + R"("},
-        {"at": 2, "do": "merge"}, {"at": 2.5, "do": "buy", "kind": "Income"}, {"at": 2.6, "do": "buy", "kind": "Income"},
+        {"at": 2, "do": "merge"}, {"at": 2.3, "do": "no_thanks", "type": "ExtraHole"},
+        {"at": 2.5, "do": "buy", "kind": "Income"}, {"at": 2.6, "do": "buy", "kind": "Income"},
         {"at": 3, "do": "report", "file": ")" +
                         Path("merged.json") + R"("}])");
     Result r = RunPixelmaw("sim --seconds 3 --data-dir " + Path("data") + " --script " + Path("s.json"));
