@@ -56,20 +56,74 @@ TEST_F(Cli, HelpVersionAndUsageErrors) {
     EXPECT_NE(help.out.find("sim"), std::string::npos);
     EXPECT_EQ(RunPixelmaw("--version").status, 0);
 
+    // The accepted ranges are in the help.
+    Result simHelp = RunPixelmaw("sim --help");
+    for (const char* range : {"0 to 86400", "4 to 1000", "0 to 18446744073709551615", "quarter of --fps"})
+        EXPECT_NE(simHelp.out.find(range), std::string::npos) << range << "\n" << simHelp.out;
+
     struct Case {
         const char* args;
-        const char* named;  // the message must name the bad argument
+        const char* said;  // the message names the bad argument and what is wrong with it
     };
     const Case cases[] = {
-        {"--no-such-flag", "--no-such-flag"}, {"sim --seconds -3", "--seconds"},
-        {"sim --bot lazy", "--bot"},          {"sim --fps 0", "--fps"},
+        {"--no-such-flag", "--no-such-flag"},
+        {"sim --seconds -3", "--seconds: -3 is out of range (0 to 86400)"},
+        {"sim --seconds nan", "--seconds: 'nan' is not a finite number"},
+        {"sim --seconds inf", "--seconds: 'inf' is not a finite number"},
+        {"sim --seconds 1e18", "--seconds: 1e18 is out of range"},
+        {"sim --seconds 1e400", "--seconds: 1e400 is out of range"},
+        {"sim --seconds abc", "--seconds: 'abc' is not a number"},
+        {"sim --seconds 5s", "--seconds: '5s' is not a number"},
+        {"sim --taps-per-second nan", "--taps-per-second: 'nan' is not a finite number"},
+        {"sim --taps-per-second 16", "--taps-per-second: 16 is more than a quarter of --fps 60"},
+        {"sim --fps 8 --taps-per-second 3", "--taps-per-second: 3 is more than a quarter of --fps 8"},
+        {"sim --seed -1", "--seed: -1 is out of range (0 to 18446744073709551615)"},
+        {"sim --seed 18446744073709551616", "--seed: 18446744073709551616 is out of range"},
+        {"sim --seed 0x10", "--seed: '0x10' is not a whole number"},
+        {"sim --fps 0", "--fps: 0 is out of range (4 to 1000)"},
+        {"sim --fps 3", "--fps: 3 is out of range (4 to 1000)"},
+        {"sim --fps 1001", "--fps: 1001 is out of range"},
+        {"sim --fps 30.5", "--fps: '30.5' is not a whole number"},
+        {"sim --bot lazy", "--bot"},
+        {"play --frames -1", "--frames: -1 is out of range"},
+        {"play --frames abc", "--frames: 'abc' is not a whole number"},
         {"play --window huge", "--window"},
     };
     for (const Case& c : cases) {
-        Result r = RunPixelmaw(c.args);
+        Result r = RunPixelmaw(c.args + std::string(" --data-dir ") + Path("data"));
         EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
-        EXPECT_NE(r.out.find(c.named), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.said), std::string::npos) << c.args << "\n" << r.out;
     }
+    EXPECT_FALSE(std::filesystem::exists(dir / "data")) << "a usage error touches nothing";
+}
+
+// The ends of every range run, and do what they say.
+TEST_F(Cli, TheEndsOfTheAcceptedRangesWork) {
+    struct Case {
+        const char* args;
+        int frames;
+    };
+    const Case cases[] = {
+        {"--fps 4 --seconds 3 --bot greedy --taps-per-second 1", 12},
+        {"--fps 1000 --seconds 3 --bot greedy --taps-per-second 250", 3000},
+        {"--seconds 0", 0},
+        {"--seed 18446744073709551615 --seconds 0.1", 6},
+        {"--seed 010 --seconds 0.1", 6},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir / "data");
+        Result r =
+            RunPixelmaw(std::string("sim ") + c.args + " --data-dir " + Path("data") + " --report " + Path("r.json"));
+        ASSERT_EQ(r.status, 0) << c.args << "\n" << r.out;
+        auto report = nlohmann::json::parse(std::ifstream(Path("r.json")));
+        EXPECT_EQ(report["frames"], c.frames) << c.args;
+        if (std::string(c.args).find("--bot") != std::string::npos) {
+            EXPECT_TRUE(report["game_started"].get<bool>()) << c.args;
+            EXPECT_GT(report["total_earnings"].get<double>(), 0) << c.args;
+        }
+    }
+    auto report = nlohmann::json::parse(std::ifstream(Path("r.json")));
+    EXPECT_EQ(report["seed"], 10) << "decimal, not octal";
 }
 
 TEST_F(Cli, SimReportIsDeterministicJson) {
@@ -96,21 +150,30 @@ TEST_F(Cli, SimReportIsDeterministicJson) {
 
 TEST_F(Cli, ScriptsAreCheckedBeforeTheRun) {
     struct Case {
-        const char* script;
+        std::string script;
         const char* message;
     };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const Case cases[] = {
         {R"([{"at": 0, "do": "play"}, {"at": 1, "do": "dance"}])", "step 1"},
         {R"([{"do": "play"}])", "step 0"},
+        {R"([{"at": 1e999, "do": "play"}])", "number overflow"},
         {R"([{"at": 0, "do": "tap", "x": 0.5}])", "step 0"},
+        {R"([{"at": 0, "do": "play"}, {"at": 0, "do": "tap", "x": 0.5, "y": 1e300}])", "step 1: \"tap\""},
+        {R"([{"at": 0, "do": "tap", "x": -0.1, "y": 0.5}])", "step 0: \"tap\""},
+        {R"([{"at": 0, "do": "play"}, {"at": 1, "do": "buy", "kind": "Everything"}])",
+         "step 1: \"buy\": unknown upgrade kind \"Everything\""},
+        {R"([{"at": 0, "do": "buy", "kind": "Merge"}])", "step 0: \"buy\""},
+        {R"([{"at": 0, "do": "play"}, {"at": 1, "do": "report", "file": ""}])", "step 1: \"report\""},
         {R"({"at": 0})", "array"},
         {R"([{"at": 0, "do": "play"},)", "JSON"},
+        {R"([{"at": 0, "do": "play", "extra": )" + deep + "}]", "nested deeper than 256"},
     };
     for (const Case& c : cases) {
         Write("s.json", c.script);
         Result r = RunPixelmaw("sim --seconds 1 --data-dir " + Path("data") + " --script " + Path("s.json"));
-        EXPECT_EQ(r.status, 2) << c.script << "\n" << r.out;
-        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.script << "\n" << r.out;
+        EXPECT_EQ(r.status, 2) << c.script.substr(0, 80) << "\n" << r.out.substr(0, 400);
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.script.substr(0, 80) << "\n" << r.out.substr(0, 400);
     }
 }
 

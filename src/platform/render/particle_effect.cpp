@@ -223,7 +223,7 @@ struct FieldPointers {
 
 // One particle; the four-wide path below does exactly these operations in this order, so both
 // give the same bits.
-inline void StepOne(const FrameStep& s, const FieldPointers& f, size_t i) {
+[[maybe_unused]] inline void StepOne(const FrameStep& s, const FieldPointers& f, size_t i) {
     f.px[i] += f.vx[i] * s.dt;
     f.py[i] += f.vy[i] * s.dt;
     f.pz[i] += f.vz[i] * s.dt;

@@ -6,6 +6,10 @@
 #include <SDL2/SDL.h>
 #define PM_HAS_SDL_WINDOW 1
 #endif
+#if defined(PM_HAS_SDL_WINDOW) && defined(PIXELMAW_WITH_GLES)
+#include <GLES3/gl3.h>
+#define PM_HAS_GL_FENCES 1
+#endif
 
 namespace pm {
 
@@ -66,6 +70,10 @@ bool SdlWindow::Open(const WindowOptions& options) {
 }
 
 void SdlWindow::Close() {
+#if defined(PM_HAS_GL_FENCES)
+    if (mLastFrameFence && mContext) glDeleteSync(static_cast<GLsync>(mLastFrameFence));
+#endif
+    mLastFrameFence = nullptr;
     if (mContext) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
     if (mWindow) SDL_DestroyWindow(static_cast<SDL_Window*>(mWindow));
     mContext = nullptr;
@@ -130,9 +138,26 @@ void SdlWindow::DescribeScreen(ScreenInfo& screen) const {
     if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) screen.dpi = ddpi;
 }
 
+double SdlWindow::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(static_cast<SDL_Window*>(mWindow), &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 void SdlWindow::Present() {
     ForeignAllocationsScope systemLibraries;
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(mWindow));
+#if defined(PM_HAS_GL_FENCES)
+    if (mLastFrameFence) {
+        // At most one frame in flight behind the one just handed over. A second is plenty
+        // for a frame; past it the driver is stuck and waiting longer would only hang the game.
+        auto fence = static_cast<GLsync>(mLastFrameFence);
+        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+        glDeleteSync(fence);
+        mLastFrameFence = nullptr;
+    }
+    if (mBoundFramesInFlight) mLastFrameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
 }
 
 #else  // no SDL in this build
@@ -147,6 +172,7 @@ Vec2 SdlWindow::ToPixels(int x, int y) const { return {static_cast<float>(x), st
 bool SdlWindow::PollEvents(PointerInput&) { return false; }
 void SdlWindow::DescribeScreen(ScreenInfo&) const {}
 void SdlWindow::Present() {}
+double SdlWindow::RefreshRate() const { return 0; }
 
 #endif
 
