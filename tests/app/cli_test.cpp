@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <nlohmann/json.hpp>
 
+#include "support/test_directory.h"
+
 namespace {
 
 struct Result {
@@ -32,16 +34,10 @@ Result RunPixelmaw(const std::string& args) {
 
 class Cli : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("pixelmaw-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Path(const char* name) const { return (dir / name).string(); }
     void Write(const char* name, const std::string& text) const { std::ofstream(dir / name) << text; }
-    std::filesystem::path dir;
+    pm::testing::TestDirectory temp;
+    const std::filesystem::path dir = temp.Path();
 };
 
 }  // namespace
