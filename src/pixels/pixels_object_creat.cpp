@@ -7,6 +7,7 @@
 #include "core/manager_guard.h"
 #include "feedback/vibrations_manager.h"
 #include "holes/hole_manager.h"
+#include "levels/galaxy_manager.h"
 #include "levels/level_manager.h"
 #include "pixels/cubifier.h"
 #include "pixels/path_manager.h"
@@ -28,7 +29,10 @@ void PixelsObjectCreat::Initialize(GameManager* gameManager) {
     InitializeCustomOptions();
     if (MissingManagers(gameManager)) return;
     gameManager->OnStartGame.Subscribe(this, &PixelsObjectCreat::OnStartGame);
-    // The galaxy manager binds OnGalaxyChanged itself once it is in the scene.
+    if (gameManager->GalaxyManager) {
+        gameManager->GalaxyManager->OnGalaxyChanged.Subscribe(this, &PixelsObjectCreat::OnGalaxyChanged);
+        mGalaxyManager = gameManager->GalaxyManager;
+    }
     if (gameManager->IncrementalManager) {
         gameManager->IncrementalManager->OnIncrementalUpgraded.Subscribe(this,
                                                                          &PixelsObjectCreat::OnIncrementalUpgraded);
@@ -261,6 +265,9 @@ void PixelsObjectCreat::OnDestroy() {
     if (GameManager* hub = mHub.Get()) hub->OnStartGame.Unsubscribe(this, &PixelsObjectCreat::OnStartGame);
     if (IncrementalManager* incremental = mIncrementalManager.Get()) {
         incremental->OnIncrementalUpgraded.Unsubscribe(this, &PixelsObjectCreat::OnIncrementalUpgraded);
+    }
+    if (GalaxyManager* galaxy = mGalaxyManager.Get()) {
+        galaxy->OnGalaxyChanged.Unsubscribe(this, &PixelsObjectCreat::OnGalaxyChanged);
     }
 }
 

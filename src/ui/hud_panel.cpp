@@ -2,11 +2,16 @@
 
 #include <string>
 
+#include "boosters/booster_base.h"
+#include "boosters/booster_button.h"
+#include "boosters/booster_manager.h"
+#include "boosters/booster_timer.h"
 #include "core/game_manager.h"
 #include "core/manager_guard.h"
 #include "feedback/sound_manager.h"
 #include "holes/hole_manager.h"
 #include "input/input_manager.h"
+#include "levels/galaxy_manager.h"
 #include "levels/level_manager.h"
 #include "pixels/pixel_object_manager.h"
 #include "platform/animation/tween_shortcuts.h"
@@ -26,14 +31,24 @@ void HudPanel::Initialize(class UIManager* manager) {
     if (ButtonSettings)
         ButtonSettings->Initialize(
             manager, [this] { OnButtonClickedSettings(); }, true);
-    for (size_t i = 0; i < BoosterButtons.size(); ++i) {
-        // Booster buttons start hidden; their boosters show them. The click goes to the
-        // booster logic the button carries, which lands with the booster buttons.
-        if (CustomButton* button = BoosterButtons[i]) button->Initialize(manager, CustomButton::ClickAction{}, false);
+    for (BoosterButton* button : BoosterButtons) {
+        // Booster buttons start hidden; their boosters show them.
+        if (!button) continue;
+        Weak<BoosterButton> weak(button);
+        button->Initialize(
+            manager,
+            [weak] {
+                BoosterButton* b = weak.Get();
+                if (BoosterButtonHelper* helper = b ? b->BoosterButtonHelper() : nullptr) helper->OnButtonClicked();
+            },
+            false);
+    }
+    GameManager* gm = GetGameManager();
+    for (BoosterTimer* timer : BoosterTimers) {
+        if (timer) timer->Initialize(gm);
     }
     UpdateShallowSpeedText();
 
-    GameManager* gm = GetGameManager();
     if (MissingManagers(gm)) return;
     gm->OnStartGame.Subscribe(this, &HudPanel::OnStartGame);
     gm->OnGameFinished.Subscribe(this, &HudPanel::OnGameFinished);
@@ -46,8 +61,30 @@ void HudPanel::Initialize(class UIManager* manager) {
         gm->PixelObjectManager->OnPixelsSpeedUp.Subscribe(this, &HudPanel::OnPixelsSpeedUp);
         gm->PixelObjectManager->OnPixelCreated.Subscribe(this, &HudPanel::OnPixelCreated);
     }
-    // GalaxyManager.OnGalaxyChanged and the OnActive / OnDeactive events of the Power, Fever,
-    // Income, AutoTap, SpeedUp and GoldenFish boosters subscribe here once those managers exist.
+    if (gm->GalaxyManager) {
+        gm->GalaxyManager->OnGalaxyChanged.Subscribe(this, &HudPanel::OnGalaxyChanged);
+        mGalaxy = gm->GalaxyManager;
+    }
+    // Before the booster manager starts: its list answers GetBooster already.
+    if (gm->BoosterManager) {
+        SubscribeBoosters(*gm->BoosterManager, true);
+        mBoosters = gm->BoosterManager;
+    }
+}
+
+void HudPanel::SubscribeBoosters(BoosterManager& boosters, bool subscribe) {
+    for (BoosterType type : {BoosterType::Power, BoosterType::Fever, BoosterType::Income, BoosterType::AutoTap,
+                             BoosterType::SpeedUp, BoosterType::GoldenFish}) {
+        BoosterBase* booster = boosters.GetBooster(type);
+        if (!booster) continue;
+        if (subscribe) {
+            booster->OnActive.Subscribe(this, &HudPanel::OnBoosterActive);
+            booster->OnDeactive.Subscribe(this, &HudPanel::OnBoosterDeactive);
+        } else {
+            booster->OnActive.Unsubscribe(this, &HudPanel::OnBoosterActive);
+            booster->OnDeactive.Unsubscribe(this, &HudPanel::OnBoosterDeactive);
+        }
+    }
 }
 
 void HudPanel::OnDestroy() {
@@ -64,6 +101,8 @@ void HudPanel::OnDestroy() {
         gm->PixelObjectManager->OnPixelsSpeedUp.Unsubscribe(this, &HudPanel::OnPixelsSpeedUp);
         gm->PixelObjectManager->OnPixelCreated.Unsubscribe(this, &HudPanel::OnPixelCreated);
     }
+    if (GalaxyManager* galaxy = mGalaxy.Get()) galaxy->OnGalaxyChanged.Unsubscribe(this, &HudPanel::OnGalaxyChanged);
+    if (BoosterManager* boosters = mBoosters.Get()) SubscribeBoosters(*boosters, false);
 }
 
 void HudPanel::ShowPanel() {
@@ -110,12 +149,13 @@ void HudPanel::CloseGuide() {
 }
 
 void HudPanel::ShowBoosterButton(BoosterType type) {
-    // Until the booster logic lands beside the buttons, showing is activating the button.
-    if (CustomButton* button = BoosterButtons.at(static_cast<size_t>(type))) button->Object().SetActive(true);
+    BoosterButton* button = BoosterButtons.at(static_cast<size_t>(type));
+    if (BoosterButtonHelper* helper = button ? button->BoosterButtonHelper() : nullptr) helper->Show();
 }
 
 void HudPanel::HideBoosterButton(BoosterType type) {
-    if (CustomButton* button = BoosterButtons.at(static_cast<size_t>(type))) button->Object().SetActive(false);
+    BoosterButton* button = BoosterButtons.at(static_cast<size_t>(type));
+    if (BoosterButtonHelper* helper = button ? button->BoosterButtonHelper() : nullptr) helper->Hide();
 }
 
 void HudPanel::OnPointerDown(PointerEventData& data) {

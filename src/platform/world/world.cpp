@@ -412,15 +412,8 @@ void World::DestroyNow(Component& component) {
     o.EraseComponent(component);  // deletes it
 }
 
-namespace {
-
-size_t CountHoles(const std::vector<Component*>& list) {
-    return static_cast<size_t>(std::count(list.begin(), list.end(), nullptr));
-}
-
-}  // namespace
-
 void World::CompactLists() {
+    [[maybe_unused]] size_t removed = 0;
     for (int p = 0; p < kPhaseCount; ++p) {
         auto& list = mPhaseLists[static_cast<size_t>(p)];
         auto& running = mPhaseRunning[static_cast<size_t>(p)];
@@ -432,10 +425,11 @@ void World::CompactLists() {
             running[out] = running[i];
             list[out++] = c;
         }
-        PM_ASSERT(list.size() - out == CountHoles(list));
+        removed += list.size() - out;
         list.resize(out);
         running.resize(out);
     }
+    PM_ASSERT(removed == mComponentHoles);  // every removal was counted, and only once
     mComponentHoles = 0;
     if (mObjectHoles > 0) {
         size_t n = 0;
