@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/services/data_directory_lock.h"
+#include "support/test_directory.h"
 
 namespace {
 
@@ -36,16 +37,10 @@ Result RunPixelmaw(const std::string& args) {
 
 class Cli : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("pixelmaw-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Path(const char* name) const { return (dir / name).string(); }
     void Write(const char* name, const std::string& text) const { std::ofstream(dir / name) << text; }
-    std::filesystem::path dir;
+    pm::testing::TestDirectory temp;
+    const std::filesystem::path dir = temp.Path();
 };
 
 }  // namespace

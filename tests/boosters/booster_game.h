@@ -25,7 +25,7 @@
 #include "progress/player_data.h"
 #include "support/booted_game.h"
 
-namespace pm::support {
+namespace pm::testing {
 
 struct BoosterSave {
     int coins = 5000;
@@ -102,4 +102,4 @@ private:
     AppConfig mConfig;
 };
 
-}  // namespace pm::support
+}  // namespace pm::testing

@@ -11,6 +11,7 @@
 #include "config_fixture.h"
 #include "platform/services/file_system.h"
 #include "support/growth.h"
+#include "support/test_directory.h"
 
 using namespace pm;
 using pm::test::CapturedLog;
@@ -85,20 +86,13 @@ TEST(RemoteConfigService, TextIsStoredAsIsAndTheDefaultOnlyServesAbsentKeys) {
 
 class RemoteConfigFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        mDir = std::filesystem::temp_directory_path() /
-               ("pm_remote_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                std::to_string(::getpid()));
-        std::filesystem::remove_all(mDir);
-        ASSERT_TRUE(EnsureDirectory(mDir));
-    }
-    void TearDown() override { std::filesystem::remove_all(mDir); }
+    pm::testing::TestDirectory mTemp;
     std::filesystem::path Write(const std::string& text) {
         std::filesystem::path path = mDir / "remote_config.json";
         EXPECT_TRUE(WriteFileAtomic(path, text));
         return path;
     }
-    std::filesystem::path mDir;
+    const std::filesystem::path mDir = mTemp.Path();
 };
 
 TEST_F(RemoteConfigFile, ValuesBecomeTheTextsTheServiceWouldHandOver) {
