@@ -1,4 +1,6 @@
 #include "ads/ads_manager.h"
+#include "ads/event_manager.h"
+#include "ads/firebase_manager.h"
 #include "config/debugging_manager.h"
 #include "config/remote_config_manager.h"
 #include "core/game_manager.h"
@@ -64,8 +66,10 @@ void BuildGameScene(World& world) {
     root.SetActive(false);
     auto& gm = root.AddComponent<GameManager>();
     const std::filesystem::path assets = world.GetServices().assetsDirectory;
+    gm.EventManager = AddManager<EventManager>(root, "EventManager");
     gm.RemoteConfigManager = AddManager<RemoteConfigManager>(root, "RemoteConfigManager");
-    // The ads manager lives outside the scene and outlasts it: found, or made once.
+    // The analytics and ads singletons live outside the scene and outlast it: found, or made once.
+    gm.FirebaseManager = &FirebaseManager::Instance(world);
     gm.AdsManager = &AdsManager::Instance(world);
     gm.DebuggingManager = AddManager<DebuggingManager>(root, "DebuggingManager");
     gm.GameOptions = AddManager<GameOptions>(root, "GameOptions");

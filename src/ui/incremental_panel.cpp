@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ads/event_manager.h"
+#include "core/constants.h"
 #include "core/game_manager.h"
 #include "holes/hole_manager.h"
 #include "platform/animation/tween_shortcuts.h"
@@ -93,6 +95,11 @@ int IncrementalPanel::GetCost() const {
     if (!gm || !gm->IncrementalManager) return 0;
     const IncrementalManager& im = *gm->IncrementalManager;
     return im.NeededMoney(im.GetIncrementalLevel(IncrementalType::Merge), IncrementalType::Merge);
+}
+
+int IncrementalPanel::MergeLevel() const {
+    const GameManager* gm = GetGameManager();
+    return gm && gm->IncrementalManager ? gm->IncrementalManager->GetIncrementalLevel(IncrementalType::Merge) : 0;
 }
 
 bool IncrementalPanel::HasEnoughMoney() const {
@@ -198,7 +205,11 @@ void IncrementalPanel::OnButtonMergeClicked() {
     if (!gm) return;
     // Nothing to merge, nothing to pay: a press that races the slide-out buys no empty merge.
     if (!gm->HoleManager || gm->HoleManager->GetMergeLevel() == -1) return;
-    // Analytics "tapped" (Merge, level, price or -1) goes here.
+    const int level = MergeLevel();
+    if (gm->EventManager) {
+        const int price = mPurchaseType == PurchaseTypes::Rewarded ? -1 : GetCost();
+        gm->EventManager->SendIncrementalButtonTappedEvent(IncrementalType::Merge, level, price);
+    }
     if (mPurchaseType == PurchaseTypes::Rewarded) {
         Weak<IncrementalPanel> self(this);
         ShowUpgradeVideo(gm, [self] {
@@ -213,15 +224,19 @@ void IncrementalPanel::OnButtonMergeClicked() {
         return;
     }
     int price = GetCost();
+    if (gm->EventManager) gm->EventManager->SendIncrementalClaimedEvent(IncrementalType::Merge, level, price);
     if (gm->PlayerManager) gm->PlayerManager->CoinCountUpdated(-price);
-    // Analytics "claimed" and the "Incremental_Merge" spending transaction go here.
+    if (gm->EventManager) {
+        gm->EventManager->SendMoneyTransaction(
+            -price, std::string(Constants::INCREMENTAL).append(IncrementalTypeName(IncrementalType::Merge)));
+    }
     MergeHolesNow();
 }
 
 void IncrementalPanel::OnRewardedMergeWatched() {
     GameManager* gm = GetGameManager();
     if (!gm || !gm->HoleManager || gm->HoleManager->GetMergeLevel() == -1) return;
-    // Analytics "claimed" (price -1) goes here.
+    if (gm->EventManager) gm->EventManager->SendIncrementalClaimedEvent(IncrementalType::Merge, MergeLevel(), -1);
     MergeHolesNow();
 }
 

@@ -89,10 +89,10 @@ TEST(GameManager, TheGameSceneStartsItsManagersInTheFixedOrder) {
     std::vector<std::string> started(gm->StartedManagers().begin(), gm->StartedManagers().end());
     // The fixed order, restricted to the managers this build has.
     const std::vector<std::string> expected = {
-        "RemoteConfigManager", "AdsManager",   "DebuggingManager", "GameOptions",       "JsonConverter",
-        "InputManager",        "SoundManager", "PlayerManager",    "VibrationsManager", "RewardManager",
-        "IncrementalManager",  "HoleManager",  "LevelManager",     "PathManager",       "PixelObjectManager",
-        "UIManager",           "CameraManager"};
+        "FirebaseManager",   "EventManager",       "RemoteConfigManager", "AdsManager",   "DebuggingManager",
+        "GameOptions",       "JsonConverter",      "InputManager",        "SoundManager", "PlayerManager",
+        "VibrationsManager", "RewardManager",      "IncrementalManager",  "HoleManager",  "LevelManager",
+        "PathManager",       "PixelObjectManager", "UIManager",           "CameraManager"};
     EXPECT_EQ(started, expected);
     EXPECT_EQ(gm->StartUp(), static_cast<int>(expected.size())) << "runs once";
     EXPECT_EQ(gm->PlayerManager->GetGameManager(), gm);
