@@ -3,6 +3,7 @@
 #include "ads/firebase_manager.h"
 #include "config/debugging_manager.h"
 #include "config/remote_config_manager.h"
+#include "core/constants.h"
 #include "core/game_manager.h"
 #include "core/game_options.h"
 #include "feedback/sound_manager.h"
@@ -11,6 +12,7 @@
 #include "input/game_mechanic.h"
 #include "input/input_manager.h"
 #include "input/tap_on_time.h"
+#include "levels/adjust_events_id.h"
 #include "levels/level_manager.h"
 #include "pixels/path_manager.h"
 #include "pixels/pixel_object_manager.h"
@@ -88,6 +90,7 @@ void BuildGameScene(World& world) {
     }
     gm.HoleManager = AddManager<HoleManager>(root, "HoleManager");
     gm.LevelManager = AddManager<LevelManager>(root, "LevelManager");
+    gm.LevelManager->AdjustEventsID = LoadAdjustEventsID(assets / Constants::ADJUST_EVENTS_ID_FILE);
     gm.PathManager = AddManager<PathManager>(root, "PathManager");
     gm.PixelObjectManager = AddManager<PixelObjectManager>(root, "PixelObjectManager");
     // The field: without valid content the managers stay empty (the loader logged why).
