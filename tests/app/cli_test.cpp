@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <nlohmann/json.hpp>
@@ -17,8 +19,9 @@ struct Result {
     std::string out;  // stdout and stderr together
 };
 
-Result RunPixelmaw(const std::string& args) {
-    std::string cmd = std::string(PIXELMAW_BINARY) + " " + args + " 2>&1";
+// `withStderr` false: stdout alone (stderr is dropped).
+Result RunPixelmaw(const std::string& args, bool withStderr = true) {
+    std::string cmd = std::string(PIXELMAW_BINARY) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
     Result r;
     std::FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -57,9 +60,13 @@ TEST_F(Cli, HelpVersionAndUsageErrors) {
         const char* named;  // the message must name the bad argument
     };
     const Case cases[] = {
-        {"--no-such-flag", "--no-such-flag"}, {"sim --seconds -3", "--seconds"},
-        {"sim --bot lazy", "--bot"},          {"sim --fps 0", "--fps"},
+        {"--no-such-flag", "--no-such-flag"},
+        {"sim --seconds -3", "--seconds"},
+        {"sim --bot lazy", "--bot"},
+        {"sim --fps 0", "--fps"},
         {"play --window huge", "--window"},
+        {"sim --events --report -", "--report"},
+        {"events --file /no/such/file", "--file"},
     };
     for (const Case& c : cases) {
         Result r = RunPixelmaw(c.args);
@@ -186,4 +193,97 @@ TEST_F(Cli, AScriptedOpeningPressesTheButtonsAndReportsWhatTheLabelsShow) {
     const std::string rate = merged["labels"]["hud_rate"];
     EXPECT_EQ(rate.substr(0, 1), "$");
     EXPECT_EQ(rate.substr(rate.size() - 4), "/sec");
+}
+
+// The events a short scripted session writes, read back from events.jsonl: three holes, a
+// merge, an upgrade paid with a rewarded video, two periods of the routine, a normal quit.
+TEST_F(Cli, AScriptedSessionWritesItsEventsInOrderAndTheSummaryReadsThemBack) {
+    std::filesystem::create_directories(dir / "data");
+    Write("data/remote_config.json", R"({"StartMoney": "813"})");  // the three holes and the merge
+    Write("s.json", R"([{"at": 0, "do": "play"},
+        {"at": 0.5, "do": "buy", "kind": "HoleAdd"}, {"at": 0.6, "do": "buy", "kind": "HoleAdd"},
+        {"at": 0.7, "do": "buy", "kind": "HoleAdd"}, {"at": 1, "do": "tap", "x": 0.5, "y": 0.55},
+        {"at": 2, "do": "merge"}, {"at": 2.1, "do": "buy", "kind": "Income"},
+        {"at": 250, "do": "quit"}])");
+    Result r = RunPixelmaw("sim --seconds 300 --events --data-dir " + Path("data") + " --script " + Path("s.json") +
+                               " --report " + Path("r.json"),
+                           /*withStderr=*/false);
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::ifstream file(dir / "data" / "events.jsonl");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(r.out, text) << "--events prints the lines as they are written, and nothing else";
+
+    std::vector<nlohmann::ordered_json> lines;
+    std::vector<std::string> names;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(nlohmann::ordered_json::parse(line));
+        names.push_back(lines.back()["service"].get<std::string>() + " " + lines.back()["name"].get<std::string>());
+    }
+    const std::vector<std::string> upgrade = {"publisher incremental_button_tapped", "publisher incremental_claimed",
+                                              "publisher transaction"};
+    std::vector<std::string> expected;
+    auto add = [&](std::vector<std::string> more) { expected.insert(expected.end(), more.begin(), more.end()); };
+    add(upgrade), add({"publisher level_started"});  // the first step opens level 1 only
+    for (int i = 0; i < 2; ++i) add(upgrade), add({"publisher level_completed", "publisher level_started"});
+    add({"firebase ad_impression", "firebase custom_ad_impression"});             // the banner
+    add(upgrade), add({"publisher level_completed", "publisher level_started"});  // the merge
+    add({"publisher incremental_button_tapped", "firebase ad_impression", "firebase custom_ad_impression",
+         "publisher incremental_claimed"});  // paid with a video: no transaction
+    add({"publisher play_transaction", "publisher clicker"});
+    add({"firebase ad_impression", "firebase custom_ad_impression"});  // the first interstitial
+    add({"publisher play_transaction", "publisher clicker"});
+    add({"firebase ad_impression", "firebase custom_ad_impression"});
+    ASSERT_EQ(names, expected);
+
+    auto params = [&](size_t i) { return lines[i]["params"].dump(); };
+    EXPECT_EQ(params(0), R"({"map_level":0,"type":"HoleAdd","level":0,"price":100})");
+    EXPECT_EQ(params(2), R"({"type":"Money","amount":-100,"balance":713,"source":"Incremental_HoleAdd"})");
+    EXPECT_EQ(lines[3]["level"], 1);
+    EXPECT_EQ(params(16), R"({"map_level":0,"type":"Merge","level":0,"price":338})");
+    EXPECT_EQ(lines[18]["params"]["source"], "Incremental_Merge");
+    EXPECT_EQ(lines[20]["level"], 4) << "three holes and a merge: four progress steps";
+    EXPECT_EQ(params(21), R"({"map_level":0,"type":"Income","level":0,"price":-1})");
+    EXPECT_EQ(lines[23]["params"]["ad_unit_name"], "simulated_rewarded_video");
+    EXPECT_EQ(params(24), params(21));
+    EXPECT_EQ(params(26), R"({"map_level":0,"count":1})") << "the one tap";
+    EXPECT_EQ(lines[30]["params"]["count"], 0);
+    EXPECT_NEAR(lines[29]["t"].get<double>() - lines[25]["t"].get<double>(), 120.0, 0.02);
+    EXPECT_EQ(nlohmann::json::parse(std::ifstream(Path("r.json")))["events_logged"], lines.size());
+
+    // A kill can tear the last line: the summary skips it and says so.
+    std::ofstream(dir / "data" / "events.jsonl", std::ios::app) << R"({"t":250.1,"service":"publ)";
+    Result summary = RunPixelmaw("events --json --data-dir " + Path("data"), /*withStderr=*/false);
+    ASSERT_EQ(summary.status, 0) << summary.out;
+    const auto j = nlohmann::json::parse(summary.out);
+    EXPECT_EQ(j["lines"], lines.size());
+    EXPECT_EQ(j["skipped_lines"], 1);
+    EXPECT_EQ(j["money"]["out"], 813);
+    EXPECT_EQ(j["money"]["sources"][0].dump(), R"({"in":0,"out":475,"source":"Incremental_HoleAdd","transactions":3})");
+    ASSERT_EQ(j["funnels"].size(), 3u);
+    EXPECT_EQ(j["funnels"][0]["type"], "HoleAdd");
+    EXPECT_EQ(j["funnels"][0]["tapped"], 3);
+    EXPECT_EQ(j["funnels"][0]["claim_rate"], 1.0);
+    EXPECT_EQ(j["funnels"][1]["type"], "Income");
+    EXPECT_EQ(j["funnels"][1]["claimed"], 1);
+
+    Result table = RunPixelmaw("events --file " + (dir / "data" / "events.jsonl").string());
+    ASSERT_EQ(table.status, 0);
+    EXPECT_NE(table.out.find("1 bad lines skipped"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("Incremental_Merge"), std::string::npos) << table.out;
+    EXPECT_EQ(RunPixelmaw("events --data-dir " + Path("nowhere")).status, 1);
+}
+
+// An abrupt stop loses nothing from the frames before it.
+TEST_F(Cli, AnAbruptStopKeepsTheEventsOfEveryFinishedFrame) {
+    std::filesystem::create_directories(dir / "data");
+    Write("s.json", R"([{"at": 0, "do": "play"}, {"at": 0.5, "do": "buy", "kind": "HoleAdd"},
+        {"at": 0.6, "do": "stop"}])");
+    Result r = RunPixelmaw("sim --seconds 5 --data-dir " + Path("data") + " --script " + Path("s.json"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::ifstream file(dir / "data" / "events.jsonl");
+    std::vector<std::string> names;
+    for (std::string line; std::getline(file, line);) names.push_back(nlohmann::json::parse(line)["name"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"incremental_button_tapped", "incremental_claimed", "transaction",
+                                               "level_started"}));
 }
