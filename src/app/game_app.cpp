@@ -32,6 +32,7 @@ GameApp::GameApp(AppConfig config, std::unique_ptr<AudioService> audio)
     mEvents.SetClock(&mWorld->GetTime());
     Services& services = mWorld->GetServices();
     services.assetsDirectory = mConfig.assetsDir.string();
+    services.application.drawn = mConfig.drawn;
     services.store = &mStore;
     services.remoteConfig = &mRemoteConfig;
     services.debugConsole = &mDebugConsole;

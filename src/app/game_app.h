@@ -33,6 +33,9 @@ struct AppConfig {
     // Saves are written by a background thread, so a frame never waits for the disk (the
     // hosts turn this on; tests that look at the data directory mid-run leave it off).
     bool backgroundSaves = false;
+    // Whether a host draws this game's frames (false for the headless simulator, unless it is
+    // asked to simulate the visuals anyway).
+    bool drawn = true;
 };
 
 // The "assets" folder next to the running executable.

@@ -95,10 +95,11 @@ Json BuildReport(const SimRun& run) {
             r["galaxy"] = player->GetActiveGalaxyIndex();
             r["progress_count"] = player->GetHoleDataNumber();
             const PlayerIncrementalData& levels = player->GetPlayerIncrementalDatas();
-            r["upgrades"] = {{"HoleCount", levels.HoleCount}, {"HoleSize", levels.HoleSize},
-                             {"Income", levels.Income},       {"HoleShake", levels.HoleShake},
-                             {"HoleSpeed", levels.HoleSpeed}, {"DropSpeed", levels.DropSpeed},
-                             {"Merge", levels.Merge},         {"NewGalaxy", levels.NewGalaxy}};
+            Json upgrades = Json::object();
+            for (const IncrementalKind& kind : IncrementalKinds()) {
+                if (kind.level) upgrades[kind.levelKey] = levels.*(kind.level);
+            }
+            r["upgrades"] = std::move(upgrades);
         }
         if (HoleManager* holes = gm->HoleManager) {
             Json levels = Json::array();
@@ -225,6 +226,7 @@ int RunHeadless(const SimOptions& options) {
     config.remoteConfig = options.remoteConfig;
     config.seed = options.seed;
     config.backgroundSaves = true;
+    config.drawn = options.simulateVisuals;
     if (!EnsureDirectory(config.dataDir)) {
         std::fprintf(stderr, "sim: cannot create the data directory %s\n", config.dataDir.string().c_str());
         return kExitFailure;

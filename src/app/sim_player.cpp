@@ -174,13 +174,13 @@ int SimPlayer::Coins() const {
 void GreedyBot::Think(double gameSeconds) {
     if (mPlayer.IsBusy()) return;  // the last presses have not landed yet
     // The upgrade row, cheapest coin purchase first; the merge button is one more choice.
-    constexpr std::array<IncrementalType, 4> kChoices = {IncrementalType::HoleAdd, IncrementalType::Income,
-                                                         IncrementalType::DropSpeed, IncrementalType::NewGalaxy};
     const int coins = mPlayer.Coins();
     int bestPrice = -1;
     IncrementalType best = IncrementalType::HoleAdd;
     IncrementalUI* video = nullptr;
-    for (IncrementalType type : kChoices) {
+    for (const IncrementalKind& kind : IncrementalKinds()) {
+        if (!kind.soldInRow) continue;
+        const IncrementalType type = kind.type;
         IncrementalUI* button = mPlayer.UpgradeButton(type);
         if (!button || !button->IsButtonInteractable()) continue;
         if (button->PurchaseType() == PurchaseTypes::Rewarded) {

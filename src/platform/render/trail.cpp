@@ -92,6 +92,8 @@ void Trail::Advance(float seconds, Vec3 position) {
     Relist();
 }
 
+bool Trail::Drawn() const { return GetWorld().GetServices().application.drawn; }
+
 void Trail::LateUpdate() {
     // The world skips a quiet trail; the check keeps any other caller harmless.
     if (Idle()) return;

@@ -70,7 +70,9 @@ private:
     static_assert((kMaxPoints & kRingMask) == 0, "the ring size is a power of two");
 
     void Relist();  // joins or leaves the ribbon list, and goes quiet or wakes, as the state says
-    bool Idle() const { return !mEmitting && mCount == 0; }  // off, with nothing left to fade
+    // Off (or in a world nothing draws), with nothing left to fade.
+    bool Idle() const { return (!mEmitting || !Drawn()) && mCount == 0; }
+    bool Drawn() const;
 
     // What every LateUpdate reads sits together at the front; the points follow, ages apart
     // from positions because a frame ages every point but writes only one position.
