@@ -51,32 +51,32 @@ void FirebaseManager::Awake() {
         return;
     }
     sInstance = this;
-    Connect();
-    // Whatever the answer, the service logs everything while the game runs.
-    if (CrashReportingService* service = Service()) service->SetLogLevel(LogLevel::Debug);
+    // The first connection turns the service's debug log on whatever the answer.
+    Connect(/*debugLogEitherWay=*/true);
 }
 
 CrashReportingService* FirebaseManager::Service() const { return GetWorld().GetServices().crashReporting; }
 
-void FirebaseManager::Connect() {
+void FirebaseManager::Connect(bool debugLogEitherWay) {
     CrashReportingService* service = Service();
     if (!service) return;
     // Runs on the service's worker thread: store, set the level, log; nothing else.
-    service->CheckAndFixDependenciesAsync([this, service](DependencyStatus status) {
+    service->CheckAndFixDependenciesAsync([this, service, debugLogEitherWay](DependencyStatus status) {
         if (status == DependencyStatus::Available) {
             mApp.store(service->DefaultApp());
             service->SetLogLevel(LogLevel::Debug);
-        } else {
-            const std::string_view name = DependencyStatusName(status);
-            LogErrorF("Could not resolve all Firebase dependencies: %.*s", static_cast<int>(name.size()), name.data());
+            return;
         }
+        const std::string_view name = DependencyStatusName(status);
+        LogErrorF("Could not resolve all Firebase dependencies: %.*s", static_cast<int>(name.size()), name.data());
+        if (debugLogEitherWay) service->SetLogLevel(LogLevel::Debug);
     });
 }
 
 void FirebaseManager::Initialize(GameManager* gameManager) {
     CustomBehaviour::Initialize(gameManager);
     mHub = gameManager;
-    Connect();
+    Connect(/*debugLogEitherWay=*/false);
     Unsubscribe();  // a second scene's hub takes over from the first
     if (AdsService* ads = GetWorld().GetServices().ads) {
         ads->OnImpression.Subscribe(this, &FirebaseManager::OnImpressionTrackedEvent);

@@ -53,7 +53,7 @@ protected:
 private:
     CrashReportingService* Service() const;
     bool IsRegistered() const;
-    void Connect();
+    void Connect(bool debugLogEitherWay);
     void Unsubscribe();
 
     std::atomic<CrashReportingApp*> mApp{nullptr};  // written by the dependency check's worker
