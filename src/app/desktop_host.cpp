@@ -7,13 +7,14 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
-#include "app/headless_host.h"
+#include "app/headless_demo.h"
 #include "app/sim_player.h"
 #include "platform/base/log.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/screen_overlay.h"
 #include "platform/services/ads_service.h"
 #include "platform/services/audio_sdl.h"
+#include "platform/services/data_directory_lock.h"
 #include "platform/services/file_system.h"
 #include "platform/services/window_sdl.h"
 
@@ -25,14 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float kFixedFrameSeconds = 1.0f / 60.0f;  // --frames runs step this much game time
 
-int RunWithoutWindow(const PlayOptions& options) {
-    SimOptions sim;
-    sim.seconds = 60;
-    sim.dataDir = options.dataDir;
-    sim.remoteConfig = options.remoteConfig;
-    sim.reportFile = "-";
-    return RunHeadless(sim);
-}
+int RunWithoutWindow(const PlayOptions& options) { return RunHeadlessDemo(options); }
 
 // Where a timed run's frames went, from the moment the game scene is up; printed at the end
 // (stderr) so a frame-time figure needs no profiler.
@@ -132,16 +126,6 @@ private:
 }  // namespace
 
 int RunDesktop(const PlayOptions& options) {
-    WindowOptions windowOptions;
-    windowOptions.width = options.windowWidth;
-    windowOptions.height = options.windowHeight;
-    SdlWindow window;
-    if (!window.Open(windowOptions)) {
-        std::fprintf(stderr, "pixelmaw: %s; running the headless simulator instead (60 simulated seconds)\n",
-                     window.LastError().c_str());
-        return RunWithoutWindow(options);
-    }
-
     AppConfig config;
     config.dataDir = options.dataDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options.dataDir);
     config.remoteConfig = options.remoteConfig;
@@ -149,6 +133,22 @@ int RunDesktop(const PlayOptions& options) {
     if (!EnsureDirectory(config.dataDir)) {
         std::fprintf(stderr, "pixelmaw: cannot create the data directory %s\n", config.dataDir.string().c_str());
         return kExitFailure;
+    }
+    // Before the window opens: a second game on the same saves is refused without a flash.
+    DataDirectoryLock lock;
+    if (!lock.Acquire(config.dataDir)) {
+        std::fprintf(stderr, "pixelmaw: %s\n", lock.Error().c_str());
+        return kExitFailure;
+    }
+
+    WindowOptions windowOptions;
+    windowOptions.width = options.windowWidth;
+    windowOptions.height = options.windowHeight;
+    SdlWindow window;
+    if (!window.Open(windowOptions)) {
+        std::fprintf(stderr, "pixelmaw: %s\n", window.LastError().c_str());
+        lock.Release();  // the demo plays in a throw-away save of its own
+        return RunWithoutWindow(options);
     }
     GameApp app(config, CreateDeviceAudioService());
     GlRenderer renderer;
@@ -217,10 +217,10 @@ int RunDesktop(const PlayOptions& options) {
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
         }
     }
-    app.Quit();
+    const bool saved = app.Quit();
     if (timed) times.Print();
     if (!options.screenshotFile.empty() && !screenshotWritten) return kExitFailure;
-    return kExitOk;
+    return saved ? kExitOk : kExitFailure;
 }
 
 }  // namespace pm

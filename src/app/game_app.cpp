@@ -68,10 +68,13 @@ bool GameApp::IsGameSceneUp() const { return mScenes.ActiveSceneName() == kGameS
 
 GameManager* GameApp::Hub() { return IsGameSceneUp() ? FindGameManager(*mWorld) : nullptr; }
 
-void GameApp::Quit() {
+bool GameApp::Quit() {
     if (AdsManager* ads = AdsManager::Find(*mWorld)) ads->OnApplicationQuit();
-    if (!mStore.FlushFinal()) LogError("could not save the game store on quit");
-    mEvents.Flush();
+    mEvents.Flush();  // every event of the run is on disk, whatever the store says
+    if (mStore.FlushFinal()) return true;
+    const std::string why = mStore.LastWriteError();
+    LogErrorF("could not save the game store on quit%s%s", why.empty() ? "" : ": ", why.c_str());
+    return false;
 }
 
 }  // namespace pm

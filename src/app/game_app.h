@@ -53,7 +53,8 @@ public:
     void Frame(float realSeconds);
 
     // The application quits normally: stores what must survive, then flushes the store.
-    void Quit();
+    // False (and one log line saying why) when the final save did not reach the disk.
+    bool Quit();
 
     World& GetWorld() { return *mWorld; }
     KeyValueStore& Store() { return mStore; }

@@ -12,6 +12,8 @@
 #include "app/game_app.h"
 #include "app/sim_player.h"
 #include "app/sim_script.h"
+#include "boosters/booster_base.h"
+#include "boosters/booster_manager.h"
 #include "core/game_manager.h"
 #include "holes/hole.h"
 #include "holes/hole_manager.h"
@@ -19,6 +21,7 @@
 #include "platform/base/log.h"
 #include "platform/physics/physics.h"
 #include "platform/services/ads_service.h"
+#include "platform/services/data_directory_lock.h"
 #include "platform/services/file_system.h"
 #include "platform/ui/text_label.h"
 #include "progress/player_manager.h"
@@ -111,6 +114,22 @@ Json BuildReport(const SimRun& run) {
         if (PixelObjectManager* objects = gm->PixelObjectManager) {
             r["pixel_objects_alive"] = objects->pixelObjects.size();
         }
+        if (BoosterManager* boosters = gm->BoosterManager) {
+            Json block = Json::object();
+            for (int i = 0; i < static_cast<int>(BoosterType::MAX); ++i) {
+                const auto type = static_cast<BoosterType>(i);
+                const BoosterBase* booster = boosters->GetBooster(type);
+                if (!booster) continue;
+                block[std::string(BoosterTypeName(type))] = {
+                    {"level", boosters->GetLevelOfBooster(type)},
+                    {"running", booster->IsRunning()},
+                    {"remaining", booster->RemainingSeconds()},
+                    {"price", boosters->CurrentPrice(type)},
+                    {"button_shown", run.player.ShownBoosterButton(type) != nullptr},
+                    {"offer_open", run.player.OpenOffer(type) != nullptr}};
+            }
+            r["boosters"] = block;
+        }
         // Cubes in play are the trigger bodies: in a picture or being pulled.
         r["cubes_alive"] = run.app.GetWorld().Physics().BodyCount();
         r["game_started"] = gm->isGameStarted;
@@ -175,6 +194,16 @@ bool RunStep(SimRun& run, const ScriptStep& step) {
         }
     } else if (a == "merge") {
         if (!run.player.Merge()) LogInfoF("sim: step at %.2f s: the merge button cannot be pressed now", step.at);
+    } else if (a == "booster" || a == "no_thanks") {
+        const std::string name = step.args["type"].get<std::string>();
+        std::optional<BoosterType> type = BoosterTypeFromName(name);
+        const bool fromPanel = a == "no_thanks" || step.args["from"].get<std::string>() == "panel";
+        const bool pressed =
+            type && (a == "no_thanks" ? run.player.NoThanks(*type) : run.player.ClaimBooster(*type, fromPanel));
+        if (!pressed) {
+            LogInfoF("sim: step at %.2f s: the %s %s of \"%s\" is not on screen to be pressed", step.at,
+                     fromPanel ? "offer's" : "HUD", a == "no_thanks" ? "no-thanks button" : "claim", name.c_str());
+        }
     } else if (a == "ad_result") {
         RewardedAnswer answer;
         if (ParseRewardedAnswer(step.args["rewarded"].get<std::string>(), answer)) {
@@ -227,13 +256,19 @@ int RunHeadless(const SimOptions& options) {
     config.seed = options.seed;
     config.backgroundSaves = true;
     config.drawn = options.simulateVisuals;
+    if (!options.remoteConfig.empty() && !FileExists(options.remoteConfig)) {
+        std::fprintf(stderr, "--remote-config: no such file %s\n", options.remoteConfig.c_str());
+        return kExitUsage;
+    }
     if (!EnsureDirectory(config.dataDir)) {
         std::fprintf(stderr, "sim: cannot create the data directory %s\n", config.dataDir.string().c_str());
         return kExitFailure;
     }
-    if (!options.remoteConfig.empty() && !FileExists(options.remoteConfig)) {
-        std::fprintf(stderr, "--remote-config: no such file %s\n", options.remoteConfig.c_str());
-        return kExitUsage;
+    // Before anything reads or writes the directory.
+    DataDirectoryLock lock;
+    if (!lock.Acquire(config.dataDir)) {
+        std::fprintf(stderr, "sim: %s\n", lock.Error().c_str());
+        return kExitFailure;
     }
 
     GameApp app(config);
@@ -294,9 +329,10 @@ int RunHeadless(const SimOptions& options) {
         if (csv && run.frames % options.fps == 0) WriteCsvRow(csv, run);
     }
 
-    app.Quit();
+    const bool saved = app.Quit();
     if (csv) std::fclose(csv);
-    return WriteReport(run, options.reportFile) ? kExitOk : kExitFailure;
+    const bool reported = WriteReport(run, options.reportFile);
+    return saved && reported ? kExitOk : kExitFailure;
 }
 
 }  // namespace pm

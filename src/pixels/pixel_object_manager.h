@@ -23,6 +23,7 @@ namespace pm {
 
 class PixelObjectMove;
 class DummyPixelObject;
+class BoosterManager;
 
 class PixelObjectManager final : public CustomBehaviour {
     PM_COMPONENT(PixelObjectManager)
@@ -50,7 +51,7 @@ public:
     // Hooks to the parts not built yet; the scene binds them. Each may stay empty.
     std::function<bool()> PointerOverInterface;     // the UI raycast; empty = never over the UI
     std::function<void()> AnimateShallowSpeedText;  // pulse the HUD's earning-rate label
-    std::function<float()> FeverEffectValue;        // the fever booster's EffectValue; empty = 1
+    std::function<float()> FeverEffectValue;        // overrides the fever booster's EffectValue (tests)
 
     Event<> OnHoleSpeedUp;
     Event<> OnHoleSpeedDown;
@@ -97,8 +98,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    void SubscribeBoosters(bool subscribe);
     bool mSubscribed = false;
     Weak<GameManager> mHub;  // publisher of OnLevelCompleted
+    Weak<BoosterManager> mBoosters;
 };
 
 }  // namespace pm

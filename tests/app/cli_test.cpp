@@ -10,7 +10,11 @@
 #include <vector>
 
 #include <sys/wait.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
+
+#include "platform/services/data_directory_lock.h"
 
 namespace {
 
@@ -84,7 +88,10 @@ TEST_F(Cli, SimReportIsDeterministicJson) {
     EXPECT_DOUBLE_EQ(report["game_seconds"].get<double>(), 2.0);
     EXPECT_EQ(report["seed"], 7);
     EXPECT_EQ(report["coins"], 100) << "a first run starts with the start money";
-    EXPECT_FALSE(report.contains("boosters")) << "fields of systems not built are absent, not faked";
+    ASSERT_TRUE(report.contains("boosters"));
+    EXPECT_EQ(report["boosters"]["SpeedUp"], nlohmann::json::parse(R"({"level": 0, "running": false, "remaining": 0.0,
+        "price": -1, "button_shown": false, "offer_open": false})"))
+        << "a first run: every booster idle at level 0, announcing its first price";
 
     Result stdoutRun = RunPixelmaw(common + " --report -");
     ASSERT_EQ(stdoutRun.status, 0);
@@ -156,7 +163,8 @@ TEST_F(Cli, ProgressIsStoredAndASecondRunContinues) {
     EXPECT_EQ(record["PlayerIncrementalDatas"]["HoleCount"], 1);
 }
 
-// The opening as a player plays it, through the buttons: play, three holes, merge, two incomes.
+// The opening as a player plays it, through the buttons: play, three holes, merge (which offers an
+// extra hole, declined), two incomes.
 TEST_F(Cli, AScriptedOpeningPressesTheButtonsAndReportsWhatTheLabelsShow) {
     std::filesystem::create_directories(dir / "data");
     Write("data/remote_config.json", R"({"StartMoney": "5000"})");
@@ -164,7 +172,8 @@ TEST_F(Cli, AScriptedOpeningPressesTheButtonsAndReportsWhatTheLabelsShow) {
         {"at": 0.5, "do": "buy", "kind": "HoleAdd"}, {"at": 0.6, "do": "buy", "kind": "HoleAdd"},
         {"at": 0.7, "do": "buy", "kind": "HoleAdd"}, {"at": 1, "do": "report", "file": ")" +
                         Path("opening.json") + R"("},
-        {"at": 2, "do": "merge"}, {"at": 2.5, "do": "buy", "kind": "Income"}, {"at": 2.6, "do": "buy", "kind": "Income"},
+        {"at": 2, "do": "merge"}, {"at": 2.3, "do": "no_thanks", "type": "ExtraHole"},
+        {"at": 2.5, "do": "buy", "kind": "Income"}, {"at": 2.6, "do": "buy", "kind": "Income"},
         {"at": 3, "do": "report", "file": ")" +
                         Path("merged.json") + R"("}])");
     Result r = RunPixelmaw("sim --seconds 3 --data-dir " + Path("data") + " --script " + Path("s.json"));
@@ -195,15 +204,19 @@ TEST_F(Cli, AScriptedOpeningPressesTheButtonsAndReportsWhatTheLabelsShow) {
     EXPECT_EQ(rate.substr(rate.size() - 4), "/sec");
 }
 
-// The events a short scripted session writes, read back from events.jsonl: three holes, a
-// merge, an upgrade paid with a rewarded video, two periods of the routine, a normal quit.
+// The events a scripted session writes, read back from events.jsonl: holes, a merge whose
+// extra-hole offer is declined and then claimed from its HUD button with a video, an income
+// upgrade, the income booster's offer claimed with a video, two periods of the routine, a quit.
 TEST_F(Cli, AScriptedSessionWritesItsEventsInOrderAndTheSummaryReadsThemBack) {
     std::filesystem::create_directories(dir / "data");
     Write("data/remote_config.json", R"({"StartMoney": "813"})");  // the three holes and the merge
     Write("s.json", R"([{"at": 0, "do": "play"},
         {"at": 0.5, "do": "buy", "kind": "HoleAdd"}, {"at": 0.6, "do": "buy", "kind": "HoleAdd"},
         {"at": 0.7, "do": "buy", "kind": "HoleAdd"}, {"at": 1, "do": "tap", "x": 0.5, "y": 0.55},
-        {"at": 2, "do": "merge"}, {"at": 2.1, "do": "buy", "kind": "Income"},
+        {"at": 2, "do": "merge"}, {"at": 2.3, "do": "no_thanks", "type": "ExtraHole"},
+        {"at": 2.5, "do": "booster", "type": "ExtraHole", "from": "button"},
+        {"at": 4, "do": "buy", "kind": "Income"},
+        {"at": 20, "do": "buy", "kind": "HoleAdd"}, {"at": 21, "do": "booster", "type": "Income", "from": "panel"},
         {"at": 250, "do": "quit"}])");
     Result r = RunPixelmaw("sim --seconds 300 --events --data-dir " + Path("data") + " --script " + Path("s.json") +
                                " --report " + Path("r.json"),
@@ -218,38 +231,49 @@ TEST_F(Cli, AScriptedSessionWritesItsEventsInOrderAndTheSummaryReadsThemBack) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
         lines.push_back(nlohmann::ordered_json::parse(line));
-        names.push_back(lines.back()["service"].get<std::string>() + " " + lines.back()["name"].get<std::string>());
+        names.push_back(lines.back()["name"].get<std::string>());
     }
-    const std::vector<std::string> upgrade = {"publisher incremental_button_tapped", "publisher incremental_claimed",
-                                              "publisher transaction"};
+    const std::vector<std::string> paid = {"incremental_button_tapped", "incremental_claimed", "transaction"};
+    const std::vector<std::string> step = {"level_completed", "level_started"};
+    const std::vector<std::string> impression = {"ad_impression", "custom_ad_impression"};
+    const std::vector<std::string> routine = {"play_transaction", "clicker"};
     std::vector<std::string> expected;
-    auto add = [&](std::vector<std::string> more) { expected.insert(expected.end(), more.begin(), more.end()); };
-    add(upgrade), add({"publisher level_started"});  // the first step opens level 1 only
-    for (int i = 0; i < 2; ++i) add(upgrade), add({"publisher level_completed", "publisher level_started"});
-    add({"firebase ad_impression", "firebase custom_ad_impression"});             // the banner
-    add(upgrade), add({"publisher level_completed", "publisher level_started"});  // the merge
-    add({"publisher incremental_button_tapped", "firebase ad_impression", "firebase custom_ad_impression",
-         "publisher incremental_claimed"});  // paid with a video: no transaction
-    add({"publisher play_transaction", "publisher clicker"});
-    add({"firebase ad_impression", "firebase custom_ad_impression"});  // the first interstitial
-    add({"publisher play_transaction", "publisher clicker"});
-    add({"firebase ad_impression", "firebase custom_ad_impression"});
+    auto add = [&](std::initializer_list<std::vector<std::string>> parts) {
+        for (const auto& part : parts) expected.insert(expected.end(), part.begin(), part.end());
+    };
+    add({paid, {"level_started"}});  // the first step opens level 1 only
+    add({paid, step, paid, step});
+    add({impression});                                                               // the banner
+    add({paid, {"booster_popup_opened"}, step});                                     // the merge offers an extra hole
+    add({{"booster_popup_no_thanks_button_tapped"}});                                // declined
+    add({{"booster_button_tapped"}, impression, {"booster_button_claimed"}, step});  // from the HUD, a video
+    add({paid});                                                                     // income: no progress step
+    add({paid, step, {"booster_popup_opened"}});  // the sixth step offers the income booster
+    add({{"booster_popup_claim_button_tapped"}, impression, {"booster_popup_claimed"}});
+    add({routine, impression, routine});  // the first interstitial between the two periods
     ASSERT_EQ(names, expected);
 
     auto params = [&](size_t i) { return lines[i]["params"].dump(); };
     EXPECT_EQ(params(0), R"({"map_level":0,"type":"HoleAdd","level":0,"price":100})");
     EXPECT_EQ(params(2), R"({"type":"Money","amount":-100,"balance":713,"source":"Incremental_HoleAdd"})");
     EXPECT_EQ(lines[3]["level"], 1);
+    EXPECT_EQ(lines[14]["service"], "firebase");
     EXPECT_EQ(params(16), R"({"map_level":0,"type":"Merge","level":0,"price":338})");
     EXPECT_EQ(lines[18]["params"]["source"], "Incremental_Merge");
-    EXPECT_EQ(lines[20]["level"], 4) << "three holes and a merge: four progress steps";
-    EXPECT_EQ(params(21), R"({"map_level":0,"type":"Income","level":0,"price":-1})");
-    EXPECT_EQ(lines[23]["params"]["ad_unit_name"], "simulated_rewarded_video");
-    EXPECT_EQ(params(24), params(21));
-    EXPECT_EQ(params(26), R"({"map_level":0,"count":1})") << "the one tap";
-    EXPECT_EQ(lines[30]["params"]["count"], 0);
-    EXPECT_NEAR(lines[29]["t"].get<double>() - lines[25]["t"].get<double>(), 120.0, 0.02);
-    EXPECT_EQ(nlohmann::json::parse(std::ifstream(Path("r.json")))["events_logged"], lines.size());
+    EXPECT_EQ(params(19), R"({"map_level":0,"type":"ExtraHole","level":0,"price":-1})");
+    EXPECT_EQ(params(22), params(19));
+    EXPECT_EQ(lines[24]["params"]["ad_unit_name"], "simulated_rewarded_video");
+    EXPECT_EQ(params(26), params(19)) << "the level before the claim, the announced price";
+    EXPECT_EQ(lines[28]["level"], 5) << "the extra hole is a progress step too";
+    EXPECT_EQ(params(37), R"({"map_level":0,"type":"Income","level":0,"price":-1})");
+    EXPECT_EQ(params(41), params(37));
+    EXPECT_EQ(lines[37]["t"], lines[41]["t"]) << "game time stands still while the offer is open";
+    EXPECT_EQ(params(43), R"({"map_level":0,"count":1})") << "the one tap";
+    EXPECT_EQ(lines[47]["params"]["count"], 0);
+    EXPECT_NEAR(lines[46]["t"].get<double>() - lines[42]["t"].get<double>(), 120.0, 0.02);
+    const auto report = nlohmann::json::parse(std::ifstream(Path("r.json")));
+    EXPECT_EQ(report["events_logged"], lines.size());
+    EXPECT_EQ(lines[46]["params"]["total_spend"], report["total_spends"]);
 
     // A kill can tear the last line: the summary skips it and says so.
     std::ofstream(dir / "data" / "events.jsonl", std::ios::app) << R"({"t":250.1,"service":"publ)";
@@ -258,14 +282,18 @@ TEST_F(Cli, AScriptedSessionWritesItsEventsInOrderAndTheSummaryReadsThemBack) {
     const auto j = nlohmann::json::parse(summary.out);
     EXPECT_EQ(j["lines"], lines.size());
     EXPECT_EQ(j["skipped_lines"], 1);
-    EXPECT_EQ(j["money"]["out"], 813);
-    EXPECT_EQ(j["money"]["sources"][0].dump(), R"({"in":0,"out":475,"source":"Incremental_HoleAdd","transactions":3})");
-    ASSERT_EQ(j["funnels"].size(), 3u);
-    EXPECT_EQ(j["funnels"][0]["type"], "HoleAdd");
-    EXPECT_EQ(j["funnels"][0]["tapped"], 3);
-    EXPECT_EQ(j["funnels"][0]["claim_rate"], 1.0);
-    EXPECT_EQ(j["funnels"][1]["type"], "Income");
-    EXPECT_EQ(j["funnels"][1]["claimed"], 1);
+    EXPECT_EQ(j["money"]["out"], 100 + 150 + 225 + 338 + 338 + 200);
+    EXPECT_EQ(j["money"]["sources"][0].dump(), R"({"in":0,"out":813,"source":"Incremental_HoleAdd","transactions":4})");
+    std::vector<std::string> funnels;
+    for (const auto& f : j["funnels"]) {
+        funnels.push_back(f["kind"].get<std::string>() + " " + f["type"].get<std::string>() + " " +
+                          f["place"].get<std::string>() + " " + f["opened"].dump() + "/" + f["tapped"].dump() + "/" +
+                          f["claimed"].dump() + "/" + f["declined"].dump());
+    }
+    EXPECT_EQ(funnels,
+              (std::vector<std::string>{"upgrade HoleAdd button null/4/4/null", "upgrade Income button null/1/1/null",
+                                        "upgrade Merge button null/1/1/null", "booster ExtraHole button null/1/1/null",
+                                        "booster ExtraHole popup 1/0/0/1", "booster Income popup 1/1/1/0"}));
 
     Result table = RunPixelmaw("events --file " + (dir / "data" / "events.jsonl").string());
     ASSERT_EQ(table.status, 0);
@@ -286,4 +314,34 @@ TEST_F(Cli, AnAbruptStopKeepsTheEventsOfEveryFinishedFrame) {
     for (std::string line; std::getline(file, line);) names.push_back(nlohmann::json::parse(line)["name"]);
     EXPECT_EQ(names, (std::vector<std::string>{"incremental_button_tapped", "incremental_claimed", "transaction",
                                                "level_started"}));
+}
+
+// Two processes on one data directory would race on the store's temporary file: the second is
+// refused (exit 1, naming the directory) and leaves the directory as it found it.
+TEST_F(Cli, ADataDirectoryInUseIsRefusedUntouched) {
+    std::filesystem::create_directories(dir / "data");
+    Write("data/prefs.json", R"({"SoundState": 1})");
+    pm::DataDirectoryLock holder;  // stands in for a running game
+    ASSERT_TRUE(holder.Acquire(dir / "data")) << holder.Error();
+    Result r = RunPixelmaw("sim --seconds 1 --bot greedy --data-dir " + Path("data"));
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find(Path("data") + " is in use by process " + std::to_string(::getpid())), std::string::npos)
+        << r.out;
+    std::ifstream prefs(dir / "data" / "prefs.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(prefs), {}), R"({"SoundState": 1})");
+
+    holder.Release();
+    EXPECT_EQ(RunPixelmaw("sim --seconds 1 --data-dir " + Path("data")).status, 0);
+}
+
+// A save that cannot reach the disk is a run-time failure: exit 1, the reason said once.
+TEST_F(Cli, AFailedFinalSaveExitsOneAndSaysWhyOnce) {
+    std::filesystem::create_directories(dir / "data" / "prefs.json.tmp");  // the temporary cannot be written
+    Result r = RunPixelmaw("sim --seconds 20 --bot greedy --data-dir " + Path("data"));
+    EXPECT_EQ(r.status, 1) << r.out;
+    size_t said = 0;
+    for (size_t at = r.out.find("could not save"); at != std::string::npos; at = r.out.find("could not save", at + 1))
+        ++said;
+    EXPECT_EQ(said, 2u) << "once for the streak, once on quit\n" << r.out;
+    EXPECT_NE(r.out.find("could not save the game store on quit: Is a directory"), std::string::npos) << r.out;
 }

@@ -54,7 +54,10 @@ public:
     void Clear();
     int PointCount() const { return mCount; }
     // Index 0 is the oldest point, PointCount() - 1 the newest.
-    TrailPoint Point(int index) const;
+    TrailPoint Point(int index) const {
+        const size_t slot = static_cast<size_t>((mOldest + index) & kRingMask);
+        return {mPositions[slot], mAges[slot]};
+    }
 
     // Ages the points by `seconds`, drops expired ones, and records `position` when emitting.
     // LateUpdate calls this with the world's delta and the object's position.

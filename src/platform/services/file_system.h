@@ -15,9 +15,9 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 
 // Replaces `path` with `text` so that a reader (or a killed process) sees either the old
 // content or the new, never a mix: writes "<name>.tmp" in the same directory, flushes and
-// syncs it, then renames it over the target. On failure the old file is untouched and the
-// temporary is removed.
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
+// syncs it, then renames it over the target. On failure the old file is untouched, the
+// temporary is removed and `error` (when given) receives the errno of the call that failed.
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text, int* error = nullptr);
 
 // The same with the three paths worked out beforehand (target, its ".tmp" sibling, their
 // directory), for callers that save often: this form allocates nothing. With `syncToDisk`
@@ -28,7 +28,8 @@ struct AtomicWritePaths {
     const char* temp;
     const char* directory;
 };
-bool WriteFileAtomic(const AtomicWritePaths& paths, std::string_view text, bool syncToDisk = true);
+bool WriteFileAtomic(const AtomicWritePaths& paths, std::string_view text, bool syncToDisk = true,
+                     int* error = nullptr);
 
 // Pushes an already written file and its directory entry to the disk (fsync of both). False
 // when the file cannot be opened or synced.
