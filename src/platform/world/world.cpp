@@ -424,7 +424,6 @@ void World::CompactLists() {
     for (int p = 0; p < kPhaseCount; ++p) {
         auto& list = mPhaseLists[static_cast<size_t>(p)];
         auto& running = mPhaseRunning[static_cast<size_t>(p)];
-        // Counted before the entries move down: the tail keeps stale copies until the resize.
         [[maybe_unused]] const size_t holes = CountHoles(list);
         size_t out = 0;
         for (size_t i = 0; i < list.size(); ++i) {
@@ -434,7 +433,7 @@ void World::CompactLists() {
             running[out] = running[i];
             list[out++] = c;
         }
-        PM_ASSERT(list.size() - out == holes);
+        PM_ASSERT(out + holes == list.size());  // every entry kept or a hole, none lost
         list.resize(out);
         running.resize(out);
     }
