@@ -52,7 +52,10 @@ struct AnalyticsGame {
 TEST(AnalyticsEvents, RoutineEventsEvery120GameSecondsCountTheTapsAndWaitOutAPause) {
     AnalyticsGame g("analytics-routine");
     ASSERT_TRUE(g.player.PressPlay());
-    g.Seconds(0.5);
+    // Through the picture book; the routine's 120 s count from the start of play, which the
+    // menu's own play used to reach two frames after the press.
+    for (int i = 0; i < 300 && !g.Hub().isGameStarted; ++i) g.Seconds(1.0 / 60);
+    g.Seconds(0.5 - 2.0 / 60);
     for (int i = 0; i < 10; ++i) {
         g.player.Tap({0.5f, 0.55f});
         g.Seconds(0.25);
@@ -60,7 +63,9 @@ TEST(AnalyticsEvents, RoutineEventsEvery120GameSecondsCountTheTapsAndWaitOutAPau
     g.Seconds(117.0);
     EXPECT_TRUE(g.Events("clicker").empty()) << "not before 120 s of play";
     g.Seconds(1.0);
-    const auto first = g.Events();
+    // The two routine lines, the snapshot first (a banner impression may follow them).
+    std::vector<Line> first = g.Events();
+    std::erase_if(first, [](const Line& l) { return l["name"] != "play_transaction" && l["name"] != "clicker"; });
     ASSERT_GE(first.size(), 2u);
     const Line& snapshot = first[first.size() - 2];
     const Line& clicker = first.back();
