@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/debug_console_view.h"
 #include "app/game_app.h"
 #include "app/headless_demo.h"
 #include "app/sim_player.h"
@@ -15,6 +16,7 @@
 #include "platform/services/ads_service.h"
 #include "platform/services/audio_sdl.h"
 #include "platform/services/data_directory_lock.h"
+#include "platform/services/debug_console.h"
 #include "platform/services/file_system.h"
 #include "platform/services/frame_pacer.h"
 #include "platform/services/interrupt.h"
@@ -181,6 +183,7 @@ int RunDesktop(const PlayOptions& options) {
     bool playPressed = false;
     bool screenshotWritten = false;
     FrameTimes times;
+    double lastFrameMilliseconds = 0;  // what the debug console shows
     Clock::time_point last = Clock::now();
     for (int frame = 0;; ++frame) {
         Clock::time_point frameStart = Clock::now();
@@ -199,6 +202,11 @@ int RunDesktop(const PlayOptions& options) {
         bool quitting =
             !open || world.GetServices().application.quitRequested || (timed && frame + 1 >= options.frames);
         adsView.Fill(overlay, screen);
+        if (DebugConsoleService* console = world.GetServices().debugConsole) {
+            for (int k = window.ConsoleKeyPresses(); k > 0; --k) console->Toggle();
+            UpdateDebugConsoleFigures(*console, world, lastFrameMilliseconds);
+            FillDebugConsole(overlay, screen, *console);
+        }
         renderer.Render(world, screen, &overlay);
         if (quitting && !options.screenshotFile.empty()) {
             screenshotWritten = SaveScreenshot(renderer, screen, options.screenshotFile);
@@ -217,6 +225,7 @@ int RunDesktop(const PlayOptions& options) {
             times.drawCalls = stats.drawCalls;
             times.meshInstances = stats.meshInstances;
         }
+        lastFrameMilliseconds = MillisecondsBetween(frameStart, Clock::now());
         if (quitting) break;
         // Where presenting does not wait for the display, hold the game's frame rate (60 unless
         // it asks otherwise) by the clock; timed runs (screenshots, tests) go as fast as the

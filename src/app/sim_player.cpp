@@ -18,6 +18,7 @@
 #include "platform/world/game_object.h"
 #include "platform/world/transform.h"
 #include "progress/player_manager.h"
+#include "tutorials/tutorial_panel.h"
 #include "ui/custom_button.h"
 #include "ui/custom_toggle.h"
 #include "ui/hud_panel.h"
@@ -58,6 +59,7 @@ bool IsWithin(const GameObject* hit, const GameObject& element) {
 
 void SimPlayer::BeforeFrame() {
     PointerInput& input = mApp.Input();
+    if (mPlayThroughBook && !mFingerDown && mQueue.empty()) PressBookPlay();
     if (mFingerDown) {
         input.OnPointerUp(0, mFingerAt);
         mFingerDown = false;
@@ -100,7 +102,20 @@ bool SimPlayer::PressElement(GameObject* element) {
 
 bool SimPlayer::PressPlay() {
     auto* menu = PanelOf<MainMenuPanel>(mApp, Panels::MainMenu);
-    return menu && menu->ButtonPlay && PressElement(&menu->ButtonPlay->Object());
+    if (!menu || !menu->ButtonPlay || !PressElement(&menu->ButtonPlay->Object())) return false;
+    mPlayThroughBook = true;
+    return true;
+}
+
+void SimPlayer::PressBookPlay() {
+    GameManager* gm = mApp.Hub();
+    if (!gm || gm->isGameStarted) {
+        mPlayThroughBook = false;  // the menu started the game itself, or the book already did
+        return;
+    }
+    auto* book = dynamic_cast<TutorialPanel*>(gm->UIManager ? gm->UIManager->GetPanel(Panels::Tutorial) : nullptr);
+    if (!book || !book->IsWaitingForPlay() || !book->ButtonPlay) return;  // still sliding in
+    if (PressElement(&book->ButtonPlay->Object())) mPlayThroughBook = false;
 }
 
 IncrementalUI* SimPlayer::UpgradeButton(IncrementalType type) const {
@@ -299,6 +314,12 @@ void GreedyBot::Think(double gameSeconds) {
             bestPrice = price;
             best = type;
         }
+    }
+    // The next galaxy is the goal of the whole field: bought the moment it can be.
+    if (IncrementalUI* galaxy = mPlayer.UpgradeButton(IncrementalType::NewGalaxy);
+        galaxy && galaxy->IsButtonInteractable() && galaxy->GetNeededMoney() <= coins) {
+        mPlayer.Buy(IncrementalType::NewGalaxy);
+        return;
     }
     const int merge = mPlayer.MergePrice();
     if (merge >= 0 && merge <= coins && (bestPrice < 0 || merge <= bestPrice)) {

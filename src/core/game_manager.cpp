@@ -6,6 +6,7 @@
 #include "config/remote_config_manager.h"
 #include "core/game_options.h"
 #include "feedback/camera_manager.h"
+#include "feedback/confetti.h"
 #include "feedback/sound_manager.h"
 #include "feedback/vibrations_manager.h"
 #include "holes/hole_manager.h"
@@ -17,6 +18,7 @@
 #include "progress/json_converter.h"
 #include "progress/player_manager.h"
 #include "progress/reward_manager.h"
+#include "tutorials/tutorial_manager.h"
 #include "ui/ui_manager.h"
 #include "upgrades/incremental_manager.h"
 
@@ -93,10 +95,12 @@ int GameManager::StartUp() {
         {"LevelManager", LevelManager},
         {"PathManager", PathManager},
         {"PixelObjectManager", PixelObjectManager},
+        {"TutorialManager", TutorialManager},
         // Again, now that the field is up: every subscription of the first start is made twice.
         {"GalaxyManager", GalaxyManager},
         {"UIManager", UIManager},
         {"CameraManager", CameraManager},
+        {"Confetti", Confetti},
         {"BoosterManager", BoosterManager},
     };
     for (const Step& step : steps) {

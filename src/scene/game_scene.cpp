@@ -5,6 +5,7 @@
 #include "config/remote_config_manager.h"
 #include "core/game_manager.h"
 #include "core/game_options.h"
+#include "feedback/small_effects.h"
 #include "feedback/sound_manager.h"
 #include "feedback/vibrations_manager.h"
 #include "holes/hole_manager.h"
@@ -25,9 +26,12 @@
 #include "progress/player_manager.h"
 #include "progress/reward_manager.h"
 #include "scene/camera_scene.h"
+#include "scene/confetti_scene.h"
 #include "scene/field_content.h"
 #include "scene/field_scene.h"
+#include "scene/options_scene.h"
 #include "scene/scenes.h"
+#include "scene/tutorial_scene.h"
 #include "scene/ui_scene.h"
 #include "upgrades/incremental_data.h"
 #include "upgrades/incremental_manager.h"
@@ -150,8 +154,12 @@ void BuildGameScene(World& world) {
     const FieldContent noContent;
     const FieldContent& content = field ? *field : noContent;
     Camera& camera = BuildCamera(world, gm, content);
+    camera.Object().AddComponent<FixMobileDepth>();  // the phones' shaders read the depth
     BuildGalaxyAndBoosters(gm, camera, content);
     BuildInterface(world, gm, assets.string());
+    BuildTutorials(world, gm, assets);
+    BuildGameOptions(world, gm, assets);
+    BuildConfetti(world, gm);
     if (SceneService* scenes = world.GetServices().scenes) scenes->AddToActiveScene(root);
     root.SetActive(true);
 }

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/services/data_directory_lock.h"
+#include "support/test_directory.h"
 
 namespace {
 
@@ -36,16 +37,10 @@ Result RunPixelmaw(const std::string& args) {
 
 class Cli : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("pixelmaw-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Path(const char* name) const { return (dir / name).string(); }
     void Write(const char* name, const std::string& text) const { std::ofstream(dir / name) << text; }
-    std::filesystem::path dir;
+    pm::testing::TestDirectory temp;
+    const std::filesystem::path dir = temp.Path();
 };
 
 }  // namespace
@@ -199,8 +194,9 @@ TEST_F(Cli, ScriptReportQuitAndStop) {
 }
 
 TEST_F(Cli, ProgressIsStoredAndASecondRunContinues) {
-    Write("buy.json", R"([{"at": 0, "do": "play"}, {"at": 0.5, "do": "buy", "kind": "HoleAdd"}])");
-    std::string args = "sim --seconds 1 --data-dir " + Path("data") + " --report " + Path("r.json");
+    // Play goes through the picture book first: the game is up about 1.7 s later.
+    Write("buy.json", R"([{"at": 0, "do": "play"}, {"at": 2.5, "do": "buy", "kind": "HoleAdd"}])");
+    std::string args = "sim --seconds 3 --data-dir " + Path("data") + " --report " + Path("r.json");
     ASSERT_EQ(RunPixelmaw(args + " --script " + Path("buy.json")).status, 0);
     auto first = nlohmann::json::parse(std::ifstream(Path("r.json")));
     EXPECT_EQ(first["upgrades"]["HoleCount"], 1);
@@ -225,14 +221,14 @@ TEST_F(Cli, AScriptedOpeningPressesTheButtonsAndReportsWhatTheLabelsShow) {
     std::filesystem::create_directories(dir / "data");
     Write("data/remote_config.json", R"({"StartMoney": "5000"})");
     Write("s.json", R"([{"at": 0, "do": "play"},
-        {"at": 0.5, "do": "buy", "kind": "HoleAdd"}, {"at": 0.6, "do": "buy", "kind": "HoleAdd"},
-        {"at": 0.7, "do": "buy", "kind": "HoleAdd"}, {"at": 1, "do": "report", "file": ")" +
+        {"at": 2.5, "do": "buy", "kind": "HoleAdd"}, {"at": 2.6, "do": "buy", "kind": "HoleAdd"},
+        {"at": 2.7, "do": "buy", "kind": "HoleAdd"}, {"at": 3, "do": "report", "file": ")" +
                         Path("opening.json") + R"("},
-        {"at": 2, "do": "merge"}, {"at": 2.3, "do": "no_thanks", "type": "ExtraHole"},
-        {"at": 2.5, "do": "buy", "kind": "Income"}, {"at": 2.6, "do": "buy", "kind": "Income"},
-        {"at": 3, "do": "report", "file": ")" +
+        {"at": 4, "do": "merge"}, {"at": 4.3, "do": "no_thanks", "type": "ExtraHole"},
+        {"at": 4.5, "do": "buy", "kind": "Income"}, {"at": 4.6, "do": "buy", "kind": "Income"},
+        {"at": 5, "do": "report", "file": ")" +
                         Path("merged.json") + R"("}])");
-    Result r = RunPixelmaw("sim --seconds 3 --data-dir " + Path("data") + " --script " + Path("s.json"));
+    Result r = RunPixelmaw("sim --seconds 5 --data-dir " + Path("data") + " --script " + Path("s.json"));
     ASSERT_EQ(r.status, 0) << r.out;
     auto opening = nlohmann::json::parse(std::ifstream(Path("opening.json")));
     auto merged = nlohmann::json::parse(std::ifstream(Path("merged.json")));

@@ -353,6 +353,11 @@ void ParticleEffect::MoveAndTint(float dt) {
                           FieldData(kSize), FieldData(kStartSize), FieldData(kRed),  FieldData(kGreen),
                           FieldData(kBlue), FieldData(kAlpha)};
     const size_t alive = static_cast<size_t>(mAliveCount);
+    if (mMain.gravity != 0) {
+        float* vy = FieldData(kVelY);
+        const float pull = mMain.gravity * dt;
+        for (size_t i = 0; i < alive; ++i) vy[i] -= pull;
+    }
 #if defined(__SSE2__)
     for (size_t i = 0; i < alive; i += 4) StepFour(s, f, i);
 #else

@@ -95,10 +95,15 @@ Vec2 SdlWindow::ToPixels(int x, int y) const {
 
 bool SdlWindow::PollEvents(PointerInput& input) {
     bool open = true;
+    mConsoleKeyPresses = 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: open = false; break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_F1 || e.key.keysym.scancode == SDL_SCANCODE_GRAVE))
+                    ++mConsoleKeyPresses;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
                 break;
@@ -118,6 +123,10 @@ bool SdlWindow::PollEvents(PointerInput& input) {
             default: break;
         }
     }
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    auto held = [keys](SDL_Scancode a, SDL_Scancode b) { return keys && (keys[a] || keys[b]) ? 1.0f : 0.0f; };
+    input.SetAxes(held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) - held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A),
+                  held(SDL_SCANCODE_UP, SDL_SCANCODE_W) - held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S));
     return open;
 }
 

@@ -40,6 +40,8 @@ public:
 
     // Feeds this frame's mouse events to `input`. False once the window was asked to close.
     bool PollEvents(PointerInput& input);
+    // Times the console key (F1 or the key left of 1) went down during the last PollEvents.
+    int ConsoleKeyPresses() const { return mConsoleKeyPresses; }
 
     // Fills width, height (drawable pixels) and dpi of `screen`.
     void DescribeScreen(ScreenInfo& screen) const;
@@ -64,6 +66,7 @@ private:
     void* mLastFrameFence = nullptr;  // GLsync of the frame presented last
     bool mMouseHeld = false;
     bool mVideoStarted = false;
+    int mConsoleKeyPresses = 0;
     std::string mError;
 };
 
