@@ -99,8 +99,8 @@ TEST_F(Cli, TheEndsOfTheAcceptedRangesWork) {
         int frames;
     };
     const Case cases[] = {
-        {"--fps 4 --seconds 3 --bot greedy --taps-per-second 1", 12},
-        {"--fps 1000 --seconds 3 --bot greedy --taps-per-second 250", 3000},
+        {"--fps 4 --seconds 10 --bot greedy --taps-per-second 1", 40},
+        {"--fps 1000 --seconds 8 --bot greedy --taps-per-second 250", 8000},
         {"--seconds 0", 0},
         {"--seed 18446744073709551615 --seconds 0.1", 6},
         {"--seed 010 --seconds 0.1", 6},
