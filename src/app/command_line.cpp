@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/desktop_host.h"
+#include "app/event_summary.h"
 #include "app/headless_host.h"
 #include "app/options.h"
 
@@ -141,7 +142,15 @@ int RunCommandLine(int argc, char** argv) {
         ->capture_default_str();
     simCmd->add_option("--report", sim.reportFile, "Write a JSON report to FILE, or - for stdout");
     simCmd->add_option("--csv", sim.csvFile, "Write one CSV row per game second to FILE");
-    simCmd->add_flag("--events", sim.printEvents, "Print analytics events as JSON lines");
+    simCmd->add_flag("--events", sim.printEvents,
+                     "Print every analytics, attribution and crash-report event to stdout as a JSON line");
+
+    EventSummaryOptions events;
+    CLI::App* eventsCmd = app.add_subcommand(
+        "events", "Summarise the analytics events: counts, money by source, upgrade and booster funnels");
+    eventsCmd->add_option("--data-dir", events.dataDir, "Directory of the saved game (events.jsonl)");
+    eventsCmd->add_option("--file", events.file, "Read this events file instead")->check(CLI::ExistingFile);
+    eventsCmd->add_flag("--json", events.json, "Print the summary as JSON");
 
     try {
         app.parse(argc, argv);
@@ -168,6 +177,7 @@ int RunCommandLine(int argc, char** argv) {
     }
 
     if (simCmd->parsed()) return RunHeadless(sim);
+    if (eventsCmd->parsed()) return RunEventSummary(events);
 
     if (!window.empty() && !ParseWindowSize(window, play.windowWidth, play.windowHeight)) {
         std::fprintf(stderr, "--window: expected WIDTHxHEIGHT such as 540x1170, got '%s'\n", window.c_str());

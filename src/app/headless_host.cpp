@@ -143,6 +143,7 @@ Json BuildReport(const SimRun& run) {
         }
     }
     r["time_scale"] = run.app.GetWorld().GetTime().timeScale;
+    r["events_logged"] = run.app.Events().EventsLogged();
     return r;
 }
 
@@ -169,6 +170,10 @@ bool WriteText(const std::string& file, const std::string& text) {
 
 bool WriteReport(const SimRun& run, const std::string& file) {
     if (file.empty()) return true;
+    if (file == "-" && run.options.printEvents) {
+        std::fprintf(stderr, "sim: a report to stdout is left out: with --events stdout carries the events only\n");
+        return false;
+    }
     if (WriteText(file, BuildReport(run).dump(2) + "\n")) return true;
     std::fprintf(stderr, "sim: could not write the report to %s\n", file.c_str());
     return false;
@@ -243,6 +248,12 @@ int RunHeadless(const SimOptions& options) {
         }
     }
 
+    if (options.printEvents && options.reportFile == "-") {
+        std::fprintf(stderr,
+                     "--report -: with --events standard output carries the events only; write the report to a file\n");
+        return kExitUsage;
+    }
+
     AppConfig config;
     config.dataDir = options.dataDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options.dataDir);
     config.remoteConfig = options.remoteConfig;
@@ -265,6 +276,7 @@ int RunHeadless(const SimOptions& options) {
     }
 
     GameApp app(config);
+    if (options.printEvents) app.Events().SetEcho(stdout);  // each line as it is written
     SimRun run{options, app};
     const double frameSeconds = 1.0 / options.fps;
 

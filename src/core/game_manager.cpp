@@ -1,6 +1,8 @@
 #include "core/game_manager.h"
 
 #include "ads/ads_manager.h"
+#include "ads/event_manager.h"
+#include "ads/firebase_manager.h"
 #include "boosters/booster_manager.h"
 #include "config/debugging_manager.h"
 #include "config/remote_config_manager.h"
@@ -77,8 +79,11 @@ int GameManager::StartUp() {
     struct Step {
         const char* name;
         CustomBehaviour* manager;
+        bool optional = false;  // reports only: a scene without it plays the same
     };
     const Step steps[] = {
+        {"FirebaseManager", FirebaseManager, true},
+        {"EventManager", EventManager, true},
         {"RemoteConfigManager", RemoteConfigManager},
         {"AdsManager", AdsManager},
         {"DebuggingManager", DebuggingManager},
@@ -104,6 +109,7 @@ int GameManager::StartUp() {
         {"BoosterManager", BoosterManager},
     };
     for (const Step& step : steps) {
+        if (!step.manager && step.optional) continue;
         if (!step.manager) {
             LogErrorF("GameManager: %s is not assigned in the scene; start-up stops here", step.name);
             break;

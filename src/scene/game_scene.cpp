@@ -1,8 +1,11 @@
 #include "ads/ads_manager.h"
+#include "ads/event_manager.h"
+#include "ads/firebase_manager.h"
 #include "boosters/booster_manager.h"
 #include "boosters/boosters.h"
 #include "config/debugging_manager.h"
 #include "config/remote_config_manager.h"
+#include "core/constants.h"
 #include "core/game_manager.h"
 #include "core/game_options.h"
 #include "feedback/small_effects.h"
@@ -12,6 +15,7 @@
 #include "input/game_mechanic.h"
 #include "input/input_manager.h"
 #include "input/tap_on_time.h"
+#include "levels/adjust_events_id.h"
 #include "levels/galaxy_manager.h"
 #include "levels/level_manager.h"
 #include "pixels/path_manager.h"
@@ -126,8 +130,10 @@ void BuildGameScene(World& world) {
     root.SetActive(false);
     auto& gm = root.AddComponent<GameManager>();
     const std::filesystem::path assets = world.GetServices().assetsDirectory;
+    gm.EventManager = AddManager<EventManager>(root, "EventManager");
     gm.RemoteConfigManager = AddManager<RemoteConfigManager>(root, "RemoteConfigManager");
-    // The ads manager lives outside the scene and outlasts it: found, or made once.
+    // The analytics and ads singletons live outside the scene and outlast it: found, or made once.
+    gm.FirebaseManager = &FirebaseManager::Instance(world);
     gm.AdsManager = &AdsManager::Instance(world);
     gm.DebuggingManager = AddManager<DebuggingManager>(root, "DebuggingManager");
     gm.GameOptions = AddManager<GameOptions>(root, "GameOptions");
@@ -146,6 +152,7 @@ void BuildGameScene(World& world) {
     }
     gm.HoleManager = AddManager<HoleManager>(root, "HoleManager");
     gm.LevelManager = AddManager<LevelManager>(root, "LevelManager");
+    gm.LevelManager->AdjustEventsID = LoadAdjustEventsID(assets / Constants::ADJUST_EVENTS_ID_FILE);
     gm.PathManager = AddManager<PathManager>(root, "PathManager");
     gm.PixelObjectManager = AddManager<PixelObjectManager>(root, "PixelObjectManager");
     // The field: without valid content the managers stay empty (the loader logged why).

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,8 +24,9 @@ struct Result {
     std::string out;  // stdout and stderr together
 };
 
-Result RunPixelmaw(const std::string& args) {
-    std::string cmd = std::string(PIXELMAW_BINARY) + " " + args + " 2>&1";
+// `withStderr` false: stdout alone (stderr is dropped).
+Result RunPixelmaw(const std::string& args, bool withStderr = true) {
+    std::string cmd = std::string(PIXELMAW_BINARY) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
     Result r;
     std::FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -83,6 +86,8 @@ TEST_F(Cli, HelpVersionAndUsageErrors) {
         {"play --frames -1", "--frames: -1 is out of range"},
         {"play --frames abc", "--frames: 'abc' is not a whole number"},
         {"play --window huge", "--window"},
+        {"sim --events --report -", "--report"},
+        {"events --file /no/such/file", "--file"},
     };
     for (const Case& c : cases) {
         Result r = RunPixelmaw(c.args + std::string(" --data-dir ") + Path("data"));
@@ -99,6 +104,7 @@ TEST_F(Cli, TheEndsOfTheAcceptedRangesWork) {
         int frames;
     };
     const Case cases[] = {
+        // Long enough for the bot to page through the first-time picture book and earn.
         {"--fps 4 --seconds 10 --bot greedy --taps-per-second 1", 40},
         {"--fps 1000 --seconds 8 --bot greedy --taps-per-second 250", 8000},
         {"--seconds 0", 0},
@@ -254,6 +260,118 @@ TEST_F(Cli, AScriptedOpeningPressesTheButtonsAndReportsWhatTheLabelsShow) {
     const std::string rate = merged["labels"]["hud_rate"];
     EXPECT_EQ(rate.substr(0, 1), "$");
     EXPECT_EQ(rate.substr(rate.size() - 4), "/sec");
+}
+
+// The events a scripted session writes, read back from events.jsonl: holes, a merge whose
+// extra-hole offer is declined and then claimed from its HUD button with a video, an income
+// upgrade, the income booster's offer claimed with a video, two periods of the routine, a quit.
+TEST_F(Cli, AScriptedSessionWritesItsEventsInOrderAndTheSummaryReadsThemBack) {
+    std::filesystem::create_directories(dir / "data");
+    Write("data/remote_config.json", R"({"StartMoney": "813"})");  // the three holes and the merge
+    Write("s.json", R"([{"at": 0, "do": "play"},
+        {"at": 0.5, "do": "buy", "kind": "HoleAdd"}, {"at": 0.6, "do": "buy", "kind": "HoleAdd"},
+        {"at": 0.7, "do": "buy", "kind": "HoleAdd"}, {"at": 1, "do": "tap", "x": 0.5, "y": 0.55},
+        {"at": 2, "do": "merge"}, {"at": 2.3, "do": "no_thanks", "type": "ExtraHole"},
+        {"at": 2.5, "do": "booster", "type": "ExtraHole", "from": "button"},
+        {"at": 4, "do": "buy", "kind": "Income"},
+        {"at": 20, "do": "buy", "kind": "HoleAdd"}, {"at": 21, "do": "booster", "type": "Income", "from": "panel"},
+        {"at": 250, "do": "quit"}])");
+    Result r = RunPixelmaw("sim --seconds 300 --events --data-dir " + Path("data") + " --script " + Path("s.json") +
+                               " --report " + Path("r.json"),
+                           /*withStderr=*/false);
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::ifstream file(dir / "data" / "events.jsonl");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(r.out, text) << "--events prints the lines as they are written, and nothing else";
+
+    std::vector<nlohmann::ordered_json> lines;
+    std::vector<std::string> names;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(nlohmann::ordered_json::parse(line));
+        names.push_back(lines.back()["name"].get<std::string>());
+    }
+    const std::vector<std::string> paid = {"incremental_button_tapped", "incremental_claimed", "transaction"};
+    const std::vector<std::string> step = {"level_completed", "level_started"};
+    const std::vector<std::string> impression = {"ad_impression", "custom_ad_impression"};
+    const std::vector<std::string> routine = {"play_transaction", "clicker"};
+    std::vector<std::string> expected;
+    auto add = [&](std::initializer_list<std::vector<std::string>> parts) {
+        for (const auto& part : parts) expected.insert(expected.end(), part.begin(), part.end());
+    };
+    add({paid, {"level_started"}});  // the first step opens level 1 only
+    add({paid, step, paid, step});
+    add({impression});                                                               // the banner
+    add({paid, {"booster_popup_opened"}, step});                                     // the merge offers an extra hole
+    add({{"booster_popup_no_thanks_button_tapped"}});                                // declined
+    add({{"booster_button_tapped"}, impression, {"booster_button_claimed"}, step});  // from the HUD, a video
+    add({paid});                                                                     // income: no progress step
+    add({paid, step, {"booster_popup_opened"}});  // the sixth step offers the income booster
+    add({{"booster_popup_claim_button_tapped"}, impression, {"booster_popup_claimed"}});
+    add({routine, impression, routine});  // the first interstitial between the two periods
+    ASSERT_EQ(names, expected);
+
+    auto params = [&](size_t i) { return lines[i]["params"].dump(); };
+    EXPECT_EQ(params(0), R"({"map_level":0,"type":"HoleAdd","level":0,"price":100})");
+    EXPECT_EQ(params(2), R"({"type":"Money","amount":-100,"balance":713,"source":"Incremental_HoleAdd"})");
+    EXPECT_EQ(lines[3]["level"], 1);
+    EXPECT_EQ(lines[14]["service"], "firebase");
+    EXPECT_EQ(params(16), R"({"map_level":0,"type":"Merge","level":0,"price":338})");
+    EXPECT_EQ(lines[18]["params"]["source"], "Incremental_Merge");
+    EXPECT_EQ(params(19), R"({"map_level":0,"type":"ExtraHole","level":0,"price":-1})");
+    EXPECT_EQ(params(22), params(19));
+    EXPECT_EQ(lines[24]["params"]["ad_unit_name"], "simulated_rewarded_video");
+    EXPECT_EQ(params(26), params(19)) << "the level before the claim, the announced price";
+    EXPECT_EQ(lines[28]["level"], 5) << "the extra hole is a progress step too";
+    EXPECT_EQ(params(37), R"({"map_level":0,"type":"Income","level":0,"price":-1})");
+    EXPECT_EQ(params(41), params(37));
+    EXPECT_EQ(lines[37]["t"], lines[41]["t"]) << "game time stands still while the offer is open";
+    EXPECT_EQ(params(43), R"({"map_level":0,"count":1})") << "the one tap";
+    EXPECT_EQ(lines[47]["params"]["count"], 0);
+    EXPECT_NEAR(lines[46]["t"].get<double>() - lines[42]["t"].get<double>(), 120.0, 0.02);
+    const auto report = nlohmann::json::parse(std::ifstream(Path("r.json")));
+    EXPECT_EQ(report["events_logged"], lines.size());
+    EXPECT_EQ(lines[46]["params"]["total_spend"], report["total_spends"]);
+
+    // A kill can tear the last line: the summary skips it and says so.
+    std::ofstream(dir / "data" / "events.jsonl", std::ios::app) << R"({"t":250.1,"service":"publ)";
+    Result summary = RunPixelmaw("events --json --data-dir " + Path("data"), /*withStderr=*/false);
+    ASSERT_EQ(summary.status, 0) << summary.out;
+    const auto j = nlohmann::json::parse(summary.out);
+    EXPECT_EQ(j["lines"], lines.size());
+    EXPECT_EQ(j["skipped_lines"], 1);
+    EXPECT_EQ(j["money"]["out"], 100 + 150 + 225 + 338 + 338 + 200);
+    EXPECT_EQ(j["money"]["sources"][0].dump(), R"({"in":0,"out":813,"source":"Incremental_HoleAdd","transactions":4})");
+    std::vector<std::string> funnels;
+    for (const auto& f : j["funnels"]) {
+        funnels.push_back(f["kind"].get<std::string>() + " " + f["type"].get<std::string>() + " " +
+                          f["place"].get<std::string>() + " " + f["opened"].dump() + "/" + f["tapped"].dump() + "/" +
+                          f["claimed"].dump() + "/" + f["declined"].dump());
+    }
+    EXPECT_EQ(funnels,
+              (std::vector<std::string>{"upgrade HoleAdd button null/4/4/null", "upgrade Income button null/1/1/null",
+                                        "upgrade Merge button null/1/1/null", "booster ExtraHole button null/1/1/null",
+                                        "booster ExtraHole popup 1/0/0/1", "booster Income popup 1/1/1/0"}));
+
+    Result table = RunPixelmaw("events --file " + (dir / "data" / "events.jsonl").string());
+    ASSERT_EQ(table.status, 0);
+    EXPECT_NE(table.out.find("1 bad lines skipped"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("Incremental_Merge"), std::string::npos) << table.out;
+    EXPECT_EQ(RunPixelmaw("events --data-dir " + Path("nowhere")).status, 1);
+}
+
+// An abrupt stop loses nothing from the frames before it.
+TEST_F(Cli, AnAbruptStopKeepsTheEventsOfEveryFinishedFrame) {
+    std::filesystem::create_directories(dir / "data");
+    Write("s.json", R"([{"at": 0, "do": "play"}, {"at": 0.5, "do": "buy", "kind": "HoleAdd"},
+        {"at": 0.6, "do": "stop"}])");
+    Result r = RunPixelmaw("sim --seconds 5 --data-dir " + Path("data") + " --script " + Path("s.json"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::ifstream file(dir / "data" / "events.jsonl");
+    std::vector<std::string> names;
+    for (std::string line; std::getline(file, line);) names.push_back(nlohmann::json::parse(line)["name"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"incremental_button_tapped", "incremental_claimed", "transaction",
+                                               "level_started"}));
 }
 
 // Two processes on one data directory would race on the store's temporary file: the second is

@@ -82,14 +82,12 @@ TEST(GameManager, TheGameSceneStartsItsManagersInTheFixedOrder) {
     ASSERT_NE(gm, nullptr);
     std::vector<std::string> started(gm->StartedManagers().begin(), gm->StartedManagers().end());
     // The fixed order, restricted to the managers this build has.
-    const std::vector<std::string> expected = {"RemoteConfigManager", "AdsManager",      "DebuggingManager",
-                                               "GameOptions",         "JsonConverter",   "InputManager",
-                                               "SoundManager",        "PlayerManager",   "GalaxyManager",
-                                               "VibrationsManager",   "RewardManager",   "IncrementalManager",
-                                               "HoleManager",         "LevelManager",    "PathManager",
-                                               "PixelObjectManager",  "TutorialManager", "GalaxyManager",
-                                               "UIManager",           "CameraManager",   "Confetti",
-                                               "BoosterManager"};
+    const std::vector<std::string> expected = {
+        "FirebaseManager", "EventManager",      "RemoteConfigManager", "AdsManager",         "DebuggingManager",
+        "GameOptions",     "JsonConverter",     "InputManager",        "SoundManager",       "PlayerManager",
+        "GalaxyManager",   "VibrationsManager", "RewardManager",       "IncrementalManager", "HoleManager",
+        "LevelManager",    "PathManager",       "PixelObjectManager",  "TutorialManager",    "GalaxyManager",
+        "UIManager",       "CameraManager",     "Confetti",            "BoosterManager"};
     EXPECT_EQ(started, expected);
     EXPECT_EQ(gm->StartUp(), static_cast<int>(expected.size())) << "runs once";
     EXPECT_EQ(gm->PlayerManager->GetGameManager(), gm);
