@@ -200,6 +200,7 @@ bool KeyValueStore::Write(bool final) {
             return false;
         }
         ClearWriteFailed();
+        if (mAfterWrite) mAfterWrite();
     }
     mDirty = false;
     if (sync) {

@@ -1,0 +1,25 @@
+// Floating-point text conversions with the rules of std::to_chars / std::from_chars: the
+// "C" locale always, no leading blanks or '+', and shortest round-trip output.
+//
+// The browser build's C++ library (libc++ 13) has the integer forms only; there these fall
+// back to snprintf / strtod with the same results for every finite value. Elsewhere they are
+// the standard calls.
+#pragma once
+
+#include <charconv>
+#include <system_error>
+
+namespace pm {
+
+// Shortest digits that read back as `value`: fixed or scientific, whichever is shorter.
+std::to_chars_result FloatToChars(char* first, char* last, double value);
+std::to_chars_result FloatToChars(char* first, char* last, float value);
+// Shortest digits in one notation (fixed or scientific).
+std::to_chars_result FloatToChars(char* first, char* last, double value, std::chars_format format);
+
+// Reads a decimal number: [-]digits[.digits][(e|E)[+|-]digits]; "inf", "nan" and hex are
+// refused as std::from_chars refuses them in this format.
+std::from_chars_result FloatFromChars(const char* first, const char* last, double& value);
+std::from_chars_result FloatFromChars(const char* first, const char* last, float& value);
+
+}  // namespace pm
