@@ -73,7 +73,7 @@ double NowMilliseconds() { return emscripten_get_now(); }  // since the page sta
 // Where the time of the last frames went (CPU milliseconds on the page's thread).
 class FrameTimes {
 public:
-    static constexpr size_t kFrames = 120;
+    static constexpr size_t kFrames = 600;  // ten seconds at 60 frames a second
 
     void Add(double whole, double game, double render) {
         mWhole[mNext] = whole;

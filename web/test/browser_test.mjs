@@ -109,6 +109,11 @@ async function tapControl(page, control) {
 
 async function openGame(context, url, errors) {
     const page = await context.newPage();
+    // Headless Chromium has no motor: record what the game asks of it instead.
+    await page.addInitScript(() => {
+        window.vibrations = [];
+        navigator.vibrate = (pattern) => (window.vibrations.push(pattern), true);
+    });
     page.on("pageerror", (e) => errors.push(`page error: ${e.message}`));
     page.on("console", (m) => {
         if (m.type() === "error" && !/favicon/.test(m.location().url ?? "")) errors.push(`console: ${m.text()}`);
@@ -168,6 +173,7 @@ async function main() {
         await tapControl(page, "play");
         let r = await until(page, "the game starting after the tap on play", (r) => r.game_started, 10000);
         const coinsAtStart = r.coins;
+        check((await timings(page)).audio_started, "the first touch did not start the sound");
 
         begin("a touch on ADD HOLE buys one hole");
         await until(page, "the ADD HOLE button", (r) => r.labels?.upgrades?.HoleAdd?.interactable, 10000);
@@ -179,6 +185,9 @@ async function main() {
         check(r.holes.length === 1, `one tap bought ${r.holes.length} holes`);
         check(r.total_spends > 0 && r.coins < coinsAtStart + 1, `the hole was not paid for: ${JSON.stringify(r)}`);
         const coinsAfterBuying = r.coins;
+        const vibrations = await page.evaluate(() => window.vibrations);
+        check(vibrations.some((p) => JSON.stringify(p) === "[10]"),
+              `the purchase gave no light vibration: ${JSON.stringify(vibrations)}`);
         await shot(page, "03-first-hole.png");
 
         begin("coins rise within a minute");
@@ -227,15 +236,22 @@ async function main() {
         check(r.holes.length === 20, `the late field came back with ${r.holes.length} holes`);
         await tapControl(page, "play");
         await until(page, "play on the late field", (r) => r.game_started, 10000);
-        await page.waitForTimeout(15000);  // the rings fill up
+        // Forty seconds of play: the page's frame record then spans them (its last 600 frames).
+        let mostCubes = 0, mostPictures = 0;
+        for (let second = 0; second < 40; ++second) {
+            await page.waitForTimeout(1000);
+            r = await report(page);
+            mostCubes = Math.max(mostCubes, r.cubes_alive);
+            mostPictures = Math.max(mostPictures, r.pixel_objects_alive);
+        }
         const late = await timings(page);
         r = await report(page);
-        results.late_field = { holes: r.holes.length, cubes_alive: r.cubes_alive, pictures_visible: r.pictures_visible,
-                               pixel_objects_alive: r.pixel_objects_alive, frame_ms: late.frame_ms,
+        results.late_field = { holes: r.holes.length, most_cubes_alive: mostCubes, most_pixel_objects_alive: mostPictures,
+                               frames_timed: late.frames_timed, frame_ms: late.frame_ms,
                                game_ms: late.game_ms, render_ms: late.render_ms, frame_worst_ms: late.frame_worst_ms,
                                frame_interval_ms: late.frame_interval_ms, draw_calls: late.draw_calls,
                                mesh_instances: late.mesh_instances };
-        log(`  ${r.holes.length} holes, ${r.cubes_alive} cubes: ${late.frame_ms.toFixed(2)} ms a frame on the page's ` +
+        log(`  ${r.holes.length} holes, up to ${mostCubes} cubes: ${late.frame_ms.toFixed(2)} ms a frame on the page's ` +
             `thread (game ${late.game_ms.toFixed(2)}, drawing ${late.render_ms.toFixed(2)}), a frame every ` +
             `${late.frame_interval_ms.toFixed(1)} ms, ${late.draw_calls} draw calls`);
         await shot(page, "05-late-field.png");
@@ -250,6 +266,20 @@ async function main() {
         check(files.includes("prefs.json.corrupt-1"), `the broken store was not kept aside: ${files.join(", ")}`);
         const aside = await page.evaluate(() => Module.FS.readFile("/pixelmaw/prefs.json.corrupt-1", { encoding: "utf8" }));
         check(aside === "{ this is not a saved game", "the store kept aside is not the broken file");
+
+        begin("in a desktop browser: a portrait column, and the mouse as a finger");
+        const desktop = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+        page = await openGame(desktop, url, errors);
+        r = await until(page, "the main menu on the desktop", menuUp, 30000);
+        const d = await timings(page);
+        check(d.canvas[0] === 600 && d.canvas[1] === 800, `the desktop canvas is ${d.canvas.join("x")}, not a 600x800 column`);
+        await page.waitForTimeout(2500);
+        const play = await page.evaluate(() => window.pixelmaw.place("play"));
+        check(play.found && play.pressable, `no play button on the desktop: ${JSON.stringify(play)}`);
+        await page.mouse.click(play.x, play.y);
+        await until(page, "the game starting after a click on play", (r) => r.game_started, 10000);
+        await shot(page, "06-desktop.png");
+        await desktop.close();
 
         check(errors.length === 0, `the page reported errors:\n  ${errors.join("\n  ")}`);
         results.passed = true;

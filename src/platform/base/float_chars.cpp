@@ -1,31 +1,13 @@
 #include "platform/base/float_chars.h"
 
-#if !defined(__cpp_lib_to_chars)
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#endif
 
 namespace pm {
-
-#if defined(__cpp_lib_to_chars)
-
-std::to_chars_result FloatToChars(char* first, char* last, double value) { return std::to_chars(first, last, value); }
-std::to_chars_result FloatToChars(char* first, char* last, float value) { return std::to_chars(first, last, value); }
-std::to_chars_result FloatToChars(char* first, char* last, double value, std::chars_format format) {
-    return std::to_chars(first, last, value, format);
-}
-std::from_chars_result FloatFromChars(const char* first, const char* last, double& value) {
-    return std::from_chars(first, last, value);
-}
-std::from_chars_result FloatFromChars(const char* first, const char* last, float& value) {
-    return std::from_chars(first, last, value);
-}
-
-#else
 
 namespace {
 
@@ -77,9 +59,22 @@ std::to_chars_result ShortestToChars(char* first, char* last, T value, std::char
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Length of the longest prefix that is a decimal number; 0 when there is none.
+bool StartsWithWord(const char* p, const char* last, const char* word) {
+    const size_t n = std::strlen(word);
+    if (static_cast<size_t>(last - p) < n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        if ((p[i] | 0x20) != word[i]) return false;
+    }
+    return true;
+}
+
 size_t DecimalPrefix(const char* first, const char* last) {
     const char* p = first;
     if (p < last && *p == '-') ++p;
+    // Infinity and not-a-number are spelled out, in any case.
+    for (const char* word : {"infinity", "inf", "nan"}) {
+        if (StartsWithWord(p, last, word)) return static_cast<size_t>(p - first) + std::strlen(word);
+    }
     const char* digitsStart = p;
     while (p < last && IsDigit(*p)) ++p;
     size_t digits = static_cast<size_t>(p - digitsStart);
@@ -107,12 +102,17 @@ std::from_chars_result ParseFloat(const char* first, const char* last, T& value)
     const std::string text(first, length);
     errno = 0;
     const T parsed = ReadBack<T>(text.c_str());
-    if (errno == ERANGE && (std::isinf(parsed) || parsed == 0)) return {first + length, std::errc::result_out_of_range};
+    const bool spelledOut = !IsDigit(text.back()) && text.back() != '.';
+    if (errno == ERANGE && !spelledOut && (std::isinf(parsed) || parsed == 0)) {
+        return {first + length, std::errc::result_out_of_range};
+    }
     value = parsed;
     return {first + length, std::errc{}};
 }
 
 }  // namespace
+
+namespace portable {
 
 std::to_chars_result FloatToChars(char* first, char* last, double value) {
     return ShortestToChars(first, last, value, std::chars_format::general);
@@ -128,6 +128,39 @@ std::from_chars_result FloatFromChars(const char* first, const char* last, doubl
 }
 std::from_chars_result FloatFromChars(const char* first, const char* last, float& value) {
     return ParseFloat(first, last, value);
+}
+
+}  // namespace portable
+
+#if defined(__cpp_lib_to_chars)
+std::to_chars_result FloatToChars(char* first, char* last, double value) { return std::to_chars(first, last, value); }
+std::to_chars_result FloatToChars(char* first, char* last, float value) { return std::to_chars(first, last, value); }
+std::to_chars_result FloatToChars(char* first, char* last, double value, std::chars_format format) {
+    return std::to_chars(first, last, value, format);
+}
+std::from_chars_result FloatFromChars(const char* first, const char* last, double& value) {
+    return std::from_chars(first, last, value);
+}
+std::from_chars_result FloatFromChars(const char* first, const char* last, float& value) {
+    return std::from_chars(first, last, value);
+}
+
+#else
+
+std::to_chars_result FloatToChars(char* first, char* last, double value) {
+    return portable::FloatToChars(first, last, value);
+}
+std::to_chars_result FloatToChars(char* first, char* last, float value) {
+    return portable::FloatToChars(first, last, value);
+}
+std::to_chars_result FloatToChars(char* first, char* last, double value, std::chars_format format) {
+    return portable::FloatToChars(first, last, value, format);
+}
+std::from_chars_result FloatFromChars(const char* first, const char* last, double& value) {
+    return portable::FloatFromChars(first, last, value);
+}
+std::from_chars_result FloatFromChars(const char* first, const char* last, float& value) {
+    return portable::FloatFromChars(first, last, value);
 }
 
 #endif
