@@ -113,6 +113,9 @@ async function openGame(context, url, errors) {
     await page.addInitScript(() => {
         window.vibrations = [];
         navigator.vibrate = (pattern) => (window.vibrations.push(pattern), true);
+        // A tap must reach the game once: as a touch, never again as a made-up mouse press.
+        window.mousePresses = 0;
+        document.addEventListener("mousedown", () => ++window.mousePresses, true);
     });
     page.on("pageerror", (e) => errors.push(`page error: ${e.message}`));
     page.on("console", (m) => {
@@ -183,6 +186,7 @@ async function main() {
         await page.waitForTimeout(1000);
         r = await report(page);
         check(r.holes.length === 1, `one tap bought ${r.holes.length} holes`);
+        check((await page.evaluate(() => window.mousePresses)) === 0, "the taps also arrived as mouse presses");
         check(r.total_spends > 0 && r.coins < coinsAtStart + 1, `the hole was not paid for: ${JSON.stringify(r)}`);
         const coinsAfterBuying = r.coins;
         const vibrations = await page.evaluate(() => window.vibrations);
