@@ -15,6 +15,7 @@
 #include "platform/render/screen_overlay.h"
 #include "platform/services/ads_service.h"
 #include "platform/services/audio_sdl.h"
+#include "platform/services/data_directory_lock.h"
 #include "platform/services/file_system.h"
 #include "platform/services/window_sdl.h"
 
@@ -70,16 +71,6 @@ bool SaveScreenshot(const GlRenderer& renderer, const ScreenInfo& screen, const 
 }  // namespace
 
 int RunDesktop(const PlayOptions& options) {
-    WindowOptions windowOptions;
-    windowOptions.width = options.windowWidth;
-    windowOptions.height = options.windowHeight;
-    SdlWindow window;
-    if (!window.Open(windowOptions)) {
-        std::fprintf(stderr, "pixelmaw: %s; running the headless simulator instead (60 simulated seconds)\n",
-                     window.LastError().c_str());
-        return RunWithoutWindow(options);
-    }
-
     AppConfig config;
     config.dataDir = options.dataDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options.dataDir);
     config.remoteConfig = options.remoteConfig;
@@ -87,6 +78,23 @@ int RunDesktop(const PlayOptions& options) {
     if (!EnsureDirectory(config.dataDir)) {
         std::fprintf(stderr, "pixelmaw: cannot create the data directory %s\n", config.dataDir.string().c_str());
         return kExitFailure;
+    }
+    // Before the window opens: a second game on the same saves is refused without a flash.
+    DataDirectoryLock lock;
+    if (!lock.Acquire(config.dataDir)) {
+        std::fprintf(stderr, "pixelmaw: %s\n", lock.Error().c_str());
+        return kExitFailure;
+    }
+
+    WindowOptions windowOptions;
+    windowOptions.width = options.windowWidth;
+    windowOptions.height = options.windowHeight;
+    SdlWindow window;
+    if (!window.Open(windowOptions)) {
+        std::fprintf(stderr, "pixelmaw: %s; running the headless simulator instead (60 simulated seconds)\n",
+                     window.LastError().c_str());
+        lock.Release();  // the simulator takes it again
+        return RunWithoutWindow(options);
     }
     GameApp app(config, CreateDeviceAudioService());
     GlRenderer renderer;
@@ -155,10 +163,10 @@ int RunDesktop(const PlayOptions& options) {
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
         }
     }
-    app.Quit();
+    const bool saved = app.Quit();
     if (timed) times.Print();
     if (!options.screenshotFile.empty() && !screenshotWritten) return kExitFailure;
-    return kExitOk;
+    return saved ? kExitOk : kExitFailure;
 }
 
 }  // namespace pm

@@ -32,6 +32,7 @@ GameApp::GameApp(AppConfig config, std::unique_ptr<AudioService> audio, std::uni
     mHaptics->SetClock(&mWorld->GetTime());
     Services& services = mWorld->GetServices();
     services.assetsDirectory = mConfig.assetsDir.string();
+    services.application.drawn = mConfig.drawn;
     services.store = &mStore;
     services.remoteConfig = &mRemoteConfig;
     services.debugConsole = &mDebugConsole;
@@ -58,9 +59,12 @@ bool GameApp::IsGameSceneUp() const { return mScenes.ActiveSceneName() == kGameS
 
 GameManager* GameApp::Hub() { return IsGameSceneUp() ? FindGameManager(*mWorld) : nullptr; }
 
-void GameApp::Quit() {
+bool GameApp::Quit() {
     if (AdsManager* ads = AdsManager::Find(*mWorld)) ads->OnApplicationQuit();
-    if (!mStore.FlushFinal()) LogError("could not save the game store on quit");
+    if (mStore.FlushFinal()) return true;
+    const std::string why = mStore.LastWriteError();
+    LogErrorF("could not save the game store on quit%s%s", why.empty() ? "" : ": ", why.c_str());
+    return false;
 }
 
 }  // namespace pm

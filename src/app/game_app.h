@@ -29,6 +29,9 @@ struct AppConfig {
     // Saves are written by a background thread, so a frame never waits for the disk (the
     // hosts turn this on; tests that look at the data directory mid-run leave it off).
     bool backgroundSaves = false;
+    // Whether a host draws this game's frames (false for the headless simulator, unless it is
+    // asked to simulate the visuals anyway).
+    bool drawn = true;
 };
 
 // The "assets" folder next to the running executable.
@@ -47,7 +50,8 @@ public:
     void Frame(float realSeconds);
 
     // The application quits normally: stores what must survive, then flushes the store.
-    void Quit();
+    // False (and one log line saying why) when the final save did not reach the disk.
+    bool Quit();
 
     World& GetWorld() { return *mWorld; }
     KeyValueStore& Store() { return mStore; }

@@ -17,6 +17,7 @@
 #include "core/game_manager.h"
 #include "holes/hole_manager.h"
 #include "platform/base/log.h"
+#include "platform/services/data_directory_lock.h"
 #include "platform/services/file_system.h"
 #include "progress/player_manager.h"
 
@@ -67,7 +68,7 @@ bool WriteText(const std::string& file, const std::string& text) {
 
 bool WriteReport(const SimRun& run, const std::string& file) {
     if (file.empty()) return true;
-    if (WriteText(file, BuildRunReport(run.app, ClockOf(run)).dump(2) + "\n")) return true;
+    if (WriteText(file, BuildRunReport(run.app, run.player, ClockOf(run)).dump(2) + "\n")) return true;
     std::fprintf(stderr, "sim: could not write the report to %s\n", file.c_str());
     return false;
 }
@@ -119,13 +120,20 @@ int RunHeadless(const SimOptions& options) {
     config.remoteConfig = options.remoteConfig;
     config.seed = options.seed;
     config.backgroundSaves = true;
+    config.drawn = options.simulateVisuals;
+    if (!options.remoteConfig.empty() && !FileExists(options.remoteConfig)) {
+        std::fprintf(stderr, "--remote-config: no such file %s\n", options.remoteConfig.c_str());
+        return kExitUsage;
+    }
     if (!EnsureDirectory(config.dataDir)) {
         std::fprintf(stderr, "sim: cannot create the data directory %s\n", config.dataDir.string().c_str());
         return kExitFailure;
     }
-    if (!options.remoteConfig.empty() && !FileExists(options.remoteConfig)) {
-        std::fprintf(stderr, "--remote-config: no such file %s\n", options.remoteConfig.c_str());
-        return kExitUsage;
+    // Before anything reads or writes the directory.
+    DataDirectoryLock lock;
+    if (!lock.Acquire(config.dataDir)) {
+        std::fprintf(stderr, "sim: %s\n", lock.Error().c_str());
+        return kExitFailure;
     }
 
     GameApp app(config);
@@ -185,9 +193,10 @@ int RunHeadless(const SimOptions& options) {
         if (csv && run.frames % options.fps == 0) WriteCsvRow(csv, run);
     }
 
-    app.Quit();
+    const bool saved = app.Quit();
     if (csv) std::fclose(csv);
-    return WriteReport(run, options.reportFile) ? kExitOk : kExitFailure;
+    const bool reported = WriteReport(run, options.reportFile);
+    return saved && reported ? kExitOk : kExitFailure;
 }
 
 }  // namespace pm

@@ -28,6 +28,9 @@ struct SimOptions {
     std::string reportFile;  // "" = none, "-" = stdout
     std::string csvFile;
     bool printEvents = false;
+    // Particles and trails: nothing draws them here and they change no number, so by default
+    // they do not run. A test turns them on to show the results are the same.
+    bool simulateVisuals = false;
 };
 
 }  // namespace pm

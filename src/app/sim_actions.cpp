@@ -4,6 +4,7 @@
 
 #include "app/game_app.h"
 #include "app/sim_player.h"
+#include "boosters/booster_type.h"
 #include "platform/services/ads_service.h"
 #include "upgrades/incremental_type.h"
 
@@ -30,6 +31,18 @@ ActionResult PlayerAction(GameApp& app, SimPlayer& player, const ScriptStep& ste
         }
     } else if (a == "merge") {
         if (!player.Merge()) result.refused = "the merge button cannot be pressed now";
+    } else if (a == "booster" || a == "no_thanks") {
+        const std::string name = step.args["type"].get<std::string>();
+        std::optional<BoosterType> type = BoosterTypeFromName(name);
+        const bool fromPanel = a == "no_thanks" || step.args["from"].get<std::string>() == "panel";
+        const bool pressed =
+            type && (a == "no_thanks" ? player.NoThanks(*type) : player.ClaimBooster(*type, fromPanel));
+        if (!pressed) {
+            char text[200];
+            std::snprintf(text, sizeof text, "the %s %s of \"%s\" is not on screen to be pressed",
+                          fromPanel ? "offer's" : "HUD", a == "no_thanks" ? "no-thanks button" : "claim", name.c_str());
+            result.refused = text;
+        }
     } else if (a == "ad_result") {
         RewardedAnswer answer;
         if (ParseRewardedAnswer(step.args["rewarded"].get<std::string>(), answer)) app.Ads().SetRewardedAnswer(answer);

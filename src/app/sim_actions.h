@@ -2,8 +2,8 @@
 // on the real buttons (SimPlayer) and through the simulated advertising answer. Shared by the
 // simulator's script and the web page's test hook, window.pixelmaw.act(step).
 //
-// The actions that end or report a run ("report", "quit", "stop") and those of systems the
-// game does not have yet belong to the host: PlayerAction leaves them alone.
+// The actions that end or report a run ("report", "quit", "stop") belong to the host:
+// PlayerAction leaves them alone.
 #pragma once
 
 #include <string>

@@ -3,7 +3,12 @@
 #include <array>
 
 #include "app/game_app.h"
+#include "boosters/booster_base.h"
+#include "boosters/booster_button.h"
+#include "boosters/booster_manager.h"
+#include "boosters/booster_panel.h"
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "feedback/sound_manager.h"
 #include "feedback/vibrations_manager.h"
 #include "platform/base/log.h"
@@ -30,7 +35,7 @@ namespace {
 template <class PanelT>
 PanelT* PanelOf(GameApp& app, Panels panel) {
     GameManager* gm = app.Hub();
-    if (!gm || !gm->UIManager) return nullptr;
+    if (MissingManagers(gm, &GameManager::UIManager)) return nullptr;
     return static_cast<PanelT*>(gm->UIManager->GetPanel(panel));
 }
 
@@ -144,7 +149,7 @@ bool SimPlayer::Merge() {
 void SimPlayer::Settings(bool sound, bool vibration) {
     GameManager* gm = mApp.Hub();
     auto* settings = PanelOf<SettingsPanel>(mApp, Panels::Settings);
-    if (!gm || !settings) return;
+    if (MissingManagers(gm) || !settings) return;
     // The settings button of whichever screen is up: the main menu before play, the HUD after.
     CustomButton* open = nullptr;
     if (auto* menu = PanelOf<MainMenuPanel>(mApp, Panels::MainMenu);
@@ -177,21 +182,122 @@ void SimPlayer::SetVibration(bool on) {
     Settings(gm && gm->SoundManager ? gm->SoundManager->IsSoundOn : true, on);
 }
 
+BoosterPanel* SimPlayer::OpenOffer(BoosterType type) const {
+    const auto panel = static_cast<Panels>(static_cast<int>(Panels::SpeedUpBooster) + static_cast<int>(type));
+    auto* offer = PanelOf<BoosterPanel>(mApp, panel);
+    return offer && offer->IsShown() ? offer : nullptr;
+}
+
+BoosterButtonHelper* SimPlayer::ShownBoosterButton(BoosterType type) const {
+    auto* hud = PanelOf<HudPanel>(mApp, Panels::Hud);
+    const auto index = static_cast<size_t>(type);
+    if (!hud || index >= hud->BoosterButtons.size() || !hud->BoosterButtons[index]) return nullptr;
+    BoosterButton& button = *hud->BoosterButtons[index];
+    return CanPress(button.Object()) ? button.BoosterButtonHelper() : nullptr;
+}
+
+bool SimPlayer::ClaimBooster(BoosterType type, bool fromPanel) {
+    if (fromPanel) {
+        BoosterPanel* offer = OpenOffer(type);
+        return offer && offer->ClaimButton && PressElement(&offer->ClaimButton->Object());
+    }
+    BoosterButtonHelper* helper = ShownBoosterButton(type);
+    return helper && PressElement(&helper->Object());
+}
+
+bool SimPlayer::NoThanks(BoosterType type) {
+    BoosterPanel* offer = OpenOffer(type);
+    if (!offer || !offer->NoThanksButton) return false;
+    // Pressed only once it has grown in: a finger misses a button that is still growing.
+    if (offer->NoThanksButton->GetTransform().LocalScale().x < 1.0f) return false;
+    return PressElement(&offer->NoThanksButton->Object());
+}
+
+int SimPlayer::RunningTimedBoosters() const {
+    GameManager* gm = mApp.Hub();
+    if (!gm || !gm->BoosterManager) return 0;
+    int running = 0;
+    for (const BoosterBase* booster : gm->BoosterManager->Boosters) {
+        if (booster && booster->HasTimer && booster->IsRunning()) ++running;
+    }
+    return running;
+}
+
+int SimPlayer::NextUpgradePrice() const {
+    int best = MergePrice();
+    for (IncrementalType type :
+         {IncrementalType::HoleAdd, IncrementalType::Income, IncrementalType::DropSpeed, IncrementalType::NewGalaxy}) {
+        IncrementalUI* button = UpgradeButton(type);
+        if (!button || !button->IsButtonInteractable() || button->PurchaseType() == PurchaseTypes::Rewarded) continue;
+        const int price = button->GetNeededMoney();
+        if (best < 0 || price < best) best = price;
+    }
+    return best;
+}
+
+GameManager* SimPlayer::Hub() const { return mApp.Hub(); }
+
 int SimPlayer::Coins() const {
     GameManager* gm = mApp.Hub();
     return gm && gm->PlayerManager ? gm->PlayerManager->GetTotalCoinCount() : 0;
 }
 
+// The offer on top (the last opened is drawn last) is the one a finger reaches.
+bool GreedyBot::HandleOffer() {
+    for (int i = static_cast<int>(BoosterType::MAX) - 1; i >= 0; --i) {
+        const auto type = static_cast<BoosterType>(i);
+        BoosterPanel* offer = mPlayer.OpenOffer(type);
+        if (!offer) continue;
+        const int price = offer->Price();
+        const int left = mPlayer.Coins() - price;
+        const int next = mPlayer.NextUpgradePrice();
+        const bool worth = price <= 0 || (left >= 0 && (next < 0 || left >= next));
+        // A claim that left the offer open was refused (two timed boosters run, or no video).
+        if (worth && mClaimedOffer != type && mPlayer.ClaimBooster(type, true)) {
+            mClaimedOffer = type;
+            return true;
+        }
+        mClaimedOffer = BoosterType::MAX;
+        mPlayer.NoThanks(type);
+        return true;  // nothing else can be pressed under an open offer
+    }
+    mClaimedOffer = BoosterType::MAX;
+    return false;
+}
+
+bool GreedyBot::UseBoosterButton(double gameSeconds) {
+    for (int i = 0; i < static_cast<int>(BoosterType::MAX); ++i) {
+        const auto type = static_cast<BoosterType>(i);
+        BoosterButtonHelper* button = mPlayer.ShownBoosterButton(type);
+        if (!button) continue;
+        GameManager* gm = mPlayer.Hub();
+        const BoosterBase* booster = gm && gm->BoosterManager ? gm->BoosterManager->GetBooster(type) : nullptr;
+        if (booster && booster->HasTimer && mPlayer.RunningTimedBoosters() >= 2) continue;  // it would be refused
+        const int price = button->Price();
+        const bool video = price < 0 || price > mPlayer.Coins();
+        if (video && gameSeconds - mLastVideoAt < kSecondsBetweenVideos) continue;
+        if (!video && price > 0) {
+            const int next = mPlayer.NextUpgradePrice();
+            if (next >= 0 && mPlayer.Coins() - price < next) continue;
+        }
+        if (!mPlayer.ClaimBooster(type, false)) continue;
+        if (video) mLastVideoAt = gameSeconds;
+        return true;
+    }
+    return false;
+}
+
 void GreedyBot::Think(double gameSeconds) {
     if (mPlayer.IsBusy()) return;  // the last presses have not landed yet
+    if (HandleOffer()) return;
     // The upgrade row, cheapest coin purchase first; the merge button is one more choice.
-    constexpr std::array<IncrementalType, 4> kChoices = {IncrementalType::HoleAdd, IncrementalType::Income,
-                                                         IncrementalType::DropSpeed, IncrementalType::NewGalaxy};
     const int coins = mPlayer.Coins();
     int bestPrice = -1;
     IncrementalType best = IncrementalType::HoleAdd;
     IncrementalUI* video = nullptr;
-    for (IncrementalType type : kChoices) {
+    for (const IncrementalKind& kind : IncrementalKinds()) {
+        if (!kind.soldInRow) continue;
+        const IncrementalType type = kind.type;
         IncrementalUI* button = mPlayer.UpgradeButton(type);
         if (!button || !button->IsButtonInteractable()) continue;
         if (button->PurchaseType() == PurchaseTypes::Rewarded) {
@@ -210,6 +316,7 @@ void GreedyBot::Think(double gameSeconds) {
         mPlayer.Merge();
     } else if (bestPrice >= 0) {
         mPlayer.Buy(best);
+    } else if (UseBoosterButton(gameSeconds)) {
     } else if (video && gameSeconds - mLastVideoAt >= kSecondsBetweenVideos) {
         if (mPlayer.Buy(video->mIncrementalType)) mLastVideoAt = gameSeconds;
     }

@@ -10,6 +10,7 @@
 #include <deque>
 #include <string_view>
 
+#include "boosters/booster_type.h"
 #include "platform/base/math.h"
 #include "platform/world/weak.h"
 #include "upgrades/incremental_type.h"
@@ -18,7 +19,10 @@ namespace pm {
 
 class GameApp;
 class GameObject;
+class GameManager;
 class IncrementalUI;
+class BoosterPanel;
+class BoosterButtonHelper;
 
 class SimPlayer {
 public:
@@ -40,6 +44,20 @@ public:
     bool Buy(IncrementalType type);
     // The merge button, once it has slid in and can be pressed. False otherwise.
     bool Merge();
+    // The claim of a booster: its HUD button (from the button) or the claim button of its open
+    // offer panel. False when that control is not on screen to be pressed.
+    bool ClaimBooster(BoosterType type, bool fromPanel);
+    // The no-thanks button of the booster's open offer, once it has grown in.
+    bool NoThanks(BoosterType type);
+    // The booster's offer panel while it is open; null otherwise.
+    BoosterPanel* OpenOffer(BoosterType type) const;
+    // The booster's HUD button logic while the button is on screen; null otherwise.
+    BoosterButtonHelper* ShownBoosterButton(BoosterType type) const;
+    // Timed boosters running now (two is the most there can be).
+    int RunningTimedBoosters() const;
+    // The next upgrade the coins go to: the cheapest coin price in the row (or the merge); -1 when none.
+    int NextUpgradePrice() const;
+
     // Opens the settings panel, flips each switch that differs, closes it again.
     void Settings(bool sound, bool vibration);
     void SetSound(bool on);
@@ -55,6 +73,7 @@ public:
     int MergePrice() const;                          // -1 while the merge button is not pressable
     int Coins() const;
     int TapsMade() const { return mTaps; }
+    GameManager* Hub() const;
 
 private:
     struct Press {
@@ -72,7 +91,11 @@ private:
 
 // Plays like an attentive player: every second it presses the cheapest upgrade or merge it can
 // pay with coins; when nothing is affordable it now and then takes an upgrade offered for a
-// video (the simulated advertising answer decides whether it pays).
+// video (the simulated advertising answer decides whether it pays). An offer that opens is
+// claimed when it is free or a video, and for coins when what is left still pays the next
+// upgrade; otherwise (or when the claim is refused) it says no thanks. Booster buttons on the HUD
+// are pressed as the video cadence allows, free and affordable ones at once. The new galaxy is
+// bought as soon as it can be: it is one of the row's coin purchases, and the dearest.
 class GreedyBot {
 public:
     static constexpr double kSecondsBetweenVideos = 60;  // a player watches a video now and then, not every second
@@ -82,8 +105,11 @@ public:
     void Think(double gameSeconds);
 
 private:
+    bool HandleOffer();
+    bool UseBoosterButton(double gameSeconds);
     SimPlayer& mPlayer;
     double mLastVideoAt = -kSecondsBetweenVideos;
+    BoosterType mClaimedOffer = BoosterType::MAX;  // the offer claimed at the last think
 };
 
 }  // namespace pm

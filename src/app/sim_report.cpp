@@ -3,6 +3,9 @@
 #include <string>
 
 #include "app/game_app.h"
+#include "app/sim_player.h"
+#include "boosters/booster_base.h"
+#include "boosters/booster_manager.h"
 #include "core/game_manager.h"
 #include "holes/hole.h"
 #include "holes/hole_manager.h"
@@ -59,7 +62,7 @@ const char* CurrentPanelName(const UIManager& ui) {
 
 }  // namespace
 
-Json BuildRunReport(GameApp& app, const RunClock& clock) {
+Json BuildRunReport(GameApp& app, const SimPlayer& player, const RunClock& clock) {
     Json r;
     r["game_seconds"] = clock.gameSeconds;
     r["frames"] = clock.frames;
@@ -67,17 +70,18 @@ Json BuildRunReport(GameApp& app, const RunClock& clock) {
     r["seed"] = clock.seed;
     r["boot_frames"] = clock.bootFrames;
     if (GameManager* gm = app.Hub()) {
-        if (PlayerManager* player = gm->PlayerManager) {
-            r["coins"] = player->GetTotalCoinCount();
-            r["total_earnings"] = player->GetTotalEarnings();
-            r["total_spends"] = player->GetTotalSpends();
-            r["galaxy"] = player->GetActiveGalaxyIndex();
-            r["progress_count"] = player->GetHoleDataNumber();
-            const PlayerIncrementalData& levels = player->GetPlayerIncrementalDatas();
-            r["upgrades"] = {{"HoleCount", levels.HoleCount}, {"HoleSize", levels.HoleSize},
-                             {"Income", levels.Income},       {"HoleShake", levels.HoleShake},
-                             {"HoleSpeed", levels.HoleSpeed}, {"DropSpeed", levels.DropSpeed},
-                             {"Merge", levels.Merge},         {"NewGalaxy", levels.NewGalaxy}};
+        if (PlayerManager* progress = gm->PlayerManager) {
+            r["coins"] = progress->GetTotalCoinCount();
+            r["total_earnings"] = progress->GetTotalEarnings();
+            r["total_spends"] = progress->GetTotalSpends();
+            r["galaxy"] = progress->GetActiveGalaxyIndex();
+            r["progress_count"] = progress->GetHoleDataNumber();
+            const PlayerIncrementalData& levels = progress->GetPlayerIncrementalDatas();
+            Json upgrades = Json::object();
+            for (const IncrementalKind& kind : IncrementalKinds()) {
+                if (kind.level) upgrades[kind.levelKey] = levels.*(kind.level);
+            }
+            r["upgrades"] = std::move(upgrades);
         }
         if (HoleManager* holes = gm->HoleManager) {
             Json levels = Json::array();
@@ -88,6 +92,22 @@ Json BuildRunReport(GameApp& app, const RunClock& clock) {
         }
         if (PixelObjectManager* objects = gm->PixelObjectManager) {
             r["pixel_objects_alive"] = objects->pixelObjects.size();
+        }
+        if (BoosterManager* boosters = gm->BoosterManager) {
+            Json block = Json::object();
+            for (int i = 0; i < static_cast<int>(BoosterType::MAX); ++i) {
+                const auto type = static_cast<BoosterType>(i);
+                const BoosterBase* booster = boosters->GetBooster(type);
+                if (!booster) continue;
+                block[std::string(BoosterTypeName(type))] = {
+                    {"level", boosters->GetLevelOfBooster(type)},
+                    {"running", booster->IsRunning()},
+                    {"remaining", booster->RemainingSeconds()},
+                    {"price", boosters->CurrentPrice(type)},
+                    {"button_shown", player.ShownBoosterButton(type) != nullptr},
+                    {"offer_open", player.OpenOffer(type) != nullptr}};
+            }
+            r["boosters"] = block;
         }
         // Cubes in play are the trigger bodies: in a picture or being pulled.
         r["cubes_alive"] = app.GetWorld().Physics().BodyCount();

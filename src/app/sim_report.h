@@ -10,6 +10,7 @@
 namespace pm {
 
 class GameApp;
+class SimPlayer;
 
 // The host's side of the report: its clocks and its seed.
 struct RunClock {
@@ -20,6 +21,7 @@ struct RunClock {
     uint64_t seed = 0;
 };
 
-nlohmann::ordered_json BuildRunReport(GameApp& app, const RunClock& clock);
+// `player`: the host's simulated finger, which knows which booster buttons and offers are up.
+nlohmann::ordered_json BuildRunReport(GameApp& app, const SimPlayer& player, const RunClock& clock);
 
 }  // namespace pm

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "boosters/booster_type.h"
+
 namespace pm {
 
 namespace {
@@ -24,10 +26,12 @@ std::string CheckFields(const std::string& action, const json& step) {
     } else if (action == "buy") {
         if (!IsString(step, "kind")) return "\"buy\" needs a string \"kind\"";
     } else if (action == "booster") {
-        if (!IsString(step, "type")) return "\"booster\" needs a string \"type\"";
+        if (!IsString(step, "type") || !BoosterTypeFromName(step["type"].get<std::string>()))
+            return "\"booster\" needs a \"type\" naming a booster (SpeedUp, Income, ...)";
         if (!IsOneOf(step, "from", {"button", "panel"})) return "\"booster\" needs \"from\": \"button\" or \"panel\"";
     } else if (action == "no_thanks") {
-        if (!IsString(step, "type")) return "\"no_thanks\" needs a string \"type\"";
+        if (!IsString(step, "type") || !BoosterTypeFromName(step["type"].get<std::string>()))
+            return "\"no_thanks\" needs a \"type\" naming a booster (SpeedUp, Income, ...)";
     } else if (action == "ad_result") {
         if (!IsOneOf(step, "rewarded", {"Finished", "Skipped", "Unavailable"}))
             return "\"ad_result\" needs \"rewarded\": \"Finished\", \"Skipped\" or \"Unavailable\"";

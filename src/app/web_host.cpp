@@ -114,14 +114,14 @@ public:
     }
 
     std::string Report() const {
-        if (!mApp) return "{}";
+        if (!mApp || !mPlayer) return "{}";
         RunClock clock;
         clock.gameSeconds = mGameSeconds;
         clock.frames = mFrames;
         clock.bootFrames = mBootFrames;
         clock.wallSeconds = NowMilliseconds() / 1000.0;
         clock.seed = mSeed;
-        return BuildRunReport(*mApp, clock).dump();
+        return BuildRunReport(*mApp, *mPlayer, clock).dump();
     }
 
     std::string Act(const char* text) {
@@ -151,8 +151,7 @@ public:
             Stop("The game was stopped.");
             return answer(true, "", "");
         }
-        if (s.action == "report") return answer(false, "refused", "the page reports through pixelmaw.report()");
-        return answer(false, "refused", "\"" + s.action + "\" needs a part of the game this build does not have yet");
+        return answer(false, "refused", "the page reports through pixelmaw.report()");  // "report"
     }
 
     // Where a control is on the page, so a test can touch it as a finger would.

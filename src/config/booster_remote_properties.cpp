@@ -75,6 +75,17 @@ int32_t BoosterRemoteProperties::PriceAtLevel(int level) const {
     return Prices[std::min(index, Prices.size() - 1)];
 }
 
+const char* BoosterRemoteProperties::OutOfRangeMember() const {
+    auto anyBelow = [](const std::vector<int32_t>& list, int32_t lowest) {
+        return std::any_of(list.begin(), list.end(), [&](int32_t v) { return v < lowest; });
+    };
+    if (Duration < 0) return "Duration";
+    if (!(EffectValue >= 0 && EffectValue <= kMaxEffectValue)) return "EffectValue";
+    if (anyBelow(OfferLevels, 0)) return "OfferLevels";
+    if (anyBelow(Prices, -1)) return "Prices";
+    return nullptr;
+}
+
 std::string BoosterRemoteProperties::ToJson() const {
     Json json = Json::object();
     WriteField(json, "IsActive", IsActive);

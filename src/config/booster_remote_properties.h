@@ -31,6 +31,11 @@ struct BoosterRemoteProperties {
     // An active booster needs at least one price and one offer level to be priced and shown.
     bool IsUsable() const { return !IsActive || (!Prices.empty() && !OfferLevels.empty()); }
 
+    // The first member outside its sane range, null when all are in it: Duration and OfferLevels
+    // not negative, EffectValue in 0 .. kMaxEffectValue, Prices not below -1.
+    static constexpr float kMaxEffectValue = 1000.0f;
+    const char* OutOfRangeMember() const;
+
     // Compact JSON, members in the order above.
     std::string ToJson() const;
 

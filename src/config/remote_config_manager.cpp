@@ -1,9 +1,12 @@
 #include "config/remote_config_manager.h"
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
 
 #include "config/default_config_values.h"
 #include "config/remote_config_keys.h"
+#include "platform/base/assert.h"
 #include "platform/base/log.h"
 #include "platform/base/number_format.h"
 #include "platform/services/remote_config_service.h"
@@ -15,6 +18,55 @@ namespace Keys = RemoteConfigKeys;
 namespace Defaults = DefaultConfigValues;
 
 namespace {
+
+using M = RemoteConfigManager;
+
+constexpr double kIntMax = std::numeric_limits<int32_t>::max();
+
+// Sane ranges. Prices and coin amounts may be zero (a designer may make something free), never
+// negative. Timers count seconds from now and cannot run backwards.
+constexpr RemoteRange kCoins{0, kIntMax};
+constexpr RemoteRange kSeconds{0, kIntMax};
+// Seconds between two pixel objects of a spawner: zero would produce without limit.
+constexpr RemoteRange kSpawnSeconds{0.1, 3600};
+// Income per cube multiplier: the tuned table ends at 30.1; a million times the base income is
+// far past any design and keeps money-per-second figures finite.
+constexpr RemoteRange kIncomeMultiplier{0, 1e6};
+
+RemoteSetting Bool(const char* key, bool builtIn, bool M::*field) {
+    RemoteSetting row(key, field);
+    row.builtInNumber = builtIn ? 1.0 : 0.0;
+    return row;
+}
+RemoteSetting Int(const char* key, int builtIn, RemoteRange range, int M::*field) {
+    RemoteSetting row(key, field);
+    row.builtInNumber = builtIn;
+    row.range = range;
+    return row;
+}
+template <class T>
+RemoteSetting List(const char* key, std::string_view builtIn, RemoteRange range, std::vector<T> M::*field) {
+    RemoteSetting row(key, field);
+    row.builtInText = builtIn;
+    row.range = range;
+    return row;
+}
+RemoteSetting IntList(const char* key, std::string_view builtIn, RemoteRange range, std::vector<int> M::*field) {
+    return List(key, builtIn, range, field);
+}
+RemoteSetting FloatList(const char* key, std::string_view builtIn, RemoteRange range, std::vector<float> M::*field) {
+    return List(key, builtIn, range, field);
+}
+RemoteSetting IntListInFile(const char* key, const char* file, RemoteRange range, std::vector<int> M::*field) {
+    RemoteSetting row = List(key, {}, range, field);
+    row.builtInFile = file;
+    return row;
+}
+RemoteSetting Booster(const char* key, const BoosterRemoteProperties& builtIn, BoosterRemoteProperties M::*field) {
+    RemoteSetting row(key, field);
+    row.builtInRecord = &builtIn;
+    return row;
+}
 
 // Splits at every ","; empty pieces stay (and then fail to parse).
 template <class T, class Parse>
@@ -41,192 +93,218 @@ std::optional<float> ParseFloatPiece(std::string_view piece) {
     return narrowed;
 }
 
-template <class T, class Parse>
-void ReadList(RemoteConfigService* service, const char* key, const std::string& defaultText, std::string& tempValue,
-              std::vector<T>& field, Parse parse, const char* what) {
-    tempValue = service ? service->GetText(key, defaultText) : defaultText;
-    if (auto list = ParseList<T>(tempValue, parse)) {
-        field = std::move(*list);
-        return;
-    }
-    // A remote text that is not a list must not cost the player a working price table. An
-    // empty default only happens when its content file was broken, which is logged already.
-    if (tempValue != defaultText)
-        LogWarningF("RemoteConfigManager : \"%s\" is not a list of %s; using the built-in value", key, what);
-    field = defaultText.empty() ? std::vector<T>{} : ParseList<T>(defaultText, parse).value_or(std::vector<T>{});
+template <class T>
+std::optional<std::vector<T>> ParseListOf(std::string_view text) {
+    if constexpr (std::is_same_v<T, int>)
+        return ParseList<int>(text, ParseIntPiece);
+    else
+        return ParseList<float>(text, ParseFloatPiece);
+}
+
+// A number for a log line: 0.1, 2147483647, 1e+38.
+std::string Shown(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
+
+bool InRange(double value, RemoteRange range) { return value >= range.min && value <= range.max; }
+
+// The start of a remote text for a log line: a bad value may be megabytes long.
+std::string Excerpt(std::string_view text) {
+    constexpr size_t kMaxShown = 40;
+    return text.size() <= kMaxShown ? std::string(text) : std::string(text.substr(0, kMaxShown)) + "...";
+}
+
+void WarnBuiltIn(const char* key, const std::string& why) {
+    LogWarningF("RemoteConfigManager : \"%s\" %s; using the built-in value", key, why.c_str());
 }
 
 }  // namespace
 
-RemoteConfigManager::RemoteConfigManager()
-    : mIsSRDebuggerOn(Defaults::DEFAULT_IS_SRDEBUGGER_ON),
-      mStartMoney(Defaults::DEFAULT_START_MONEY),
-      mNewMapUnlockPrice(Defaults::DEFAULT_NEW_MAP_UNLOCK_PRICE),
-      mIncrementalPricesIncome(*ParseList<int>(Defaults::DEFAULT_INCREMENTAL_PRICES_INCOME, ParseIntPiece)),
-      mIncrementalPricesSpawnRate(*ParseList<int>(Defaults::DEFAULT_INCREMENTAL_PRICES_SPAWNRATE, ParseIntPiece)),
-      mIncrementalValuesIncome(*ParseList<float>(Defaults::DEFAULT_INCREMENTAL_VALUES_INCOME, ParseFloatPiece)),
-      mIncrementalValuesSpawnRate(*ParseList<float>(Defaults::DEFAULT_INCREMENTAL_VALUES_SPAWNRATE, ParseFloatPiece)),
-      mBoosterSpeedProperties(Defaults::BOOSTER_SPEED_PROPERTIES),
-      mBoosterIncomeProperties(Defaults::BOOSTER_INCOME_PROPERTIES),
-      mBoosterFeverRemoteProperties(Defaults::BOOSTER_FEVER_PROPERTIES),
-      mBoosterGoldenFishProperties(Defaults::BOOSTER_GOLDEN_FISH_PROPERTIES),
-      mBoosterPowerProperties(Defaults::BOOSTER_POWER_ON_PROPERTIES),
-      mBoosterExtraHoleProperties(Defaults::BOOSTER_EXTRA_HOLE_PROPERTIES),
-      mBoosterAllHolesUpgradeProperties(Defaults::BOOSTER_ALL_HOLES_UPGRADE_PROPERTIES),
-      mBoosterAutoTapProperties(Defaults::BOOSTER_AUTO_TAP_PROPERTIES),
-      mIsBannerOn(Defaults::IS_BANNER_ON),
-      mIsInterstitialOn(Defaults::IS_INTERSTITIAL_ON),
-      mIsResetInterstitialTimerAfterRewarded(Defaults::IS_RESET_INTERSTITIAL_TIMER_AFTER_REWARDED),
-      mIsIncrementalRewardedOn(Defaults::IS_INCREMENTAL_REWARDED_ON),
-      mDefaultInterstitialTimer(Defaults::DEFAULT_INTERSTITIAL_TIMER),
-      mNoThanksTimer(Defaults::NO_THANKS_TIMER),
-      mFirstInterstitialTimer(Defaults::FIRST_INTERSTITIAL_TIMER),
-      mIsHoleColoredMoneyEffectActive(Defaults::DEFAULT_IS_HOLE_COLORED_MONEY_EFFECT_ACTIVE),
-      mIsHoleEffectActive(Defaults::DEFAULT_IS_HOLE_EFFECT_ACTIVE),
-      mIsLevelInfoButtonActive(Defaults::DEFAULT_IS_LEVEL_INFO_BUTTON_ACTIVE),
-      mIsNonlinearPathSortingActive(Defaults::DEFAULT_IS_NONLINEAR_PATH_SORTING_ACTIVE) {}
+std::span<const RemoteSetting> RemoteConfigManager::Settings() {
+    // clang-format off
+    static const RemoteSetting kSettings[] = {
+        // Debugging
+        Bool(Keys::REMOTE_IS_SRDEBUGGER_ON, Defaults::DEFAULT_IS_SRDEBUGGER_ON, &M::mIsSRDebuggerOn),
+        // Upgrades
+        Int(Keys::REMOTE_START_MONEY, Defaults::DEFAULT_START_MONEY, kCoins, &M::mStartMoney),
+        Int(Keys::REMOTE_NEW_MAP_UNLOCK_PRICE, Defaults::DEFAULT_NEW_MAP_UNLOCK_PRICE, kCoins, &M::mNewMapUnlockPrice),
+        IntListInFile(Keys::REMOTE_INCREMENTAL_PRICES_MERGE, Defaults::DEFAULT_INCREMENTAL_PRICES_MERGE_FILE, kCoins, &M::mIncrementalPricesMerge),
+        IntList(Keys::REMOTE_INCREMENTAL_PRICES_INCOME, Defaults::DEFAULT_INCREMENTAL_PRICES_INCOME, kCoins, &M::mIncrementalPricesIncome),
+        IntList(Keys::REMOTE_INCREMENTAL_PRICES_SPAWNRATE, Defaults::DEFAULT_INCREMENTAL_PRICES_SPAWNRATE, kCoins, &M::mIncrementalPricesSpawnRate),
+        IntListInFile(Keys::REMOTE_INCREMENTAL_PRICES_ADDHOLE, Defaults::DEFAULT_INCREMENTAL_PRICES_ADDHOLE_FILE, kCoins, &M::mIncrementalPricesAddHole),
+        FloatList(Keys::REMOTE_INCREMENTAL_VALUES_INCOME, Defaults::DEFAULT_INCREMENTAL_VALUES_INCOME, kIncomeMultiplier, &M::mIncrementalValuesIncome),
+        FloatList(Keys::REMOTE_INCREMENTAL_VALUES_SPAWNRATE, Defaults::DEFAULT_INCREMENTAL_VALUES_SPAWNRATE, kSpawnSeconds, &M::mIncrementalValuesSpawnRate),
+        // Boosters
+        Booster(Keys::BOOSTER_SPEED_PROPERTIES, Defaults::BOOSTER_SPEED_PROPERTIES, &M::mBoosterSpeedProperties),
+        Booster(Keys::BOOSTER_INCOME_PROPERTIES, Defaults::BOOSTER_INCOME_PROPERTIES, &M::mBoosterIncomeProperties),
+        Booster(Keys::BOOSTER_FEVER_PROPERTIES, Defaults::BOOSTER_FEVER_PROPERTIES, &M::mBoosterFeverRemoteProperties),
+        Booster(Keys::BOOSTER_GOLDEN_FISH_PROPERTIES, Defaults::BOOSTER_GOLDEN_FISH_PROPERTIES, &M::mBoosterGoldenFishProperties),
+        Booster(Keys::BOOSTER_POWER_PROPERTIES, Defaults::BOOSTER_POWER_ON_PROPERTIES, &M::mBoosterPowerProperties),
+        Booster(Keys::BOOSTER_EXTRA_HOLE_PROPERTIES, Defaults::BOOSTER_EXTRA_HOLE_PROPERTIES, &M::mBoosterExtraHoleProperties),
+        Booster(Keys::BOOSTER_ALL_HOLES_UPGRADE_PROPERTIES, Defaults::BOOSTER_ALL_HOLES_UPGRADE_PROPERTIES, &M::mBoosterAllHolesUpgradeProperties),
+        Booster(Keys::BOOSTER_AUTO_TAP_PROPERTIES, Defaults::BOOSTER_AUTO_TAP_PROPERTIES, &M::mBoosterAutoTapProperties),
+        // Ads
+        Bool(Keys::IS_BANNER_ON, Defaults::IS_BANNER_ON, &M::mIsBannerOn),
+        Bool(Keys::IS_INTERSTITIAL_ON, Defaults::IS_INTERSTITIAL_ON, &M::mIsInterstitialOn),
+        Int(Keys::DEFAULT_INTERSTITIAL_TIMER, Defaults::DEFAULT_INTERSTITIAL_TIMER, kSeconds, &M::mDefaultInterstitialTimer),
+        Int(Keys::NO_THANKS_TIMER, Defaults::NO_THANKS_TIMER, kSeconds, &M::mNoThanksTimer),
+        Int(Keys::FIRST_INTERSTITIAL_TIMER, Defaults::FIRST_INTERSTITIAL_TIMER, kSeconds, &M::mFirstInterstitialTimer),
+        Bool(Keys::IS_RESET_INTERSTITIAL_TIMER_AFTER_REWARDED, Defaults::IS_RESET_INTERSTITIAL_TIMER_AFTER_REWARDED, &M::mIsResetInterstitialTimerAfterRewarded),
+        Bool(Keys::IS_INCREMENTAL_REWARDED_ON, Defaults::IS_INCREMENTAL_REWARDED_ON, &M::mIsIncrementalRewardedOn),
+        // Holes
+        Bool(Keys::REMOTE_IS_HOLE_COLORED_MONEY_EFFECT_ACTIVE, Defaults::DEFAULT_IS_HOLE_COLORED_MONEY_EFFECT_ACTIVE, &M::mIsHoleColoredMoneyEffectActive),
+        Bool(Keys::REMOTE_IS_HOLE_EFFECT_ACTIVE, Defaults::DEFAULT_IS_HOLE_EFFECT_ACTIVE, &M::mIsHoleEffectActive),
+        // UI
+        Bool(Keys::REMOTE_IS_LEVEL_INFO_BUTTON_ACTIVE, Defaults::DEFAULT_IS_LEVEL_INFO_BUTTON_ACTIVE, &M::mIsLevelInfoButtonActive),
+        // Paths
+        Bool(Keys::REMOTE_IS_NONLINEAR_PATH_SORTING_ACTIVE, Defaults::DEFAULT_IS_NONLINEAR_PATH_SORTING_ACTIVE, &M::mIsNonlinearPathSortingActive),
+    };
+    // clang-format on
+    return kSettings;
+}
+
+const RemoteSetting* RemoteConfigManager::FindSetting(std::string_view key) {
+    for (const RemoteSetting& row : Settings()) {
+        if (key == row.key) return &row;
+    }
+    return nullptr;
+}
+
+RemoteConfigManager::RemoteConfigManager() {
+    // Content-file tables stay empty until Initialize knows the assets directory.
+    for (const RemoteSetting& row : Settings()) {
+        if (!row.builtInFile) ApplyBuiltIn(row, std::string(row.builtInText));
+    }
+    // The remote lists of each upgrade kind, found once by their keys.
+    for (const IncrementalKind& kind : IncrementalKinds()) {
+        auto listOf = [](const char* key, auto& out) {
+            const RemoteSetting* row = key ? FindSetting(key) : nullptr;
+            using Member = std::decay_t<decltype(out)>;
+            PM_ASSERT(!key || (row && std::holds_alternative<Member>(row->field)));
+            if (row && std::holds_alternative<Member>(row->field)) out = std::get<Member>(row->field);
+        };
+        listOf(kind.pricesKey, mPricesByKind[static_cast<size_t>(kind.type)]);
+        listOf(kind.valuesKey, mValuesByKind[static_cast<size_t>(kind.type)]);
+    }
+}
 
 void RemoteConfigManager::Initialize(GameManager* gameManager) {
     CustomBehaviour::Initialize(gameManager);
-    InitializeDebuggingConfigs();
-    InitializeIncrementalConfigs();
-    InitializeBoosterConfigs();
-    InitializeAdConfigs();
-    InitializeHoleConfigs();
-    InitializeUIConfigs();
-    InitializePathConfigs();
+    const std::filesystem::path assets = AssetsDirectory.empty() ? Defaults::DefaultAssetsDirectory() : AssetsDirectory;
+    for (const RemoteSetting& row : Settings()) Read(row, assets);
 }
 
 RemoteConfigService* RemoteConfigManager::Service() { return GetWorld().GetServices().remoteConfig; }
 
-bool RemoteConfigManager::ReadBool(const char* key, bool fallback) {
+void RemoteConfigManager::ApplyBuiltIn(const RemoteSetting& row, const std::string& listText) {
+    std::visit(
+        [&](auto member) {
+            auto& field = this->*member;
+            using F = std::decay_t<decltype(field)>;
+            if constexpr (std::is_same_v<F, bool>) {
+                field = row.builtInNumber != 0;
+            } else if constexpr (std::is_same_v<F, int>) {
+                field = static_cast<int>(row.builtInNumber);
+            } else if constexpr (std::is_same_v<F, BoosterRemoteProperties>) {
+                field = *row.builtInRecord;
+            } else {
+                // An empty file table only happens when its content file is broken, which its
+                // loader has logged already.
+                field = listText.empty() ? F{} : ParseListOf<typename F::value_type>(listText).value_or(F{});
+            }
+        },
+        row.field);
+}
+
+void RemoteConfigManager::Read(const RemoteSetting& row, const std::filesystem::path& assets) {
     RemoteConfigService* service = Service();
-    return service ? service->GetBool(key, fallback) : fallback;
-}
-
-int RemoteConfigManager::ReadInt(const char* key, int fallback) {
-    RemoteConfigService* service = Service();
-    return service ? service->GetInt(key, fallback) : fallback;
-}
-
-void RemoteConfigManager::ReadIntList(const char* key, const std::string& defaultText, std::vector<int>& field) {
-    ReadList<int>(Service(), key, defaultText, tempValue, field, ParseIntPiece, "32-bit integers");
-}
-
-void RemoteConfigManager::ReadFloatList(const char* key, const std::string& defaultText, std::vector<float>& field) {
-    ReadList<float>(Service(), key, defaultText, tempValue, field, ParseFloatPiece, "numbers");
-}
-
-void RemoteConfigManager::ReadBooster(const char* key, const BoosterRemoteProperties& defaultRecord,
-                                      BoosterRemoteProperties& field) {
-    tempValue = defaultRecord.ToJson();
-    RemoteConfigService* service = Service();
-    const std::string text = service ? service->GetText(key, tempValue) : tempValue;
-    std::string error;
-    std::optional<BoosterRemoteProperties> record = BoosterRemoteProperties::FromJson(text, &error);
-    if (!record) {
-        LogWarningF("RemoteConfigManager : \"%s\" is not a booster record (%s); using the built-in value", key,
-                    error.c_str());
-        field = defaultRecord;
-        return;
-    }
-    // The booster manager prices an active booster by its last price and shows its button from
-    // its first offer level; an active record without them would leave it unpriceable.
-    if (!record->IsUsable()) {
-        LogWarningF("RemoteConfigManager : \"%s\" is active but has no %s; using the built-in value", key,
-                    record->Prices.empty() ? "Prices" : "OfferLevels");
-        field = defaultRecord;
-        return;
-    }
-    field = std::move(*record);
-}
-
-void RemoteConfigManager::InitializeDebuggingConfigs() {
-    mIsSRDebuggerOn = ReadBool(Keys::REMOTE_IS_SRDEBUGGER_ON, Defaults::DEFAULT_IS_SRDEBUGGER_ON);
-}
-
-void RemoteConfigManager::InitializeIncrementalConfigs() {
-    mStartMoney = ReadInt(Keys::REMOTE_START_MONEY, Defaults::DEFAULT_START_MONEY);
-    mNewMapUnlockPrice = ReadInt(Keys::REMOTE_NEW_MAP_UNLOCK_PRICE, Defaults::DEFAULT_NEW_MAP_UNLOCK_PRICE);
-
-    const std::filesystem::path assets = AssetsDirectory.empty() ? Defaults::DefaultAssetsDirectory() : AssetsDirectory;
-    ReadIntList(Keys::REMOTE_INCREMENTAL_PRICES_MERGE,
-                Defaults::LoadDefaultPriceTable(assets, Defaults::DEFAULT_INCREMENTAL_PRICES_MERGE_FILE),
-                mIncrementalPricesMerge);
-    ReadIntList(Keys::REMOTE_INCREMENTAL_PRICES_INCOME, std::string(Defaults::DEFAULT_INCREMENTAL_PRICES_INCOME),
-                mIncrementalPricesIncome);
-    ReadIntList(Keys::REMOTE_INCREMENTAL_PRICES_SPAWNRATE, std::string(Defaults::DEFAULT_INCREMENTAL_PRICES_SPAWNRATE),
-                mIncrementalPricesSpawnRate);
-    ReadIntList(Keys::REMOTE_INCREMENTAL_PRICES_ADDHOLE,
-                Defaults::LoadDefaultPriceTable(assets, Defaults::DEFAULT_INCREMENTAL_PRICES_ADDHOLE_FILE),
-                mIncrementalPricesAddHole);
-    ReadFloatList(Keys::REMOTE_INCREMENTAL_VALUES_INCOME, std::string(Defaults::DEFAULT_INCREMENTAL_VALUES_INCOME),
-                  mIncrementalValuesIncome);
-    ReadFloatList(Keys::REMOTE_INCREMENTAL_VALUES_SPAWNRATE,
-                  std::string(Defaults::DEFAULT_INCREMENTAL_VALUES_SPAWNRATE), mIncrementalValuesSpawnRate);
-}
-
-void RemoteConfigManager::InitializeBoosterConfigs() {
-    ReadBooster(Keys::BOOSTER_SPEED_PROPERTIES, Defaults::BOOSTER_SPEED_PROPERTIES, mBoosterSpeedProperties);
-    ReadBooster(Keys::BOOSTER_INCOME_PROPERTIES, Defaults::BOOSTER_INCOME_PROPERTIES, mBoosterIncomeProperties);
-    ReadBooster(Keys::BOOSTER_FEVER_PROPERTIES, Defaults::BOOSTER_FEVER_PROPERTIES, mBoosterFeverRemoteProperties);
-    ReadBooster(Keys::BOOSTER_GOLDEN_FISH_PROPERTIES, Defaults::BOOSTER_GOLDEN_FISH_PROPERTIES,
-                mBoosterGoldenFishProperties);
-    ReadBooster(Keys::BOOSTER_POWER_PROPERTIES, Defaults::BOOSTER_POWER_ON_PROPERTIES, mBoosterPowerProperties);
-    ReadBooster(Keys::BOOSTER_EXTRA_HOLE_PROPERTIES, Defaults::BOOSTER_EXTRA_HOLE_PROPERTIES,
-                mBoosterExtraHoleProperties);
-    ReadBooster(Keys::BOOSTER_ALL_HOLES_UPGRADE_PROPERTIES, Defaults::BOOSTER_ALL_HOLES_UPGRADE_PROPERTIES,
-                mBoosterAllHolesUpgradeProperties);
-    ReadBooster(Keys::BOOSTER_AUTO_TAP_PROPERTIES, Defaults::BOOSTER_AUTO_TAP_PROPERTIES, mBoosterAutoTapProperties);
-}
-
-void RemoteConfigManager::InitializeAdConfigs() {
-    mIsBannerOn = ReadBool(Keys::IS_BANNER_ON, Defaults::IS_BANNER_ON);
-    mIsInterstitialOn = ReadBool(Keys::IS_INTERSTITIAL_ON, Defaults::IS_INTERSTITIAL_ON);
-    mDefaultInterstitialTimer = ReadInt(Keys::DEFAULT_INTERSTITIAL_TIMER, Defaults::DEFAULT_INTERSTITIAL_TIMER);
-    mNoThanksTimer = ReadInt(Keys::NO_THANKS_TIMER, Defaults::NO_THANKS_TIMER);
-    mFirstInterstitialTimer = ReadInt(Keys::FIRST_INTERSTITIAL_TIMER, Defaults::FIRST_INTERSTITIAL_TIMER);
-    mIsResetInterstitialTimerAfterRewarded = ReadBool(Keys::IS_RESET_INTERSTITIAL_TIMER_AFTER_REWARDED,
-                                                      Defaults::IS_RESET_INTERSTITIAL_TIMER_AFTER_REWARDED);
-    mIsIncrementalRewardedOn = ReadBool(Keys::IS_INCREMENTAL_REWARDED_ON, Defaults::IS_INCREMENTAL_REWARDED_ON);
-}
-
-void RemoteConfigManager::InitializeHoleConfigs() {
-    mIsHoleColoredMoneyEffectActive = ReadBool(Keys::REMOTE_IS_HOLE_COLORED_MONEY_EFFECT_ACTIVE,
-                                               Defaults::DEFAULT_IS_HOLE_COLORED_MONEY_EFFECT_ACTIVE);
-    mIsHoleEffectActive = ReadBool(Keys::REMOTE_IS_HOLE_EFFECT_ACTIVE, Defaults::DEFAULT_IS_HOLE_EFFECT_ACTIVE);
-}
-
-void RemoteConfigManager::InitializeUIConfigs() {
-    mIsLevelInfoButtonActive =
-        ReadBool(Keys::REMOTE_IS_LEVEL_INFO_BUTTON_ACTIVE, Defaults::DEFAULT_IS_LEVEL_INFO_BUTTON_ACTIVE);
-}
-
-void RemoteConfigManager::InitializePathConfigs() {
-    mIsNonlinearPathSortingActive =
-        ReadBool(Keys::REMOTE_IS_NONLINEAR_PATH_SORTING_ACTIVE, Defaults::DEFAULT_IS_NONLINEAR_PATH_SORTING_ACTIVE);
+    std::visit(
+        [&](auto member) {
+            auto& field = this->*member;
+            using F = std::decay_t<decltype(field)>;
+            // The built-in text of a list (read once: a content file logs its own faults) or a
+            // booster record; tempValue holds the last text fetched, as the service's default.
+            std::string builtInList;
+            if constexpr (std::is_same_v<F, BoosterRemoteProperties>) {
+                tempValue = row.builtInRecord->ToJson();
+            } else if constexpr (std::is_same_v<F, std::vector<int>> || std::is_same_v<F, std::vector<float>>) {
+                builtInList = row.builtInFile ? Defaults::LoadDefaultPriceTable(assets, row.builtInFile)
+                                              : std::string(row.builtInText);
+                tempValue = builtInList;
+            }
+            if (!service || !service->Has(row.key)) {
+                ApplyBuiltIn(row, builtInList);
+                return;
+            }
+            const std::string text = service->GetText(row.key, {});
+            if constexpr (std::is_same_v<F, bool>) {
+                if (std::optional<bool> value = RemoteConfigService::ParseBoolean(text)) {
+                    field = *value;
+                    return;
+                }
+                WarnBuiltIn(row.key, "is not true or false (\"" + Excerpt(text) + "\")");
+            } else if constexpr (std::is_same_v<F, int>) {
+                std::optional<int32_t> value = RemoteConfigService::ParseInteger(text);
+                if (value && InRange(*value, row.range)) {
+                    field = *value;
+                    return;
+                }
+                WarnBuiltIn(row.key, value ? "= " + std::to_string(*value) + " is outside " + Shown(row.range.min) +
+                                                 " .. " + Shown(row.range.max)
+                                           : "is not a 32-bit integer (\"" + Excerpt(text) + "\")");
+            } else if constexpr (std::is_same_v<F, BoosterRemoteProperties>) {
+                tempValue = text;
+                std::string error;
+                std::optional<BoosterRemoteProperties> record = BoosterRemoteProperties::FromJson(text, &error);
+                // The booster manager prices an active booster by its last price and shows its
+                // button from its first offer level; an active record without them would leave it
+                // unpriceable.
+                if (record && !record->IsUsable())
+                    error = std::string("is active but has no ") + (record->Prices.empty() ? "Prices" : "OfferLevels");
+                else if (record && record->OutOfRangeMember())
+                    error = std::string("has ") + record->OutOfRangeMember() + " out of range";
+                else if (record) {
+                    field = std::move(*record);
+                    return;
+                } else
+                    error = "is not a booster record (" + error + ")";
+                WarnBuiltIn(row.key, error);
+            } else {
+                using T = typename F::value_type;
+                tempValue = text;
+                std::optional<F> list = ParseListOf<T>(text);
+                size_t bad = 0;
+                while (list && bad < list->size() && InRange((*list)[bad], row.range)) ++bad;
+                if (list && bad == list->size()) {
+                    field = std::move(*list);
+                    return;
+                }
+                if (!list)
+                    WarnBuiltIn(row.key, std::string("is not a list of ") +
+                                             (std::is_same_v<T, int> ? "32-bit integers" : "numbers"));
+                else
+                    WarnBuiltIn(row.key, "has entry " + std::to_string(bad) + " = " + Shown((*list)[bad]) +
+                                             " outside " + Shown(row.range.min) + " .. " + Shown(row.range.max));
+            }
+            ApplyBuiltIn(row, builtInList);
+        },
+        row.field);
 }
 
 const std::vector<int>* RemoteConfigManager::GetIncrementalPrices(IncrementalType type) const {
-    const std::vector<int>* list = nullptr;
-    switch (type) {
-        case IncrementalType::HoleAdd: list = &mIncrementalPricesAddHole; break;
-        case IncrementalType::DropSpeed: list = &mIncrementalPricesSpawnRate; break;
-        case IncrementalType::Income: list = &mIncrementalPricesIncome; break;
-        case IncrementalType::Merge: list = &mIncrementalPricesMerge; break;
-        default: break;
-    }
-    return list && !list->empty() ? list : nullptr;
+    const auto i = static_cast<size_t>(type);
+    if (i >= mPricesByKind.size() || !mPricesByKind[i]) return nullptr;
+    const std::vector<int>& list = this->*mPricesByKind[i];
+    return list.empty() ? nullptr : &list;
 }
 
 const std::vector<float>* RemoteConfigManager::GetIncrementalValues(IncrementalType type) const {
-    const std::vector<float>* list = nullptr;
-    switch (type) {
-        case IncrementalType::DropSpeed: list = &mIncrementalValuesSpawnRate; break;
-        case IncrementalType::Income: list = &mIncrementalValuesIncome; break;
-        default: break;
-    }
-    return list && !list->empty() ? list : nullptr;
+    const auto i = static_cast<size_t>(type);
+    if (i >= mValuesByKind.size() || !mValuesByKind[i]) return nullptr;
+    const std::vector<float>& list = this->*mValuesByKind[i];
+    return list.empty() ? nullptr : &list;
 }
 
 const BoosterRemoteProperties* RemoteConfigManager::GetBoosterRemoteProperties(BoosterType type) const {

@@ -11,12 +11,18 @@
 //   if (prices) price = (*prices)[std::min(std::max(level, 0), int(prices->size()) - 1)];
 //
 // Price and value lists come back non-empty or as null ("none": the upgrade then uses its own
-// table). A remote list or booster text that cannot be read falls back to the built-in default of
-// the same key, with one warning line naming the key.
+// table). Every setting is one row of Settings(): its key, its built-in value, the range a remote
+// value must lie in, and the field it fills. A remote text that cannot be read, or whose value (or
+// any list entry) is outside the row's range, falls back to the built-in value with one warning
+// line naming the key. A new setting is a field, its getter and one row.
 #pragma once
 
+#include <array>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "boosters/booster_type.h"
@@ -27,6 +33,33 @@
 namespace pm {
 
 class RemoteConfigService;
+class RemoteConfigManager;
+
+// A closed range a remote number must lie in (for a list: every entry).
+struct RemoteRange {
+    double min = 0;
+    double max = 0;
+};
+
+// One row of the remote settings table.
+struct RemoteSetting {
+    using Field =
+        std::variant<bool RemoteConfigManager::*, int RemoteConfigManager::*, std::vector<int> RemoteConfigManager::*,
+                     std::vector<float> RemoteConfigManager::*, BoosterRemoteProperties RemoteConfigManager::*>;
+
+    RemoteSetting(const char* settingKey, Field settingField) : key(settingKey), field(settingField) {}
+
+    const char* key;  // as the server knows it (a RemoteConfigKeys constant)
+    Field field;
+    // The built-in value: the number of a switch or an integer; the text of a list, or the content
+    // file (under the assets directory) that holds it; the record of a booster.
+    double builtInNumber = 0;
+    std::string_view builtInText;
+    const char* builtInFile = nullptr;
+    const BoosterRemoteProperties* builtInRecord = nullptr;
+    // Integers and list entries; switches have none and booster records check their own members.
+    RemoteRange range;
+};
 
 class RemoteConfigManager final : public CustomBehaviour {
     PM_COMPONENT(RemoteConfigManager)
@@ -40,6 +73,11 @@ public:
     // Base start-up, then the readers in order: debugging, incrementals, boosters, ads, holes,
     // UI, paths.
     void Initialize(GameManager* gameManager) override;
+
+    // Every setting, in reading order: debugging, upgrades, boosters, ads, holes, UI, paths.
+    static std::span<const RemoteSetting> Settings();
+    // The row of a key; null when the game has no such setting.
+    static const RemoteSetting* FindSetting(std::string_view key);
 
     bool IsSRDebuggerOn() const { return mIsSRDebuggerOn; }
     int GetStartMoney() const { return mStartMoney; }
@@ -68,20 +106,15 @@ public:
     bool IsNonlinearPathSortingActive() const { return mIsNonlinearPathSortingActive; }
 
 private:
-    void InitializeDebuggingConfigs();
-    void InitializeIncrementalConfigs();
-    void InitializeBoosterConfigs();
-    void InitializeAdConfigs();
-    void InitializeHoleConfigs();
-    void InitializeUIConfigs();
-    void InitializePathConfigs();
-
+    // Sets a row's field to its built-in value; a list to `listText` (its built-in text, or the
+    // table read from its content file).
+    void ApplyBuiltIn(const RemoteSetting& row, const std::string& listText);
+    void Read(const RemoteSetting& row, const std::filesystem::path& assets);
     RemoteConfigService* Service();
-    bool ReadBool(const char* key, bool fallback);
-    int ReadInt(const char* key, int fallback);
-    void ReadIntList(const char* key, const std::string& defaultText, std::vector<int>& field);
-    void ReadFloatList(const char* key, const std::string& defaultText, std::vector<float>& field);
-    void ReadBooster(const char* key, const BoosterRemoteProperties& defaultRecord, BoosterRemoteProperties& field);
+
+    // Each kind's remote price and value list (from IncrementalKinds()), null where it has none.
+    std::array<std::vector<int> RemoteConfigManager::*, kIncrementalTypeCount> mPricesByKind{};
+    std::array<std::vector<float> RemoteConfigManager::*, kIncrementalTypeCount> mValuesByKind{};
 
     bool mIsSRDebuggerOn;
     int mStartMoney;

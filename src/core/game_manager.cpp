@@ -1,6 +1,7 @@
 #include "core/game_manager.h"
 
 #include "ads/ads_manager.h"
+#include "boosters/booster_manager.h"
 #include "config/debugging_manager.h"
 #include "config/remote_config_manager.h"
 #include "core/game_options.h"
@@ -9,6 +10,7 @@
 #include "feedback/vibrations_manager.h"
 #include "holes/hole_manager.h"
 #include "input/input_manager.h"
+#include "levels/galaxy_manager.h"
 #include "levels/level_manager.h"
 #include "pixels/path_manager.h"
 #include "pixels/pixel_object_manager.h"
@@ -83,6 +85,7 @@ int GameManager::StartUp() {
         {"InputManager", InputManager},
         {"SoundManager", SoundManager},
         {"PlayerManager", PlayerManager},
+        {"GalaxyManager", GalaxyManager},
         {"VibrationsManager", VibrationsManager},
         {"RewardManager", RewardManager},
         {"IncrementalManager", IncrementalManager},
@@ -90,8 +93,11 @@ int GameManager::StartUp() {
         {"LevelManager", LevelManager},
         {"PathManager", PathManager},
         {"PixelObjectManager", PixelObjectManager},
+        // Again, now that the field is up: every subscription of the first start is made twice.
+        {"GalaxyManager", GalaxyManager},
         {"UIManager", UIManager},
         {"CameraManager", CameraManager},
+        {"BoosterManager", BoosterManager},
     };
     for (const Step& step : steps) {
         if (!step.manager) {

@@ -5,6 +5,7 @@
 
 #include "core/constants.h"
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "holes/hole.h"
 #include "holes/hole_manager.h"
 #include "platform/animation/tween_shortcuts.h"
@@ -34,7 +35,7 @@ void CameraManager::Initialize(GameManager* gameManager) {
         LogWarning("CameraManager: the scene has no main camera; framing does nothing");
     }
     UpdateCameraPositionRotation();
-    if (!gameManager) return;
+    if (MissingManagers(gameManager)) return;
     gameManager->OnResetToMainMenu.Subscribe(this, &CameraManager::OnResetToMainMenu);
     gameManager->OnInfoViewActive.Subscribe(this, &CameraManager::OnInfoViewActive);
     mSubscribedHub = gameManager;

@@ -8,6 +8,7 @@
 #include "config/remote_config_manager.h"
 #include "core/constants.h"
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "feedback/vibrations_manager.h"
 #include "holes/hole_manager.h"
 #include "holes/money_effect.h"
@@ -162,7 +163,8 @@ void Hole::NewHoleAnimatiom() {
 }
 
 static void FlashEffect(GameManager* gm, GameObject* fx, World& world) {
-    if (!fx || !gm || !gm->RemoteConfigManager || !gm->RemoteConfigManager->IsHoleEffectActive()) return;
+    if (!fx || MissingManagers(gm, &GameManager::RemoteConfigManager) || !gm->RemoteConfigManager->IsHoleEffectActive())
+        return;
     fx->SetActive(true);
     Weak<GameObject> weakFx(fx);
     world.Tweens().DelayedCall(kFxSeconds, [weakFx] {
@@ -258,7 +260,7 @@ void Hole::EarnPixelMoney(bool isGoldenFishPixel) {
 
 float Hole::GetPixelIncomeMoney() const {
     GameManager* gm = GetGameManager();
-    if (!gm || !gm->IncrementalManager) return 0.0f;
+    if (MissingManagers(gm, &GameManager::IncrementalManager)) return 0.0f;
     const IncrementalManager& im = *gm->IncrementalManager;
     float perLevel = im.GetIncrementalValue(IncrementalType::HoleIncome, mLevel - 1);
     float income = im.GetIncrementalValue(IncrementalType::Income, im.GetIncrementalLevel(IncrementalType::Income));
@@ -374,7 +376,7 @@ void Hole::Reposition(int targetPosId, Vec3 targetPos, float duration) {
 
 int Hole::GetInfoIncome() const {
     GameManager* gm = GetGameManager();
-    if (!gm || !gm->IncrementalManager || !gm->HoleManager) return 0;
+    if (MissingManagers(gm, &GameManager::IncrementalManager, &GameManager::HoleManager)) return 0;
     const IncrementalManager& im = *gm->IncrementalManager;
     float dropSpeed =
         im.GetIncrementalValue(IncrementalType::DropSpeed, im.GetIncrementalLevel(IncrementalType::DropSpeed));

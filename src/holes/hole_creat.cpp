@@ -1,6 +1,7 @@
 #include "holes/hole_creat.h"
 
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "holes/hole.h"
 #include "holes/hole_manager.h"
 #include "levels/level_manager.h"
@@ -13,7 +14,7 @@ namespace pm {
 
 void HoleCreat::Initialize(GameManager* gameManager) {
     CustomBehaviour::Initialize(gameManager);
-    if (!gameManager) return;
+    if (MissingManagers(gameManager)) return;
     if (!mSubscribed) {
         if (gameManager->IncrementalManager) {
             gameManager->IncrementalManager->OnIncrementalUpgraded.Subscribe(this, &HoleCreat::OnIncrementalUpgraded);
@@ -32,7 +33,7 @@ void HoleCreat::Initialize(GameManager* gameManager) {
 
 void HoleCreat::LoadStartHoles() {
     GameManager* gm = GetGameManager();
-    if (!gm || !gm->HoleManager) return;
+    if (MissingManagers(gm, &GameManager::HoleManager)) return;
     // The manager builds a fresh list while holes load; keep the saved one as it was read.
     std::vector<HoleData> saved = HoleDatas ? *HoleDatas : std::vector<HoleData>{};
     for (const HoleData& record : saved) {
@@ -66,7 +67,7 @@ Hole* HoleCreat::AddHole(int level) {
 
 void HoleCreat::HoleCreating() {
     GameManager* gm = GetGameManager();
-    if (!gm || !gm->HoleManager) return;
+    if (MissingManagers(gm, &GameManager::HoleManager)) return;
     if (Hole* hole = AddHole(1)) gm->HoleManager->AddHole(hole);
 }
 
@@ -76,7 +77,7 @@ void HoleCreat::OnIncrementalUpgraded(IncrementalType type) {
 
 void HoleCreat::OnBoosterExtraHolePurchased() {
     GameManager* gm = GetGameManager();
-    if (!gm || !gm->HoleManager) return;
+    if (MissingManagers(gm, &GameManager::HoleManager)) return;
     int level = gm->HoleManager->LastMergeLevel + 1;
     LogInfoF("Doubled level %d", level);
     if (Hole* hole = AddHole(level)) gm->HoleManager->AddHole(hole);

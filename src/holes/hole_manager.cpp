@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "boosters/booster_base.h"
+#include "boosters/booster_manager.h"
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "holes/hole.h"
+#include "levels/galaxy_manager.h"
 #include "platform/base/log.h"
 #include "progress/player_manager.h"
 #include "upgrades/incremental_manager.h"
@@ -30,11 +34,17 @@ void HoleManager::InitializeCustomOptions() {
     GameManager* gm = GetGameManager();
     if (gm && !mSubscribedHub) {
         gm->OnLevelCompleted.Subscribe(this, &HoleManager::Clear);
+        if (gm->GalaxyManager) {
+            gm->GalaxyManager->OnGalaxyChanged.Subscribe(this, &HoleManager::OnGalaxyChanged);
+            mSubscribedGalaxy = gm->GalaxyManager;
+        }
         gm->OnInfoViewActive.Subscribe(this, &HoleManager::OnInfoViewActive);
         mSubscribedHub = gm;
+        if (gm->BoosterManager) {
+            SubscribeBoosters(*gm->BoosterManager, true);
+            mSubscribedBoosters = gm->BoosterManager;
+        }
     }
-    // The galaxy manager's OnGalaxyChanged and the six boosters' OnActive / OnDeactive are
-    // wired to OnGalaxyChanged and the OnBooster* handlers by their owners.
     HoleDatas = std::make_shared<std::vector<HoleData>>();
 }
 
@@ -65,7 +75,38 @@ void HoleManager::OnDestroy() {
         gm->OnLevelCompleted.Unsubscribe(this, &HoleManager::Clear);
         gm->OnInfoViewActive.Unsubscribe(this, &HoleManager::OnInfoViewActive);
     }
+    if (GalaxyManager* galaxy = mSubscribedGalaxy.Get()) {
+        galaxy->OnGalaxyChanged.Unsubscribe(this, &HoleManager::OnGalaxyChanged);
+    }
+    if (BoosterManager* boosters = mSubscribedBoosters.Get()) SubscribeBoosters(*boosters, false);
     mSubscribedHub.Reset();
+}
+
+void HoleManager::SubscribeBoosters(BoosterManager& boosters, bool subscribe) {
+    struct Pair {
+        BoosterType type;
+        void (HoleManager::*active)(float);
+        void (HoleManager::*deactive)();
+    };
+    static constexpr Pair kPairs[] = {
+        {BoosterType::Power, &HoleManager::OnBoosterPowerActive, &HoleManager::OnBoosterPowerDeactive},
+        {BoosterType::Fever, &HoleManager::OnBoosterFeverActive, &HoleManager::OnBoosterFeverDeactive},
+        {BoosterType::Income, &HoleManager::OnBoosterIncomeActive, &HoleManager::OnBoosterIncomeDeactive},
+        {BoosterType::AutoTap, &HoleManager::OnBoosterAutoTapActive, &HoleManager::OnBoosterAutoTapDeactive},
+        {BoosterType::SpeedUp, &HoleManager::OnBoosterSpeedUpActive, &HoleManager::OnBoosterSpeedUpDeactive},
+        {BoosterType::GoldenFish, &HoleManager::OnBoosterGoldenFishActive, &HoleManager::OnBoosterGoldenFishDeactive},
+    };
+    for (const Pair& pair : kPairs) {
+        BoosterBase* booster = boosters.GetBooster(pair.type);
+        if (!booster) continue;
+        if (subscribe) {
+            booster->OnActive.Subscribe(this, pair.active);
+            booster->OnDeactive.Subscribe(this, pair.deactive);
+        } else {
+            booster->OnActive.Unsubscribe(this, pair.active);
+            booster->OnDeactive.Unsubscribe(this, pair.deactive);
+        }
+    }
 }
 
 // --- Queries ----------------------------------------------------------------------------------
@@ -141,7 +182,7 @@ int HoleManager::GetHoleCountForGetAllThisHole() const {
 
 float HoleManager::ShallowSpeedPerSecond() const {
     GameManager* gm = GetGameManager();
-    if (CurrentHoles.empty() || !gm || !gm->IncrementalManager) return 0.0f;
+    if (CurrentHoles.empty() || MissingManagers(gm, &GameManager::IncrementalManager)) return 0.0f;
     const IncrementalManager& im = *gm->IncrementalManager;
     float income = im.GetIncrementalValue(IncrementalType::Income, im.GetIncrementalLevel(IncrementalType::Income));
     float dropSpeed =

@@ -6,8 +6,9 @@
 //   if (holes.GetMergeLevel() != -1) holes.HolesMerged();   // the merge button
 //   int top = holes.CurrentHoles.empty() ? 1 : holes.GetHighestHoleLevel();
 //
-// Boosters reach it through the handlers below (OnBoosterPowerActive(float) ...): the booster
-// manager subscribes them to its boosters' OnActive / OnDeactive events.
+// It follows the Power, Fever, Income, AutoTap, SpeedUp and GoldenFish boosters through the
+// handlers below (OnBoosterPowerActive(float) ...), subscribed at its start-up, before the
+// booster manager itself starts.
 #pragma once
 
 #include <array>
@@ -24,6 +25,8 @@
 namespace pm {
 
 class Hole;
+class GalaxyManager;
+class BoosterManager;
 
 class HoleManager final : public CustomBehaviour {
     PM_COMPONENT(HoleManager)
@@ -155,7 +158,10 @@ private:
     void SaveHoleDatas();
     void BoostAllHoles();
     HolePositionsData mEmptyLayout;
+    void SubscribeBoosters(BoosterManager& boosters, bool subscribe);
     Weak<GameManager> mSubscribedHub;
+    Weak<GalaxyManager> mSubscribedGalaxy;
+    Weak<BoosterManager> mSubscribedBoosters;
 };
 
 }  // namespace pm

@@ -2,6 +2,7 @@
 
 #include "core/game_manager.h"
 #include "core/game_options.h"
+#include "core/manager_guard.h"
 #include "platform/services/input.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/pointer_event.h"
@@ -12,7 +13,7 @@ namespace pm {
 void InputManager::Initialize(GameManager* gameManager) {
     CustomBehaviour::Initialize(gameManager);
     mHub = gameManager;
-    if (!gameManager) return;
+    if (MissingManagers(gameManager)) return;
     gameManager->OnStartGame.Subscribe(this, &InputManager::OnStartGame);
     gameManager->OnRestartGame.Subscribe(this, &InputManager::OnRestartGame);
     gameManager->OnResumeGame.Subscribe(this, &InputManager::OnResumeGame);
@@ -22,7 +23,7 @@ void InputManager::Initialize(GameManager* gameManager) {
 
 void InputManager::OnDestroy() {
     GameManager* hub = mHub.Get();
-    if (!hub) return;
+    if (MissingManagers(hub)) return;
     hub->OnStartGame.Unsubscribe(this, &InputManager::OnStartGame);
     hub->OnRestartGame.Unsubscribe(this, &InputManager::OnRestartGame);
     hub->OnResumeGame.Unsubscribe(this, &InputManager::OnResumeGame);

@@ -1,6 +1,7 @@
 #include "levels/level_content.h"
 
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "holes/hole.h"
 #include "holes/hole_creat.h"
 #include "pixels/pixels_object_creat.h"
@@ -12,7 +13,7 @@ void LevelContent::Initialize(GameManager* gameManager) {
     CustomBehaviour::Initialize(gameManager);
     mHub = gameManager;
     InitializeCustomOptions();
-    if (!gameManager) return;
+    if (MissingManagers(gameManager)) return;
     gameManager->OnStartGame.Subscribe(this, &LevelContent::OnStartGame);
     gameManager->OnLevelFailed.Subscribe(this, &LevelContent::OnLevelFailed);
     gameManager->OnGameFinished.Subscribe(this, &LevelContent::OnGameFinished);
@@ -35,7 +36,7 @@ Hole* LevelContent::HoleGet(int size) const {
 
 void LevelContent::OnDestroy() {
     GameManager* hub = mHub.Get();
-    if (!hub) return;
+    if (MissingManagers(hub)) return;
     hub->OnStartGame.Unsubscribe(this, &LevelContent::OnStartGame);
     hub->OnLevelFailed.Unsubscribe(this, &LevelContent::OnLevelFailed);
     hub->OnGameFinished.Unsubscribe(this, &LevelContent::OnGameFinished);

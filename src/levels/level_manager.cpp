@@ -1,6 +1,8 @@
 #include "levels/level_manager.h"
 
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
+#include "levels/galaxy_manager.h"
 #include "levels/level.h"
 #include "levels/level_content.h"
 #include "platform/base/log.h"
@@ -30,12 +32,15 @@ void LevelManager::Initialize(GameManager* gameManager) {
         if (level) level->Initialize(gameManager);
     }
     ActivateCurrentLevel();
-    if (!gameManager) return;
+    if (MissingManagers(gameManager)) return;
     gameManager->OnStartGame.Subscribe(this, &LevelManager::OnStartGame);
     gameManager->OnResetToMainMenu.Subscribe(this, &LevelManager::OnResetToMainMenu);
     gameManager->OnLevelCompleted.Subscribe(this, &LevelManager::OnLevelCompleted);
     gameManager->OnLevelFailed.Subscribe(this, &LevelManager::OnLevelFailed);
-    // The galaxy manager binds OnGalaxyChanged itself once it is in the scene.
+    if (gameManager->GalaxyManager) {
+        gameManager->GalaxyManager->OnGalaxyChanged.Subscribe(this, &LevelManager::OnGalaxyChanged);
+        mGalaxyManager = gameManager->GalaxyManager;
+    }
     if (gameManager->IncrementalManager) {
         gameManager->IncrementalManager->OnIncrementalUpgraded.Subscribe(this, &LevelManager::OnIncrementalUpgraded);
         mIncrementalManager = gameManager->IncrementalManager;
@@ -161,6 +166,9 @@ void LevelManager::OnDestroy() {
     }
     if (IncrementalManager* incremental = mIncrementalManager.Get()) {
         incremental->OnIncrementalUpgraded.Unsubscribe(this, &LevelManager::OnIncrementalUpgraded);
+    }
+    if (GalaxyManager* galaxy = mGalaxyManager.Get()) {
+        galaxy->OnGalaxyChanged.Unsubscribe(this, &LevelManager::OnGalaxyChanged);
     }
 }
 

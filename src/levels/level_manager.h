@@ -17,6 +17,7 @@ namespace pm {
 
 class Level;
 class IncrementalManager;
+class GalaxyManager;
 
 class LevelManager final : public CustomBehaviour {
     PM_COMPONENT(LevelManager)
@@ -66,6 +67,7 @@ private:
     bool mCurrentLevelPassed = false;
     Weak<GameManager> mHub;
     Weak<IncrementalManager> mIncrementalManager;
+    Weak<GalaxyManager> mGalaxyManager;
 };
 
 }  // namespace pm

@@ -4,6 +4,7 @@
 
 #include "config/remote_config_manager.h"
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "holes/hole_manager.h"
 #include "platform/animation/tween_shortcuts.h"
 #include "platform/base/log.h"
@@ -44,7 +45,7 @@ void PathManager::IncrementalManager_OnOnIncrementalHoleAdd(IncrementalType type
 
 bool PathManager::IsNonLinearPathSorting() const {
     const GameManager* gm = GetGameManager();
-    if (!gm || !gm->RemoteConfigManager || !gm->HoleManager) return false;
+    if (MissingManagers(gm, &GameManager::RemoteConfigManager, &GameManager::HoleManager)) return false;
     return gm->RemoteConfigManager->IsNonlinearPathSortingActive() && gm->HoleManager->CurrentHoles.size() == 1;
 }
 

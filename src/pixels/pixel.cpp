@@ -5,6 +5,7 @@
 
 #include "core/constants.h"
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "holes/hole.h"
 #include "levels/level_manager.h"
 #include "pixels/pixel_object.h"
@@ -263,7 +264,7 @@ void Pixel::ApplyColor() {
 Transform* Pixel::LevelParent() {
     if (Transform* cached = mLevelParent.Get()) return cached;
     GameManager* hub = GetGameManager();
-    if (!hub || !hub->LevelManager) return nullptr;
+    if (MissingManagers(hub, &GameManager::LevelManager)) return nullptr;
     Transform* parent = hub->LevelManager->ParentObjectForInstatiniate();
     mLevelParent = parent;
     return parent;

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "boosters/booster_base.h"
+#include "boosters/booster_manager.h"
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "holes/hole_manager.h"
 #include "pixels/pixel_object_move.h"
 #include "platform/services/input.h"
@@ -18,19 +21,49 @@ void PixelObjectManager::Initialize(GameManager* gameManager) {
 
 void PixelObjectManager::InitializeCustomOptions() {
     GameManager* hub = GetGameManager();
-    if (!hub || mSubscribed) return;
+    if (MissingManagers(hub) || mSubscribed) return;
     mHub = Weak<GameManager>(hub);
     hub->OnLevelCompleted.Subscribe(this, &PixelObjectManager::ClearPixelObjects);
     mSubscribed = true;
-    // The SpeedUp, AutoTap and Fever boosters' OnActive / OnDeactive events are bound to the
-    // handlers below once the booster manager exists; until then whoever runs a booster calls
-    // them directly.
+    if (hub->BoosterManager) {
+        mBoosters = hub->BoosterManager;
+        SubscribeBoosters(true);
+    }
+}
+
+void PixelObjectManager::SubscribeBoosters(bool subscribe) {
+    BoosterManager* boosters = mBoosters.Get();
+    if (!boosters) return;
+    struct Pair {
+        BoosterType type;
+        void (PixelObjectManager::*active)(float);
+        void (PixelObjectManager::*deactive)();
+    };
+    static constexpr Pair kPairs[] = {
+        {BoosterType::SpeedUp, &PixelObjectManager::OnBoosterSpeedUpActive,
+         &PixelObjectManager::OnBoosterSpeedUpDeactive},
+        {BoosterType::AutoTap, &PixelObjectManager::OnBoosterAutoTapActive,
+         &PixelObjectManager::OnBoosterAutoTapDeactive},
+        {BoosterType::Fever, &PixelObjectManager::OnBoosterFeverActive, &PixelObjectManager::OnBoosterFeverDeactive},
+    };
+    for (const Pair& pair : kPairs) {
+        BoosterBase* booster = boosters->GetBooster(pair.type);
+        if (!booster) continue;
+        if (subscribe) {
+            booster->OnActive.Subscribe(this, pair.active);
+            booster->OnDeactive.Subscribe(this, pair.deactive);
+        } else {
+            booster->OnActive.Unsubscribe(this, pair.active);
+            booster->OnDeactive.Unsubscribe(this, pair.deactive);
+        }
+    }
 }
 
 void PixelObjectManager::OnDestroy() {
     GameManager* hub = mHub.Get();
-    if (!hub) return;
+    if (MissingManagers(hub)) return;
     hub->OnLevelCompleted.Unsubscribe(this, &PixelObjectManager::ClearPixelObjects);
+    SubscribeBoosters(false);
 }
 
 const PixelTexture* PixelObjectManager::GetPixelTexture(int index) const {
@@ -169,7 +202,9 @@ void PixelObjectManager::OnBoosterAutoTapDeactive() {
 
 void PixelObjectManager::OnBoosterFeverActive(float /*duration*/) {
     mIsBoosterFeverActive = true;
-    mBoosterFeverSpeedMp = FeverEffectValue ? FeverEffectValue() : 1.0f;
+    const BoosterManager* boosters = mBoosters.Get();
+    const BoosterBase* fever = boosters ? boosters->GetBooster(BoosterType::Fever) : nullptr;
+    mBoosterFeverSpeedMp = FeverEffectValue ? FeverEffectValue() : fever ? fever->EffectValue : 1.0f;
     SpeedPixelObjects(speedUp, true);
 }
 

@@ -23,6 +23,7 @@ namespace pm {
 
 class PixelObjectMove;
 class DummyPixelObject;
+class BoosterManager;
 
 class PixelObjectManager final : public CustomBehaviour {
     PM_COMPONENT(PixelObjectManager)
@@ -51,7 +52,7 @@ public:
     std::function<bool()> PointerOverInterface;     // the UI raycast; empty = never over the UI
     std::function<void()> AnimateShallowSpeedText;  // pulse the HUD's earning-rate label
     std::function<void()> UpdateClickerCount;       // analytics click counter
-    std::function<float()> FeverEffectValue;        // the fever booster's EffectValue; empty = 1
+    std::function<float()> FeverEffectValue;        // overrides the fever booster's EffectValue (tests)
 
     Event<> OnHoleSpeedUp;
     Event<> OnHoleSpeedDown;
@@ -98,8 +99,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    void SubscribeBoosters(bool subscribe);
     bool mSubscribed = false;
     Weak<GameManager> mHub;  // publisher of OnLevelCompleted
+    Weak<BoosterManager> mBoosters;
 };
 
 }  // namespace pm

@@ -103,12 +103,10 @@ void PixelObjectMove::SpeedUp(bool /*isBoosterSpeedActive*/, bool speedUp, bool 
 
     const PixelObjectManager* manager = Manager();
     const float c = manager ? manager->mBoosterFeverSpeedMp * manager->mBoosterSpeedUpMp : 1.0f;
-    // A speed already carrying this multiplier is not multiplied again: repeated taps under a
-    // booster would otherwise spike the speed by the factor on every tap.
-    const float current = PathFollower->speed;
-    const float from = speedUp ? (c == mAppliedSpeedMultiplier ? current : c * current) : c * mSpeedUpSpeed;
+    // Both ends carry the booster multiplier. A tap while already sped up under fever starts
+    // from c times the present speed, a short surge that settles at c x mSpeedUpSpeed.
+    const float from = c * (speedUp ? PathFollower->speed : mSpeedUpSpeed);
     const float to = c * (speedUp ? mSpeedUpSpeed : mDefaultSpeed);
-    mAppliedSpeedMultiplier = c;
 
     class PathFollower* follower = PathFollower;
     // Earlier animations keep running; each writes the speed on its own steps.
@@ -164,7 +162,6 @@ void PixelObjectMove::ResetObject() {
     PixelsObjectCreat.Reset();
     mHub.Reset();
     mIncremental.Reset();
-    mAppliedSpeedMultiplier = 1;
 }
 
 void PixelObjectMove::ResetFromOriginal(const IPoolObject& original) {

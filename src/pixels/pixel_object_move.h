@@ -119,7 +119,6 @@ private:
 
     Weak<GameManager> mHub;                 // publishers of the game-flow events
     Weak<IncrementalManager> mIncremental;  // publisher of the upgrade event
-    float mAppliedSpeedMultiplier = 1;      // booster multiplier of the last speed animation
     bool mLeaving = false;                  // ReturnToPool called, parks at the frame's end
 };
 

@@ -4,8 +4,10 @@
 
 #include "config/remote_config_manager.h"
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "feedback/vibrations_manager.h"
 #include "holes/hole_manager.h"
+#include "levels/galaxy_manager.h"
 #include "levels/level_manager.h"
 #include "pixels/cubifier.h"
 #include "pixels/path_manager.h"
@@ -25,9 +27,12 @@ void PixelsObjectCreat::Initialize(GameManager* gameManager) {
     CustomBehaviour::Initialize(gameManager);
     mHub = gameManager;
     InitializeCustomOptions();
-    if (!gameManager) return;
+    if (MissingManagers(gameManager)) return;
     gameManager->OnStartGame.Subscribe(this, &PixelsObjectCreat::OnStartGame);
-    // The galaxy manager binds OnGalaxyChanged itself once it is in the scene.
+    if (gameManager->GalaxyManager) {
+        gameManager->GalaxyManager->OnGalaxyChanged.Subscribe(this, &PixelsObjectCreat::OnGalaxyChanged);
+        mGalaxyManager = gameManager->GalaxyManager;
+    }
     if (gameManager->IncrementalManager) {
         gameManager->IncrementalManager->OnIncrementalUpgraded.Subscribe(this,
                                                                          &PixelsObjectCreat::OnIncrementalUpgraded);
@@ -158,7 +163,7 @@ void PixelsObjectCreat::RemovePixelObject(class PixelObjectMove* pixelObjectMove
 
 bool PixelsObjectCreat::IsRemoteNonLinearPathActive() const {
     GameManager* hub = GetGameManager();
-    if (!hub || !hub->RemoteConfigManager || !hub->HoleManager) return false;
+    if (MissingManagers(hub, &GameManager::RemoteConfigManager, &GameManager::HoleManager)) return false;
     return hub->RemoteConfigManager->IsNonlinearPathSortingActive() && hub->HoleManager->CurrentHoles.size() == 1;
 }
 
@@ -260,6 +265,9 @@ void PixelsObjectCreat::OnDestroy() {
     if (GameManager* hub = mHub.Get()) hub->OnStartGame.Unsubscribe(this, &PixelsObjectCreat::OnStartGame);
     if (IncrementalManager* incremental = mIncrementalManager.Get()) {
         incremental->OnIncrementalUpgraded.Unsubscribe(this, &PixelsObjectCreat::OnIncrementalUpgraded);
+    }
+    if (GalaxyManager* galaxy = mGalaxyManager.Get()) {
+        galaxy->OnGalaxyChanged.Unsubscribe(this, &PixelsObjectCreat::OnGalaxyChanged);
     }
 }
 

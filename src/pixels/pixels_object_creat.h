@@ -23,6 +23,7 @@ class PixelObjectManager;
 class Cubifier;
 class IPoolObject;
 class IncrementalManager;
+class GalaxyManager;
 class CloneMap;
 
 // One place where new objects appear (content).
@@ -122,6 +123,7 @@ private:
     Weak<Transform> mParentObjectForInstatiniate;
     Weak<GameManager> mHub;
     Weak<IncrementalManager> mIncrementalManager;
+    Weak<GalaxyManager> mGalaxyManager;
 };
 
 }  // namespace pm

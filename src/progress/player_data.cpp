@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "platform/base/json_writer.h"
 
 #include "core/constants.h"
+#include "upgrades/incremental_type.h"
 
 namespace pm {
 
@@ -39,18 +42,55 @@ const Json& Member(const Json& object, const char* key) {
     return it == object.end() ? kNull : *it;
 }
 
+// The record's plain fields, in stored order; reading, ToJson and the fast writer all walk this.
+// The lists and nested records follow them under the keys below, and the upgrade levels are the
+// rows of IncrementalKinds().
+using PlayerDataMember =
+    std::variant<std::string PlayerData::*, int32_t PlayerData::*, float PlayerData::*, double PlayerData::*>;
+struct PlayerDataField {
+    const char* key;
+    PlayerDataMember member;
+};
+const PlayerDataField kPlayerDataFields[] = {
+    {"Name", &PlayerData::Name},
+    {"LevelNumber", &PlayerData::LevelNumber},
+    {"HoleDataNumber", &PlayerData::HoleDataNumber},
+    {"CoinCount", &PlayerData::CoinCount},
+    {"SelectedPlayerId", &PlayerData::SelectedPlayerId},
+    {"SelectedLevelNumber", &PlayerData::SelectedLevelNumber},
+    {"NewMapHoleDataNumber", &PlayerData::NewMapHoleDataNumber},
+    {"WatchedRewardedCount", &PlayerData::WatchedRewardedCount},
+    {"LevelBarValue", &PlayerData::LevelBarValue},
+    {"TotalEarnings", &PlayerData::TotalEarnings},
+    {"TotalSpends", &PlayerData::TotalSpends},
+};
+constexpr const char* kPurchasesKey = "PlayerPurchaseData";
+constexpr const char* kTutorialsKey = "TutorialDatas";
+constexpr const char* kLevelsKey = "PlayerIncrementalDatas";
+constexpr const char* kHolesKey = "HoleDatas";
+constexpr const char* kPurchaseIdKey = "Id";
+constexpr const char* kPurchaseStateKey = "PurchaseState";
+constexpr const char* kHoleLevelKey = "Level";
+
+constexpr std::pair<const char*, bool TutorialData::*> kTutorialFields[] = {
+    {"isHoleAddTutorialShowed", &TutorialData::isHoleAddTutorialShowed},
+    {"isChooseOneTutorialShowed", &TutorialData::isChooseOneTutorialShowed},
+    {"isClickerTutorialShowed", &TutorialData::isClickerTutorialShowed},
+    {"isCameraZoomingShowed", &TutorialData::isCameraZoomingShowed},
+};
+
 Json ToJson(const PlayerPurchaseData& data) {
     Json j = Json::object();
-    WriteField(j, "Id", data.Id);
-    WriteField(j, "PurchaseState", static_cast<int32_t>(data.PurchaseState));
+    WriteField(j, kPurchaseIdKey, data.Id);
+    WriteField(j, kPurchaseStateKey, static_cast<int32_t>(data.PurchaseState));
     return j;
 }
 
 PlayerPurchaseData PlayerPurchaseDataFromJson(const Json& json) {
     PlayerPurchaseData data;
-    ReadInt32(json, "Id", data.Id);
+    ReadInt32(json, kPurchaseIdKey, data.Id);
     int32_t state = 0;
-    ReadInt32(json, "PurchaseState", state);
+    ReadInt32(json, kPurchaseStateKey, state);
     data.PurchaseState = static_cast<PlayerStates>(state);
     return data;
 }
@@ -70,96 +110,72 @@ PlayerData MakeFirstRunPlayerData(int32_t startMoney) {
 
 Json ToJson(const PlayerIncrementalData& data) {
     Json j = Json::object();
-    WriteField(j, "HoleCount", data.HoleCount);
-    WriteField(j, "HoleSize", data.HoleSize);
-    WriteField(j, "Income", data.Income);
-    WriteField(j, "HoleShake", data.HoleShake);
-    WriteField(j, "HoleSpeed", data.HoleSpeed);
-    WriteField(j, "DropSpeed", data.DropSpeed);
-    WriteField(j, "Merge", data.Merge);
-    WriteField(j, "NewGalaxy", data.NewGalaxy);
+    for (const IncrementalKind& kind : IncrementalKinds()) {
+        if (kind.level) WriteField(j, kind.levelKey, data.*(kind.level));
+    }
     return j;
 }
 
 Json ToJson(const TutorialData& data) {
     Json j = Json::object();
-    WriteField(j, "isHoleAddTutorialShowed", data.isHoleAddTutorialShowed);
-    WriteField(j, "isChooseOneTutorialShowed", data.isChooseOneTutorialShowed);
-    WriteField(j, "isClickerTutorialShowed", data.isClickerTutorialShowed);
-    WriteField(j, "isCameraZoomingShowed", data.isCameraZoomingShowed);
+    for (const auto& [key, member] : kTutorialFields) WriteField(j, key, data.*member);
     return j;
 }
 
 Json ToJson(const PlayerData& data) {
     Json j = Json::object();
-    WriteField(j, "Name", data.Name);
-    WriteField(j, "LevelNumber", data.LevelNumber);
-    WriteField(j, "HoleDataNumber", data.HoleDataNumber);
-    WriteField(j, "CoinCount", data.CoinCount);
-    WriteField(j, "SelectedPlayerId", data.SelectedPlayerId);
-    WriteField(j, "SelectedLevelNumber", data.SelectedLevelNumber);
-    WriteField(j, "NewMapHoleDataNumber", data.NewMapHoleDataNumber);
-    WriteField(j, "WatchedRewardedCount", data.WatchedRewardedCount);
-    WriteField(j, "LevelBarValue", data.LevelBarValue);
-    WriteField(j, "TotalEarnings", data.TotalEarnings);
-    WriteField(j, "TotalSpends", data.TotalSpends);
+    for (const PlayerDataField& field : kPlayerDataFields) {
+        std::visit([&](auto member) { WriteField(j, field.key, data.*member); }, field.member);
+    }
     Json purchases = Json::array();
     for (const auto& p : data.PlayerPurchaseData) purchases.push_back(ToJson(p));
-    j["PlayerPurchaseData"] = std::move(purchases);
-    j["TutorialDatas"] = ToJson(data.TutorialDatas);
-    j["PlayerIncrementalDatas"] = ToJson(data.PlayerIncrementalDatas);
+    j[kPurchasesKey] = std::move(purchases);
+    j[kTutorialsKey] = ToJson(data.TutorialDatas);
+    j[kLevelsKey] = ToJson(data.PlayerIncrementalDatas);
     Json holes = Json::array();
     if (data.HoleDatas) {
-        for (const HoleData& h : *data.HoleDatas) holes.push_back(Json{{"Level", h.Level}});
+        for (const HoleData& h : *data.HoleDatas) holes.push_back(Json{{kHoleLevelKey, h.Level}});
     }
-    j["HoleDatas"] = std::move(holes);
+    j[kHolesKey] = std::move(holes);
     return j;
 }
 
 PlayerIncrementalData PlayerIncrementalDataFromJson(const Json& json) {
     PlayerIncrementalData data;
-    ReadInt32(json, "HoleCount", data.HoleCount);
-    ReadInt32(json, "HoleSize", data.HoleSize);
-    ReadInt32(json, "Income", data.Income);
-    ReadInt32(json, "HoleShake", data.HoleShake);
-    ReadInt32(json, "HoleSpeed", data.HoleSpeed);
-    ReadInt32(json, "DropSpeed", data.DropSpeed);
-    ReadInt32(json, "Merge", data.Merge);
-    ReadInt32(json, "NewGalaxy", data.NewGalaxy);
+    for (const IncrementalKind& kind : IncrementalKinds()) {
+        if (kind.level) ReadInt32(json, kind.levelKey, data.*(kind.level));
+    }
     return data;
 }
 
 TutorialData TutorialDataFromJson(const Json& json) {
     TutorialData data;
-    ReadField(json, "isHoleAddTutorialShowed", data.isHoleAddTutorialShowed);
-    ReadField(json, "isChooseOneTutorialShowed", data.isChooseOneTutorialShowed);
-    ReadField(json, "isClickerTutorialShowed", data.isClickerTutorialShowed);
-    ReadField(json, "isCameraZoomingShowed", data.isCameraZoomingShowed);
+    for (const auto& [key, member] : kTutorialFields) ReadField(json, key, data.*member);
     return data;
 }
 
 PlayerData PlayerDataFromJson(const Json& json) {
     PlayerData data;
-    ReadField(json, "Name", data.Name);
-    ReadInt32(json, "LevelNumber", data.LevelNumber);
-    ReadInt32(json, "HoleDataNumber", data.HoleDataNumber);
-    ReadInt32(json, "CoinCount", data.CoinCount);
-    ReadInt32(json, "SelectedPlayerId", data.SelectedPlayerId);
-    ReadInt32(json, "SelectedLevelNumber", data.SelectedLevelNumber);
-    ReadInt32(json, "NewMapHoleDataNumber", data.NewMapHoleDataNumber);
-    ReadInt32(json, "WatchedRewardedCount", data.WatchedRewardedCount);
-    ReadField(json, "LevelBarValue", data.LevelBarValue);
-    ReadField(json, "TotalEarnings", data.TotalEarnings);
-    ReadField(json, "TotalSpends", data.TotalSpends);
-    if (const Json& list = Member(json, "PlayerPurchaseData"); list.is_array()) {
+    for (const PlayerDataField& field : kPlayerDataFields) {
+        std::visit(
+            [&](auto member) {
+                auto& out = data.*member;
+                if constexpr (std::is_same_v<std::decay_t<decltype(out)>, int32_t>)
+                    ReadInt32(json, field.key, out);
+                else
+                    ReadField(json, field.key, out);
+            },
+            field.member);
+    }
+    if (const Json& list = Member(json, kPurchasesKey); list.is_array()) {
         for (const Json& entry : list) data.PlayerPurchaseData.push_back(PlayerPurchaseDataFromJson(entry));
     }
-    data.TutorialDatas = TutorialDataFromJson(Member(json, "TutorialDatas"));
-    data.PlayerIncrementalDatas = PlayerIncrementalDataFromJson(Member(json, "PlayerIncrementalDatas"));
-    if (const Json& list = Member(json, "HoleDatas"); list.is_array()) {
+    data.TutorialDatas = TutorialDataFromJson(Member(json, kTutorialsKey));
+    data.PlayerIncrementalDatas = PlayerIncrementalDataFromJson(Member(json, kLevelsKey));
+    if (const Json& list = Member(json, kHolesKey); list.is_array()) {
         for (const Json& entry : list) {
             HoleData hole;
-            ReadInt32(entry, "Level", hole.Level);
+            ReadInt32(entry, kHoleLevelKey, hole.Level);
             data.HoleDatas->push_back(hole);
         }
     }
@@ -171,68 +187,53 @@ void SerializePlayerData(const PlayerData& data, std::string& out) {
     // the one ToJson(data).dump() gives (broken UTF-8 in a name becomes U+FFFD).
     JsonTextWriter w(out);
     w.BeginObject();
-    w.Key("Name");
-    w.String(data.Name);
-    const std::pair<const char*, int32_t> counts[] = {
-        {"LevelNumber", data.LevelNumber},
-        {"HoleDataNumber", data.HoleDataNumber},
-        {"CoinCount", data.CoinCount},
-        {"SelectedPlayerId", data.SelectedPlayerId},
-        {"SelectedLevelNumber", data.SelectedLevelNumber},
-        {"NewMapHoleDataNumber", data.NewMapHoleDataNumber},
-        {"WatchedRewardedCount", data.WatchedRewardedCount},
-    };
-    for (const auto& [key, value] : counts) {
-        w.Key(key);
-        w.Int(value);
+    for (const PlayerDataField& field : kPlayerDataFields) {
+        w.Key(field.key);
+        std::visit(
+            [&](auto member) {
+                const auto& value = data.*member;
+                using V = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<V, std::string>)
+                    w.String(value);
+                else if constexpr (std::is_same_v<V, int32_t>)
+                    w.Int(value);
+                else
+                    w.Double(value);
+            },
+            field.member);
     }
-    w.Key("LevelBarValue");
-    w.Double(data.LevelBarValue);
-    w.Key("TotalEarnings");
-    w.Double(data.TotalEarnings);
-    w.Key("TotalSpends");
-    w.Double(data.TotalSpends);
-    w.Key("PlayerPurchaseData");
+    w.Key(kPurchasesKey);
     w.BeginArray();
     for (const PlayerPurchaseData& p : data.PlayerPurchaseData) {
         w.BeginObject();
-        w.Key("Id");
+        w.Key(kPurchaseIdKey);
         w.Int(p.Id);
-        w.Key("PurchaseState");
+        w.Key(kPurchaseStateKey);
         w.Int(static_cast<int32_t>(p.PurchaseState));
         w.EndObject();
     }
     w.EndArray();
-    const TutorialData& t = data.TutorialDatas;
-    w.Key("TutorialDatas");
+    w.Key(kTutorialsKey);
     w.BeginObject();
-    w.Key("isHoleAddTutorialShowed");
-    w.Bool(t.isHoleAddTutorialShowed);
-    w.Key("isChooseOneTutorialShowed");
-    w.Bool(t.isChooseOneTutorialShowed);
-    w.Key("isClickerTutorialShowed");
-    w.Bool(t.isClickerTutorialShowed);
-    w.Key("isCameraZoomingShowed");
-    w.Bool(t.isCameraZoomingShowed);
-    w.EndObject();
-    const PlayerIncrementalData& u = data.PlayerIncrementalDatas;
-    const std::pair<const char*, int32_t> levels[] = {
-        {"HoleCount", u.HoleCount}, {"HoleSize", u.HoleSize},   {"Income", u.Income}, {"HoleShake", u.HoleShake},
-        {"HoleSpeed", u.HoleSpeed}, {"DropSpeed", u.DropSpeed}, {"Merge", u.Merge},   {"NewGalaxy", u.NewGalaxy},
-    };
-    w.Key("PlayerIncrementalDatas");
-    w.BeginObject();
-    for (const auto& [key, value] : levels) {
+    for (const auto& [key, member] : kTutorialFields) {
         w.Key(key);
-        w.Int(value);
+        w.Bool(data.TutorialDatas.*member);
     }
     w.EndObject();
-    w.Key("HoleDatas");
+    w.Key(kLevelsKey);
+    w.BeginObject();
+    for (const IncrementalKind& kind : IncrementalKinds()) {
+        if (!kind.level) continue;
+        w.Key(kind.levelKey);
+        w.Int(data.PlayerIncrementalDatas.*(kind.level));
+    }
+    w.EndObject();
+    w.Key(kHolesKey);
     w.BeginArray();
     if (data.HoleDatas) {
         for (const HoleData& h : *data.HoleDatas) {
             w.BeginObject();
-            w.Key("Level");
+            w.Key(kHoleLevelKey);
             w.Int(h.Level);
             w.EndObject();
         }

@@ -2,13 +2,14 @@
 
 #include "core/constants.h"
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "progress/player_manager.h"
 
 namespace pm {
 
 void RewardManager::Initialize(GameManager* gameManager) {
     CustomBehaviour::Initialize(gameManager);
-    if (!gameManager) return;
+    if (MissingManagers(gameManager)) return;
     gameManager->OnLevelCompleted.Subscribe(this, &RewardManager::OnLevelCompleted);
     gameManager->OnLevelFailed.Subscribe(this, &RewardManager::OnLevelFailed);
 }

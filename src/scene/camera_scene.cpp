@@ -8,7 +8,6 @@
 #include "platform/world/services.h"
 #include "platform/world/transform.h"
 #include "platform/world/world.h"
-#include "progress/player_manager.h"
 #include "scene/field_content.h"
 
 namespace pm {
@@ -48,14 +47,6 @@ Camera& BuildCamera(World& world, GameManager& gm, const FieldContent& content) 
     manager.SetLookPosition(authored.mLookPosition);
     gm.CameraManager = &manager;
     return camera;
-}
-
-void ShowGalaxyBackground(Camera& camera, const FieldContent& content, const GameManager& gm) {
-    if (content.ColorOfGalaxies.empty()) return;
-    const int count = static_cast<int>(content.ColorOfGalaxies.size());
-    const int galaxy = gm.PlayerManager ? gm.PlayerManager->GetActiveGalaxyIndex() : 0;
-    const int entry = ((galaxy % count) + count) % count;
-    camera.SetBackgroundColor(content.ColorOfGalaxies[static_cast<size_t>(entry)]);
 }
 
 }  // namespace pm

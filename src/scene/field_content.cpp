@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "boosters/booster_type.h"
 #include "platform/base/json.h"
 #include "platform/base/log.h"
 #include "platform/services/file_system.h"
@@ -719,7 +720,7 @@ void LoadCamera(const std::filesystem::path& assetsDir, CameraContent& out) {
     out.mLookPosition = r.GetVec3(json, "mLookPosition", "the file");
 }
 
-void LoadGalaxies(const std::filesystem::path& assetsDir, std::vector<Color>& out) {
+void LoadGalaxies(const std::filesystem::path& assetsDir, std::vector<Color>& out, std::vector<Color>& boosters) {
     Reader r(kGalaxiesFile);
     Json json = LoadJson(assetsDir, kGalaxiesFile);
     const Json& colors = r.Array(json, "ColorOfGalaxies", "the file");
@@ -730,6 +731,13 @@ void LoadGalaxies(const std::filesystem::path& assetsDir, std::vector<Color>& ou
             r.Fail("galaxy colour " + Str(i) + " is black; a black target leaves the background unchanged");
         }
         out.push_back(c);
+    }
+    const Json& boosterColors = r.Array(json, "BoosterColors", "the file");
+    if (boosterColors.size() != static_cast<size_t>(BoosterType::MAX)) {
+        r.Fail("\"BoosterColors\" needs one colour per booster (" + Str(static_cast<int>(BoosterType::MAX)) + ")");
+    }
+    for (size_t i = 0; i < boosterColors.size(); ++i) {
+        boosters.push_back(r.ToColor(boosterColors[i], "booster colour " + Str(i)));
     }
 }
 
@@ -776,7 +784,7 @@ std::optional<FieldContent> LoadFieldContent(const std::filesystem::path& assets
         }
         LoadLevels(assetsDir, field.Paths.PathDatas.size(), field);
         LoadCamera(assetsDir, field.Camera);
-        LoadGalaxies(assetsDir, field.ColorOfGalaxies);
+        LoadGalaxies(assetsDir, field.ColorOfGalaxies, field.BoosterColors);
     } catch (const ContentError& e) {
         LogError("field content: " + e.message);
         if (error) *error = e.message;

@@ -11,7 +11,7 @@
 //   field/paths.json      the rings: shapes, the shape per highest hole level and count
 //   field/levels.json     the levels with one spawner per ring; object size per hole level
 //   field/camera.json     camera pose per highest hole level and count
-//   field/galaxies.json   background colour per galaxy
+//   field/galaxies.json   background colour per galaxy and per running booster
 //
 // These are plain records: the managers copy what they need and never write back. Names
 // follow the fields the managers expect; records that at run time would hold a scene object
@@ -187,6 +187,7 @@ struct FieldContent {
     std::vector<float> PixelObjectSizeOfHole;  // object scale by highest hole level (entry L-1)
     CameraContent Camera;
     std::vector<Color> ColorOfGalaxies;  // galaxy g uses entry g mod count
+    std::vector<Color> BoosterColors;    // by BoosterType; black leaves the background as it is
 };
 
 // Reads and checks everything under `assetsDir` (the folder holding field/ and pictures/).

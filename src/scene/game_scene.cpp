@@ -1,4 +1,6 @@
 #include "ads/ads_manager.h"
+#include "boosters/booster_manager.h"
+#include "boosters/boosters.h"
 #include "config/debugging_manager.h"
 #include "config/remote_config_manager.h"
 #include "core/game_manager.h"
@@ -9,10 +11,13 @@
 #include "input/game_mechanic.h"
 #include "input/input_manager.h"
 #include "input/tap_on_time.h"
+#include "levels/galaxy_manager.h"
 #include "levels/level_manager.h"
 #include "pixels/path_manager.h"
 #include "pixels/pixel_object_manager.h"
 #include "platform/base/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_effect.h"
 #include "platform/services/audio_source.h"
 #include "platform/world/scene_service.h"
 #include "platform/world/world.h"
@@ -56,6 +61,59 @@ void AddMechanics(GameOptions& options) {
     options.Mechanics = {&at.AddComponent<Swipe>(), &at.AddComponent<Tap>(), &at.AddComponent<TapOnTime>()};
 }
 
+// Which boosters run on a timer: the six that change play for a while. All holes up and an
+// extra hole are done the moment they are claimed.
+bool BoosterHasTimer(BoosterType type) { return type != BoosterType::AllHole && type != BoosterType::ExtraHole; }
+
+// A slow drift of faint motes far below the field: the galaxy's depth. It runs at half speed and
+// at full speed while the pixel objects are sped up.
+ParticleEffect& BackgroundMotes(World& world) {
+    GameObject& object = world.CreateObject("BackgroundParticle");
+    object.GetTransform().SetPosition({0, -120, 0});
+    auto& motes = object.AddComponent<ParticleEffect>();
+    ParticleMain main;
+    main.duration = 10;
+    main.startLifetime = 12;
+    main.startSpeed = 4;
+    main.startSize = 1.6f;
+    main.endSizeScale = 0.4f;
+    main.startColor = Color{0.75f, 0.8f, 1.0f, 0.35f};
+    main.simulationSpeed = GalaxyManager::kParticleSpeedSlow;
+    main.maxParticles = 120;
+    motes.SetMain(main);
+    motes.SetEmission({10, 60});
+    ParticleShape shape;
+    shape.radius = 160;
+    shape.orbitSpeed = 3;
+    motes.SetShape(shape);
+    motes.SetRandomSeed(0x6A1A);
+    if (SceneService* scenes = world.GetServices().scenes) scenes->AddToActiveScene(object);
+    return motes;
+}
+
+void BuildGalaxyAndBoosters(GameManager& gm, Camera& camera, const FieldContent& content) {
+    GameObject& root = gm.Object();
+    gm.GalaxyManager = AddManager<GalaxyManager>(root, "GalaxyManager");
+    gm.GalaxyManager->ColorOfGalaxies = content.ColorOfGalaxies;
+    gm.GalaxyManager->BoosterColors = content.BoosterColors;
+    if (gm.GalaxyManager->ColorOfGalaxies.empty()) gm.GalaxyManager->ColorOfGalaxies = {camera.BackgroundColor()};
+    gm.GalaxyManager->BoosterColors.resize(static_cast<size_t>(BoosterType::MAX), Color::Black());
+    gm.GalaxyManager->BackgroundCamera = &camera;
+    gm.GalaxyManager->BackgroundParticle = &BackgroundMotes(root.GetWorld());
+
+    gm.BoosterManager = AddManager<BoosterManager>(root, "BoosterManager");
+    GameObject& holder = gm.BoosterManager->Object();
+    std::vector<BoosterBase*>& boosters = gm.BoosterManager->Boosters;
+    boosters = {&holder.AddComponent<BoosterSpeedUp>(),    &holder.AddComponent<BoosterIncome>(),
+                &holder.AddComponent<BoosterGoldenFish>(), &holder.AddComponent<BoosterAllHole>(),
+                &holder.AddComponent<BoosterExtraHole>(),  &holder.AddComponent<BoosterPower>(),
+                &holder.AddComponent<BoosterFever>(),      &holder.AddComponent<BoosterAutoTap>()};
+    for (size_t i = 0; i < boosters.size(); ++i) {
+        boosters[i]->BoosterType = static_cast<BoosterType>(i);
+        boosters[i]->HasTimer = BoosterHasTimer(static_cast<BoosterType>(i));
+    }
+}
+
 }  // namespace
 
 void BuildGameScene(World& world) {
@@ -92,10 +150,10 @@ void BuildGameScene(World& world) {
     const FieldContent noContent;
     const FieldContent& content = field ? *field : noContent;
     Camera& camera = BuildCamera(world, gm, content);
+    BuildGalaxyAndBoosters(gm, camera, content);
     BuildInterface(world, gm, assets.string());
     if (SceneService* scenes = world.GetServices().scenes) scenes->AddToActiveScene(root);
     root.SetActive(true);
-    ShowGalaxyBackground(camera, content, gm);  // the galaxy in play is known once the record is read
 }
 
 void RegisterScenes(SceneService& scenes) {

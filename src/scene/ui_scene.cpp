@@ -18,6 +18,7 @@
 #include "platform/world/scene_service.h"
 #include "platform/world/weak.h"
 #include "platform/world/world.h"
+#include "scene/booster_ui_scene.h"
 #include "scene/ui_layout.h"
 #include "scene/upgrade_ui_scene.h"
 #include "ui/banner_background_panel.h"
@@ -111,12 +112,6 @@ private:
     std::unordered_map<std::string, GameObject*> mMade;
 };
 
-const char* const kBoosterButtonNames[] = {"SpeedUp",   "Income", "GoldenFish", "AllHole",
-                                           "ExtraHole", "Power",  "Fever",      "AutoTap"};
-const char* const kBoosterPanelNames[] = {"SpeedUpBooster",         "IncomeBooster",    "GoldenFishBooster",
-                                          "AllHolesUpgradeBooster", "ExtraHoleBooster", "PowerBooster",
-                                          "FeverModeBooster",       "AutoTapBooster"};
-
 void AddToScene(World& world, GameObject& root) {
     if (SceneService* scenes = world.GetServices().scenes) scenes->AddToActiveScene(root);
 }
@@ -128,8 +123,6 @@ void BuildHud(InterfaceBuilder& b, HudPanel& hud) {
     hud.ProgressSpawnBar = b.Component<Image>("Hud.ProgressSpawnBar");
     hud.ButtonSettings = b.Button("Hud.ButtonSettings");
     hud.SwipeGuides = {b.Get("Hud.GuideSwipe"), b.Get("Hud.GuideInfinity"), b.Get("Hud.GuideNone")};
-    for (const char* name : kBoosterButtonNames)
-        hud.BoosterButtons.push_back(b.Button(std::string("Hud.BoosterButton.") + name));
 }
 
 void BuildMainMenu(InterfaceBuilder& b, MainMenuPanel& menu) {
@@ -239,11 +232,13 @@ UIManager* BuildInterface(World& world, GameManager& hub, const std::string& ass
     BuildMainMenu(b, menu);
     slot(Panels::MainMenu) = &menu;
 
-    // Later work: the tutorial panel and the eight booster offer panels.
+    // Later work: the tutorial panel.
     slot(Panels::Tutorial) = &b.Panel<UIPanel>(area, "Tutorial");
-    for (int i = 0; i < 8; ++i) {
-        slot(static_cast<Panels>(static_cast<int>(Panels::SpeedUpBooster) + i)) =
-            &b.Panel<UIPanel>(area, kBoosterPanelNames[i]);
+    BoosterInterface boosters = BuildBoosterInterface(world, hud.GetTransform(), area, hub);
+    hud.BoosterButtons = boosters.buttons;
+    hud.BoosterTimers = boosters.timers;
+    for (size_t i = 0; i < boosters.panels.size(); ++i) {
+        slot(static_cast<Panels>(static_cast<int>(Panels::SpeedUpBooster) + static_cast<int>(i))) = boosters.panels[i];
     }
 
     auto& settings = b.Panel<SettingsPanel>(area, "Settings");

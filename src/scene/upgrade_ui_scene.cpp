@@ -32,10 +32,18 @@ namespace {
 
 constexpr const char* kFile = "ui/upgrade_panel.json";
 
+// The kinds the row sells when the file names none.
+std::vector<IncrementalType> BuiltInRow() {
+    std::vector<IncrementalType> row;
+    for (const IncrementalKind& kind : IncrementalKinds()) {
+        if (kind.builtInRow) row.push_back(kind.type);
+    }
+    return row;
+}
+
 // What the file says beyond element layout.
 struct UpgradeContent {
-    std::vector<IncrementalType> buttons{IncrementalType::HoleAdd, IncrementalType::Income, IncrementalType::DropSpeed,
-                                         IncrementalType::NewGalaxy};
+    std::vector<IncrementalType> buttons = BuiltInRow();
     float levelForNewGalaxy = 5;
     Color moneyColor = Color::White();
     Color moneyColorLocked{1.0f, 0.6f, 0.54f, 1};
@@ -79,7 +87,7 @@ UpgradeContent ReadContent(const Json& doc) {
             for (const Json& name : *list) {
                 std::optional<IncrementalType> type =
                     name.is_string() ? IncrementalTypeFromName(name.get<std::string>()) : std::nullopt;
-                if (!type || *type == IncrementalType::Merge || *type == IncrementalType::HoleIncome) {
+                if (!type || !FindIncrementalKind(*type)->soldInRow) {
                     LogErrorF("%s: 'upgrades.buttons' holds %s, which is no kind a button sells; skipped", kFile,
                               name.dump().c_str());
                     continue;

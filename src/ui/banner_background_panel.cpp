@@ -2,6 +2,7 @@
 
 #include "ads/ads_manager.h"
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "platform/services/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -12,7 +13,7 @@ namespace pm {
 void BannerBackgroundPanel::Initialize(class UIManager* manager) {
     UIPanel::Initialize(manager);
     GameManager* gm = GetGameManager();
-    if (!gm || !gm->AdsManager) return;
+    if (MissingManagers(gm, &GameManager::AdsManager)) return;
     gm->AdsManager->OnBannerShowed.Subscribe(this, &BannerBackgroundPanel::OnBannerShowed);
     gm->AdsManager->OnBannerHided.Subscribe(this, &BannerBackgroundPanel::OnBannerHide);
     gm->AdsManager->ShowBanner();
@@ -20,7 +21,7 @@ void BannerBackgroundPanel::Initialize(class UIManager* manager) {
 
 void BannerBackgroundPanel::OnDestroy() {
     GameManager* gm = GetGameManager();
-    if (!gm || !gm->AdsManager) return;
+    if (MissingManagers(gm, &GameManager::AdsManager)) return;
     gm->AdsManager->OnBannerShowed.Unsubscribe(this, &BannerBackgroundPanel::OnBannerShowed);
     gm->AdsManager->OnBannerHided.Unsubscribe(this, &BannerBackgroundPanel::OnBannerHide);
 }

@@ -2,6 +2,7 @@
 
 #include "config/remote_config_manager.h"
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "holes/hole_manager.h"
 #include "platform/base/log.h"
 #include "platform/world/clone_map.h"
@@ -39,7 +40,7 @@ void HoleInfoPanel::Initialize(class UIManager* manager) {
 
 void HoleInfoPanel::OnDestroy() {
     GameManager* gm = mSubscribedHub.Get();
-    if (!gm) return;
+    if (!gm) return;  // never subscribed, or the hub went first
     gm->OnStartGame.Unsubscribe(this, &HoleInfoPanel::OnStartGame);
     gm->OnLevelFailed.Unsubscribe(this, &HoleInfoPanel::OnGameLeft);
     gm->OnGameFinished.Unsubscribe(this, &HoleInfoPanel::OnGameLeft);
@@ -54,7 +55,7 @@ void HoleInfoPanel::HidePanel() {
 
 void HoleInfoPanel::ActivateInfoView() {
     GameManager* gm = GetGameManager();
-    if (!gm || mIsActive || !gm->HoleManager || gm->HoleManager->CurrentHoles.empty()) return;
+    if (mIsActive || MissingManagers(gm, &GameManager::HoleManager) || gm->HoleManager->CurrentHoles.empty()) return;
     mIsActive = true;
     gm->InfoViewActive(true);
     LogInfo("Activate info view");

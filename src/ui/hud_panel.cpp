@@ -2,10 +2,16 @@
 
 #include <string>
 
+#include "boosters/booster_base.h"
+#include "boosters/booster_button.h"
+#include "boosters/booster_manager.h"
+#include "boosters/booster_timer.h"
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "feedback/sound_manager.h"
 #include "holes/hole_manager.h"
 #include "input/input_manager.h"
+#include "levels/galaxy_manager.h"
 #include "levels/level_manager.h"
 #include "pixels/pixel_object_manager.h"
 #include "platform/animation/tween_shortcuts.h"
@@ -25,15 +31,25 @@ void HudPanel::Initialize(class UIManager* manager) {
     if (ButtonSettings)
         ButtonSettings->Initialize(
             manager, [this] { OnButtonClickedSettings(); }, true);
-    for (size_t i = 0; i < BoosterButtons.size(); ++i) {
-        // Booster buttons start hidden; their boosters show them. The click goes to the
-        // booster logic the button carries, which lands with the booster buttons.
-        if (CustomButton* button = BoosterButtons[i]) button->Initialize(manager, CustomButton::ClickAction{}, false);
+    for (BoosterButton* button : BoosterButtons) {
+        // Booster buttons start hidden; their boosters show them.
+        if (!button) continue;
+        Weak<BoosterButton> weak(button);
+        button->Initialize(
+            manager,
+            [weak] {
+                BoosterButton* b = weak.Get();
+                if (BoosterButtonHelper* helper = b ? b->BoosterButtonHelper() : nullptr) helper->OnButtonClicked();
+            },
+            false);
+    }
+    GameManager* gm = GetGameManager();
+    for (BoosterTimer* timer : BoosterTimers) {
+        if (timer) timer->Initialize(gm);
     }
     UpdateShallowSpeedText();
 
-    GameManager* gm = GetGameManager();
-    if (!gm) return;
+    if (MissingManagers(gm)) return;
     gm->OnStartGame.Subscribe(this, &HudPanel::OnStartGame);
     gm->OnGameFinished.Subscribe(this, &HudPanel::OnGameFinished);
     gm->OnResetToMainMenu.Subscribe(this, &HudPanel::OnResetToMainMenu);
@@ -45,13 +61,35 @@ void HudPanel::Initialize(class UIManager* manager) {
         gm->PixelObjectManager->OnPixelsSpeedUp.Subscribe(this, &HudPanel::OnPixelsSpeedUp);
         gm->PixelObjectManager->OnPixelCreated.Subscribe(this, &HudPanel::OnPixelCreated);
     }
-    // GalaxyManager.OnGalaxyChanged and the OnActive / OnDeactive events of the Power, Fever,
-    // Income, AutoTap, SpeedUp and GoldenFish boosters subscribe here once those managers exist.
+    if (gm->GalaxyManager) {
+        gm->GalaxyManager->OnGalaxyChanged.Subscribe(this, &HudPanel::OnGalaxyChanged);
+        mGalaxy = gm->GalaxyManager;
+    }
+    // Before the booster manager starts: its list answers GetBooster already.
+    if (gm->BoosterManager) {
+        SubscribeBoosters(*gm->BoosterManager, true);
+        mBoosters = gm->BoosterManager;
+    }
+}
+
+void HudPanel::SubscribeBoosters(BoosterManager& boosters, bool subscribe) {
+    for (BoosterType type : {BoosterType::Power, BoosterType::Fever, BoosterType::Income, BoosterType::AutoTap,
+                             BoosterType::SpeedUp, BoosterType::GoldenFish}) {
+        BoosterBase* booster = boosters.GetBooster(type);
+        if (!booster) continue;
+        if (subscribe) {
+            booster->OnActive.Subscribe(this, &HudPanel::OnBoosterActive);
+            booster->OnDeactive.Subscribe(this, &HudPanel::OnBoosterDeactive);
+        } else {
+            booster->OnActive.Unsubscribe(this, &HudPanel::OnBoosterActive);
+            booster->OnDeactive.Unsubscribe(this, &HudPanel::OnBoosterDeactive);
+        }
+    }
 }
 
 void HudPanel::OnDestroy() {
     GameManager* gm = GetGameManager();
-    if (!gm) return;
+    if (MissingManagers(gm)) return;
     gm->OnStartGame.Unsubscribe(this, &HudPanel::OnStartGame);
     gm->OnGameFinished.Unsubscribe(this, &HudPanel::OnGameFinished);
     gm->OnResetToMainMenu.Unsubscribe(this, &HudPanel::OnResetToMainMenu);
@@ -63,6 +101,8 @@ void HudPanel::OnDestroy() {
         gm->PixelObjectManager->OnPixelsSpeedUp.Unsubscribe(this, &HudPanel::OnPixelsSpeedUp);
         gm->PixelObjectManager->OnPixelCreated.Unsubscribe(this, &HudPanel::OnPixelCreated);
     }
+    if (GalaxyManager* galaxy = mGalaxy.Get()) galaxy->OnGalaxyChanged.Unsubscribe(this, &HudPanel::OnGalaxyChanged);
+    if (BoosterManager* boosters = mBoosters.Get()) SubscribeBoosters(*boosters, false);
 }
 
 void HudPanel::ShowPanel() {
@@ -75,7 +115,7 @@ void HudPanel::HidePanel() { UIPanel::HidePanel(); }
 
 void HudPanel::UpdateLabels() {
     GameManager* gm = GetGameManager();
-    if (!gm) return;
+    if (MissingManagers(gm)) return;
     if (CoinCount && gm->PlayerManager) OnCoinCountChanged(0);
     if (LevelNumber && gm->LevelManager) {
         LevelNumber->SetText("LEVEL " + std::to_string(gm->LevelManager->CurrentLevelNumber));
@@ -84,7 +124,7 @@ void HudPanel::UpdateLabels() {
 
 void HudPanel::UpdateShallowSpeedText() {
     GameManager* gm = GetGameManager();
-    if (!TextShallowSpeed || !gm || !gm->HoleManager) return;
+    if (!TextShallowSpeed || MissingManagers(gm, &GameManager::HoleManager)) return;
     float rate = gm->HoleManager->ShallowSpeedPerSecond() * static_cast<float>(speedUpScale);
     TextShallowSpeed->SetText("$" + Utilities::ShortenNumber(rate) + "/sec");
 }
@@ -109,17 +149,18 @@ void HudPanel::CloseGuide() {
 }
 
 void HudPanel::ShowBoosterButton(BoosterType type) {
-    // Until the booster logic lands beside the buttons, showing is activating the button.
-    if (CustomButton* button = BoosterButtons.at(static_cast<size_t>(type))) button->Object().SetActive(true);
+    BoosterButton* button = BoosterButtons.at(static_cast<size_t>(type));
+    if (BoosterButtonHelper* helper = button ? button->BoosterButtonHelper() : nullptr) helper->Show();
 }
 
 void HudPanel::HideBoosterButton(BoosterType type) {
-    if (CustomButton* button = BoosterButtons.at(static_cast<size_t>(type))) button->Object().SetActive(false);
+    BoosterButton* button = BoosterButtons.at(static_cast<size_t>(type));
+    if (BoosterButtonHelper* helper = button ? button->BoosterButtonHelper() : nullptr) helper->Hide();
 }
 
 void HudPanel::OnPointerDown(PointerEventData& data) {
     GameManager* gm = GetGameManager();
-    if (!gm || !gm->InputManager || !gm->InputManager->Interactable) return;
+    if (MissingManagers(gm, &GameManager::InputManager) || !gm->InputManager->Interactable) return;
     gm->InputManager->Touched(data);
     CloseGuide();
 }
@@ -143,7 +184,7 @@ void HudPanel::OnInfoViewActive(bool isActive) {
 
 void HudPanel::OnCoinCountChanged(int /*coins*/) {
     GameManager* gm = GetGameManager();
-    if (!CoinCount || !gm || !gm->PlayerManager) return;
+    if (!CoinCount || MissingManagers(gm, &GameManager::PlayerManager)) return;
     CoinCount->SetText("$" + Utilities::ShortenNumber(gm->PlayerManager->GetTotalCoinCount()));
 }
 
@@ -156,7 +197,7 @@ void HudPanel::OnPixelsSpeedUp(bool isSpeedUp) {
 
 void HudPanel::OnPixelCreated(int /*path*/) {
     GameManager* gm = GetGameManager();
-    if (!ProgressSpawnBar || !gm || !gm->IncrementalManager) return;
+    if (!ProgressSpawnBar || MissingManagers(gm, &GameManager::IncrementalManager)) return;
     float seconds = gm->IncrementalManager->GetIncrementalValue(IncrementalType::DropSpeed);
     Image* bar = ProgressSpawnBar;
     // Each new object starts a fresh fill from 0; a fill still running is left to finish.

@@ -15,12 +15,17 @@
 
 #include "boosters/booster_type.h"
 #include "platform/ui/pointer_event.h"
+#include "platform/world/weak.h"
 #include "ui/ui_panel.h"
 #include "upgrades/incremental_type.h"
 
 namespace pm {
 
 class CustomButton;
+class BoosterButton;
+class BoosterTimer;
+class BoosterManager;
+class GalaxyManager;
 class GameObject;
 class Image;
 class TextLabel;
@@ -40,8 +45,10 @@ public:
     TextLabel* CoinCount = nullptr;
     TextLabel* TextShallowSpeed = nullptr;
     Image* ProgressSpawnBar = nullptr;
-    // Indexed by BoosterType; each carries its booster logic beside the button.
-    std::vector<CustomButton*> BoosterButtons;
+    // Indexed by BoosterType; each carries its booster logic (BoosterButtonHelper) beside it.
+    std::vector<BoosterButton*> BoosterButtons;
+    // The countdown badges of the timed boosters.
+    std::vector<BoosterTimer*> BoosterTimers;
 
     // 1 normally, 2 while a tap speeds the pixel objects up.
     int speedUpScale = 1;
@@ -83,6 +90,9 @@ protected:
 
 private:
     void CloseGuide();
+    void SubscribeBoosters(BoosterManager& boosters, bool subscribe);
+    Weak<GalaxyManager> mGalaxy;
+    Weak<BoosterManager> mBoosters;
 };
 
 }  // namespace pm

@@ -1,20 +1,30 @@
 #include "ui/incremental_galaxy.h"
 
 #include "core/game_manager.h"
+#include "levels/galaxy_manager.h"
 
 namespace pm {
 
-// The game has no galaxy manager yet: the new-galaxy button stays locked and nobody listens.
-// When galaxies come, these four open the next galaxy through GalaxyManager::GalaxyChanged and
-// subscribe to its OnGalaxyChanged; the upgrade panel already calls them at the right moments.
+bool GalaxiesAvailable(const GameManager* gameManager) { return gameManager && gameManager->GalaxyManager; }
 
-bool GalaxiesAvailable(const GameManager* /*gameManager*/) { return false; }
-bool OpenNextGalaxy(GameManager* /*gameManager*/) { return false; }
-bool GalaxyChangedListener::Listen(GameManager* /*gameManager*/, ObjectId /*owner*/,
-                                   std::function<void()> /*handler*/) {
-    return false;
+bool OpenNextGalaxy(GameManager* gameManager) {
+    if (!GalaxiesAvailable(gameManager)) return false;
+    gameManager->GalaxyManager->GalaxyChanged();
+    return true;
 }
+
+bool GalaxyChangedListener::Listen(GameManager* gameManager, ObjectId owner, std::function<void()> handler) {
+    Stop();
+    if (!GalaxiesAvailable(gameManager)) return false;
+    mKey = gameManager->GalaxyManager->OnGalaxyChanged.Subscribe(owner, std::move(handler));
+    mGalaxyManager = gameManager->GalaxyManager;
+    return true;
+}
+
 void GalaxyChangedListener::Stop() {
+    if (auto* galaxy = static_cast<GalaxyManager*>(mGalaxyManager.Get()); galaxy && mKey != 0) {
+        galaxy->OnGalaxyChanged.Unsubscribe(mKey);
+    }
     mGalaxyManager.Reset();
     mKey = 0;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "holes/hole_manager.h"
 #include "platform/animation/tween_shortcuts.h"
 #include "platform/ui/image.h"
@@ -90,7 +91,7 @@ void IncrementalPanel::OnDestroy() {
 
 int IncrementalPanel::GetCost() const {
     const GameManager* gm = GetGameManager();
-    if (!gm || !gm->IncrementalManager) return 0;
+    if (MissingManagers(gm, &GameManager::IncrementalManager)) return 0;
     const IncrementalManager& im = *gm->IncrementalManager;
     return im.NeededMoney(im.GetIncrementalLevel(IncrementalType::Merge), IncrementalType::Merge);
 }
@@ -195,9 +196,9 @@ void IncrementalPanel::AnimateRwdButton(bool isActive) {
 
 void IncrementalPanel::OnButtonMergeClicked() {
     GameManager* gm = GetGameManager();
-    if (!gm) return;
+    if (MissingManagers(gm)) return;
     // Nothing to merge, nothing to pay: a press that races the slide-out buys no empty merge.
-    if (!gm->HoleManager || gm->HoleManager->GetMergeLevel() == -1) return;
+    if (MissingManagers(gm, &GameManager::HoleManager) || gm->HoleManager->GetMergeLevel() == -1) return;
     // Analytics "tapped" (Merge, level, price or -1) goes here.
     if (mPurchaseType == PurchaseTypes::Rewarded) {
         Weak<IncrementalPanel> self(this);
@@ -220,14 +221,14 @@ void IncrementalPanel::OnButtonMergeClicked() {
 
 void IncrementalPanel::OnRewardedMergeWatched() {
     GameManager* gm = GetGameManager();
-    if (!gm || !gm->HoleManager || gm->HoleManager->GetMergeLevel() == -1) return;
+    if (MissingManagers(gm, &GameManager::HoleManager) || gm->HoleManager->GetMergeLevel() == -1) return;
     // Analytics "claimed" (price -1) goes here.
     MergeHolesNow();
 }
 
 void IncrementalPanel::MergeHolesNow() {
     GameManager* gm = GetGameManager();
-    if (!gm) return;
+    if (MissingManagers(gm)) return;
     if (gm->HoleManager) gm->HoleManager->HolesMerged();
     if (gm->IncrementalManager) gm->IncrementalManager->UpgradeIncremental(IncrementalType::Merge);
     if (ButtonMerge) FeedPurchase(IncrementalType::Merge, ButtonMerge->Object());

@@ -4,6 +4,7 @@
 
 #include "core/constants.h"
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "feedback/vibrations_manager.h"
 #include "holes/hole_manager.h"
 #include "platform/animation/tween_shortcuts.h"
@@ -66,7 +67,7 @@ void IncrementalUI::OnBoosterExtraHolePurchased() { UpdateData(); }
 
 int IncrementalUI::GetNeededMoney() const {
     const GameManager* gm = GetGameManager();
-    if (!gm || !gm->IncrementalManager) return 0;
+    if (MissingManagers(gm, &GameManager::IncrementalManager)) return 0;
     const IncrementalManager& im = *gm->IncrementalManager;
     return im.NeededMoney(im.GetIncrementalLevel(mIncrementalType), mIncrementalType);
 }
@@ -82,7 +83,7 @@ int IncrementalUI::CoinCount() const {
 
 int IncrementalUI::GetLevel() const {
     const GameManager* gm = GetGameManager();
-    if (!gm || !gm->IncrementalManager) return -1;
+    if (MissingManagers(gm, &GameManager::IncrementalManager)) return -1;
     switch (mIncrementalType) {
         case IncrementalType::Merge:
         case IncrementalType::HoleIncome: return -1;  // no button shows these levels

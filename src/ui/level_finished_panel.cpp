@@ -4,6 +4,7 @@
 
 #include "core/constants.h"
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "feedback/sound_manager.h"
 #include "platform/animation/tween_shortcuts.h"
 #include "platform/ui/canvas_group.h"
@@ -53,7 +54,7 @@ void LevelFinishedPanel::ShowPanel() {
 
 void LevelFinishedPanel::UpdateLabels() {
     GameManager* gm = GetGameManager();
-    if (!gm || !gm->PlayerManager) return;
+    if (MissingManagers(gm, &GameManager::PlayerManager)) return;
     gm->PlayerManager->CoinCountUpdated(Constants::LEVEL_COMPLETE_REWARD);
     Weak<LevelFinishedPanel> self(this);
     GetWorld().Tweens().DelayedCall(
@@ -62,7 +63,7 @@ void LevelFinishedPanel::UpdateLabels() {
             LevelFinishedPanel* panel = self.Get();
             if (!panel) return;
             GameManager* hub = panel->GetGameManager();
-            if (!hub || !hub->PlayerManager) return;
+            if (MissingManagers(hub, &GameManager::PlayerManager)) return;
             if (panel->TextDiamondReward)
                 panel->TextDiamondReward->SetText(std::to_string(hub->PlayerManager->collectedCoinCountOnLevel));
             if (panel->TextDiamondTotal)
@@ -126,7 +127,7 @@ void LevelFinishedPanel::AnimateDiamondImage(float duration) {
 
 Routine LevelFinishedPanel::AnimateRewardText(float duration) {
     GameManager* gm = GetGameManager();
-    if (!TextDiamondTotal || !gm || !gm->PlayerManager || duration <= 0) co_return;
+    if (!TextDiamondTotal || MissingManagers(gm, &GameManager::PlayerManager) || duration <= 0) co_return;
     const float total = static_cast<float>(gm->PlayerManager->GetTotalCoinCount());
     float shown = total - static_cast<float>(mDiamondReward);
     while (shown < total) {

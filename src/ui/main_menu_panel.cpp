@@ -5,6 +5,7 @@
 #include "core/constants.h"
 #include "core/game_manager.h"
 #include "core/game_options.h"
+#include "core/manager_guard.h"
 #include "feedback/sound_manager.h"
 #include "input/input_manager.h"
 #include "levels/level_manager.h"
@@ -57,7 +58,7 @@ void MainMenuPanel::Initialize(class UIManager* manager) {
 void MainMenuPanel::OnDestroy() {
     mPlayPulse.Kill();
     GameManager* gm = GetGameManager();
-    if (!gm) return;
+    if (MissingManagers(gm)) return;
     gm->OnResetToMainMenu.Unsubscribe(this, &MainMenuPanel::OnResetToMainMenu);
     if (mSwipeSubscribed && gm->InputManager) gm->InputManager->OnSwiped.Unsubscribe(this, &MainMenuPanel::OnSwiped);
 }
@@ -107,7 +108,7 @@ void MainMenuPanel::HidePanel() {
 
 void MainMenuPanel::UpdateLabels() {
     GameManager* gm = GetGameManager();
-    if (!gm) return;
+    if (MissingManagers(gm)) return;
     if (LevelNumber && gm->LevelManager) {
         LevelNumber->SetText("LEVEL " + std::to_string(gm->LevelManager->CurrentLevelNumber));
     }

@@ -1,6 +1,7 @@
 #include "ui/settings_panel.h"
 
 #include "core/game_manager.h"
+#include "core/manager_guard.h"
 #include "feedback/sound_manager.h"
 #include "feedback/vibrations_manager.h"
 #include "platform/ui/image.h"
@@ -48,7 +49,7 @@ void SettingsPanel::ShowPanel() {
 
 void SettingsPanel::InitializeToggles() {
     GameManager* gm = GetGameManager();
-    if (!gm) return;
+    if (MissingManagers(gm)) return;
     if (ToggleSound && gm->SoundManager) ToggleSound->SetIsOnWithoutNotify(gm->SoundManager->IsSoundOn);
     if (ToggleVibration && gm->VibrationsManager) {
         ToggleVibration->SetIsOnWithoutNotify(gm->VibrationsManager->IsVibrationOn);
@@ -66,7 +67,7 @@ void SettingsPanel::OnButtonClickedClose() {
 
 void SettingsPanel::OnToggleClickedSound() {
     GameManager* gm = GetGameManager();
-    if (!gm || !gm->SoundManager) return;
+    if (MissingManagers(gm, &GameManager::SoundManager)) return;
     // Click first, so switching sound off is still heard.
     gm->SoundManager->PlayClickSound(ClickSounds::Click);
     gm->SoundManager->IsSoundOn = !gm->SoundManager->IsSoundOn;
@@ -76,7 +77,7 @@ void SettingsPanel::OnToggleClickedSound() {
 
 void SettingsPanel::OnToggleClickedVibration() {
     GameManager* gm = GetGameManager();
-    if (!gm) return;
+    if (MissingManagers(gm)) return;
     if (gm->SoundManager) gm->SoundManager->PlayClickSound(ClickSounds::Click);
     if (gm->VibrationsManager) gm->VibrationsManager->ToggleVibration();
     ShowWhenOff(mToggleVibrationBg, ToggleVibration);

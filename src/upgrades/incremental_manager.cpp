@@ -42,19 +42,8 @@ void IncrementalManager::GetPlayerIncrementalData() {
 }
 
 int* IncrementalManager::LevelField(IncrementalType type) {
-    PlayerIncrementalData& levels = Levels();
-    switch (type) {
-        case IncrementalType::HoleAdd: return &levels.HoleCount;
-        case IncrementalType::HoleSize: return &levels.HoleSize;
-        case IncrementalType::HoleShake: return &levels.HoleShake;
-        case IncrementalType::HoleSpeed: return &levels.HoleSpeed;
-        case IncrementalType::DropSpeed: return &levels.DropSpeed;
-        case IncrementalType::Income: return &levels.Income;
-        case IncrementalType::Merge: return &levels.Merge;
-        case IncrementalType::NewGalaxy: return &levels.NewGalaxy;
-        case IncrementalType::HoleIncome: break;
-    }
-    return nullptr;
+    const IncrementalKind* kind = FindIncrementalKind(type);
+    return kind && kind->level ? &(Levels().*(kind->level)) : nullptr;
 }
 
 int IncrementalManager::GetIncrementalLevel(IncrementalType type) const {

@@ -8,7 +8,11 @@
 #include <string>
 
 #include <sys/wait.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
+
+#include "platform/services/data_directory_lock.h"
 
 namespace {
 
@@ -77,7 +81,10 @@ TEST_F(Cli, SimReportIsDeterministicJson) {
     EXPECT_DOUBLE_EQ(report["game_seconds"].get<double>(), 2.0);
     EXPECT_EQ(report["seed"], 7);
     EXPECT_EQ(report["coins"], 100) << "a first run starts with the start money";
-    EXPECT_FALSE(report.contains("boosters")) << "fields of systems not built are absent, not faked";
+    ASSERT_TRUE(report.contains("boosters"));
+    EXPECT_EQ(report["boosters"]["SpeedUp"], nlohmann::json::parse(R"({"level": 0, "running": false, "remaining": 0.0,
+        "price": -1, "button_shown": false, "offer_open": false})"))
+        << "a first run: every booster idle at level 0, announcing its first price";
 
     Result stdoutRun = RunPixelmaw(common + " --report -");
     ASSERT_EQ(stdoutRun.status, 0);
@@ -149,7 +156,8 @@ TEST_F(Cli, ProgressIsStoredAndASecondRunContinues) {
     EXPECT_EQ(record["PlayerIncrementalDatas"]["HoleCount"], 1);
 }
 
-// The opening as a player plays it, through the buttons: play, three holes, merge, two incomes.
+// The opening as a player plays it, through the buttons: play, three holes, merge (which offers an
+// extra hole, declined), two incomes.
 TEST_F(Cli, AScriptedOpeningPressesTheButtonsAndReportsWhatTheLabelsShow) {
     std::filesystem::create_directories(dir / "data");
     Write("data/remote_config.json", R"({"StartMoney": "5000"})");
@@ -157,7 +165,8 @@ TEST_F(Cli, AScriptedOpeningPressesTheButtonsAndReportsWhatTheLabelsShow) {
         {"at": 0.5, "do": "buy", "kind": "HoleAdd"}, {"at": 0.6, "do": "buy", "kind": "HoleAdd"},
         {"at": 0.7, "do": "buy", "kind": "HoleAdd"}, {"at": 1, "do": "report", "file": ")" +
                         Path("opening.json") + R"("},
-        {"at": 2, "do": "merge"}, {"at": 2.5, "do": "buy", "kind": "Income"}, {"at": 2.6, "do": "buy", "kind": "Income"},
+        {"at": 2, "do": "merge"}, {"at": 2.3, "do": "no_thanks", "type": "ExtraHole"},
+        {"at": 2.5, "do": "buy", "kind": "Income"}, {"at": 2.6, "do": "buy", "kind": "Income"},
         {"at": 3, "do": "report", "file": ")" +
                         Path("merged.json") + R"("}])");
     Result r = RunPixelmaw("sim --seconds 3 --data-dir " + Path("data") + " --script " + Path("s.json"));
@@ -186,4 +195,34 @@ TEST_F(Cli, AScriptedOpeningPressesTheButtonsAndReportsWhatTheLabelsShow) {
     const std::string rate = merged["labels"]["hud_rate"];
     EXPECT_EQ(rate.substr(0, 1), "$");
     EXPECT_EQ(rate.substr(rate.size() - 4), "/sec");
+}
+
+// Two processes on one data directory would race on the store's temporary file: the second is
+// refused (exit 1, naming the directory) and leaves the directory as it found it.
+TEST_F(Cli, ADataDirectoryInUseIsRefusedUntouched) {
+    std::filesystem::create_directories(dir / "data");
+    Write("data/prefs.json", R"({"SoundState": 1})");
+    pm::DataDirectoryLock holder;  // stands in for a running game
+    ASSERT_TRUE(holder.Acquire(dir / "data")) << holder.Error();
+    Result r = RunPixelmaw("sim --seconds 1 --bot greedy --data-dir " + Path("data"));
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find(Path("data") + " is in use by process " + std::to_string(::getpid())), std::string::npos)
+        << r.out;
+    std::ifstream prefs(dir / "data" / "prefs.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(prefs), {}), R"({"SoundState": 1})");
+
+    holder.Release();
+    EXPECT_EQ(RunPixelmaw("sim --seconds 1 --data-dir " + Path("data")).status, 0);
+}
+
+// A save that cannot reach the disk is a run-time failure: exit 1, the reason said once.
+TEST_F(Cli, AFailedFinalSaveExitsOneAndSaysWhyOnce) {
+    std::filesystem::create_directories(dir / "data" / "prefs.json.tmp");  // the temporary cannot be written
+    Result r = RunPixelmaw("sim --seconds 20 --bot greedy --data-dir " + Path("data"));
+    EXPECT_EQ(r.status, 1) << r.out;
+    size_t said = 0;
+    for (size_t at = r.out.find("could not save"); at != std::string::npos; at = r.out.find("could not save", at + 1))
+        ++said;
+    EXPECT_EQ(said, 2u) << "once for the streak, once on quit\n" << r.out;
+    EXPECT_NE(r.out.find("could not save the game store on quit: Is a directory"), std::string::npos) << r.out;
 }

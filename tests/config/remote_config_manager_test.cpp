@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,41 @@ TEST(RemoteConfigManager, WithoutRemoteValuesEveryFieldIsItsBuiltInDefault) {
     }
 }
 
+// Each row of the settings table is sound on its own: a key once, a built-in value inside its own
+// range, and every upgrade kind's remote list names a row of the right type.
+TEST(RemoteConfigManager, EverySettingRowIsSound) {
+    ConfigScene scene;
+    scene.StartUp();
+    std::set<std::string> keys;
+    for (const RemoteSetting& row : RemoteConfigManager::Settings()) {
+        SCOPED_TRACE(row.key);
+        EXPECT_TRUE(keys.insert(row.key).second) << "a key once";
+        EXPECT_EQ(RemoteConfigManager::FindSetting(row.key), &row);
+        if (std::holds_alternative<int RemoteConfigManager::*>(row.field)) {
+            EXPECT_GE(row.builtInNumber, row.range.min);
+            EXPECT_LE(row.builtInNumber, row.range.max);
+        }
+        if (row.builtInRecord) { EXPECT_EQ(row.builtInRecord->OutOfRangeMember(), nullptr); }
+    }
+    for (const IncrementalKind& kind : IncrementalKinds()) {
+        SCOPED_TRACE(std::string(kind.name));
+        if (kind.pricesKey) {
+            ASSERT_NE(RemoteConfigManager::FindSetting(kind.pricesKey), nullptr);
+            ASSERT_NE(scene.config->GetIncrementalPrices(kind.type), nullptr);
+            for (int price : *scene.config->GetIncrementalPrices(kind.type)) EXPECT_GE(price, 0);
+        }
+        if (kind.valuesKey) {
+            ASSERT_NE(RemoteConfigManager::FindSetting(kind.valuesKey), nullptr);
+            const RemoteRange range = RemoteConfigManager::FindSetting(kind.valuesKey)->range;
+            ASSERT_NE(scene.config->GetIncrementalValues(kind.type), nullptr);
+            for (float v : *scene.config->GetIncrementalValues(kind.type)) {
+                EXPECT_GE(v, range.min);
+                EXPECT_LE(v, range.max);
+            }
+        }
+    }
+}
+
 TEST(RemoteConfigManager, ListsExistOnlyForTheUpgradesThatHaveThem) {
     ConfigScene scene;
     scene.StartUp();
@@ -107,45 +143,60 @@ TEST(RemoteConfigManager, ListsExistOnlyForTheUpgradesThatHaveThem) {
     }
 }
 
-TEST(RemoteConfigManager, ScalarTextsThatDoNotParseKeepTheDefaultSilently) {
+// A switch or integer text is taken when it parses and lies in the key's range; otherwise the key
+// keeps its built-in value and one warning names it.
+TEST(RemoteConfigManager, ScalarTextsAreTakenOrFallBackWithOneLineNamingTheKey) {
     struct Case {
         const char* key;
         const char* text;
         std::function<int(const RemoteConfigManager&)> read;
         int expected;
+        bool warned;
     };
     auto startMoney = [](const RemoteConfigManager& c) { return c.GetStartMoney(); };
+    auto unlockPrice = [](const RemoteConfigManager& c) { return c.GetNewMapUnlockPrice(); };
     auto banner = [](const RemoteConfigManager& c) { return int(c.IsBannerOn()); };
     auto debugger = [](const RemoteConfigManager& c) { return int(c.IsSRDebuggerOn()); };
+    auto interval = [](const RemoteConfigManager& c) { return c.GetDefaultInterstitialTimer(); };
     const Case cases[] = {
-        {"StartMoney", "abc", startMoney, 100},
-        {"StartMoney", " 250 ", startMoney, 250},
-        {"StartMoney", "-5", startMoney, -5},
-        {"StartMoney", "4294967396", startMoney, 100},
-        {"StartMoney", "1e3", startMoney, 100},
-        {"NewMapUnlockPrice", "20000", [](auto& c) { return c.GetNewMapUnlockPrice(); }, 20000},
-        {"DefaultInterstitialTimer", "45", [](auto& c) { return c.GetDefaultInterstitialTimer(); }, 45},
-        {"NoThanksTimer", "3", [](auto& c) { return c.GetNoThanksTimer(); }, 3},
-        {"FirstInterstitialTimer", "x", [](auto& c) { return c.GetFirstInterstitialTimer(); }, 150},
-        {"IsBannerOn", "FALSE", banner, 0},
-        {"IsBannerOn", "off", banner, 1},
-        {"IsSRDebuggerOn", "True", debugger, 1},
-        {"IsInterstitialOn", "false", [](auto& c) { return int(c.IsInterstitialOn()); }, 0},
+        {"StartMoney", "abc", startMoney, 100, true},
+        {"StartMoney", " 250 ", startMoney, 250, false},
+        {"StartMoney", "0", startMoney, 0, false},
+        {"StartMoney", "-5", startMoney, 100, true},  // a negative start balance
+        {"StartMoney", "4294967396", startMoney, 100, true},
+        {"StartMoney", "1e3", startMoney, 100, true},
+        {"NewMapUnlockPrice", "20000", unlockPrice, 20000, false},
+        {"NewMapUnlockPrice", "0", unlockPrice, 0, false},  // free stays allowed
+        {"NewMapUnlockPrice", "-1", unlockPrice, 10000, true},
+        {"DefaultInterstitialTimer", "45", interval, 45, false},
+        {"DefaultInterstitialTimer", "-45", interval, 90, true},
+        {"NoThanksTimer", "3", [](auto& c) { return c.GetNoThanksTimer(); }, 3, false},
+        {"NoThanksTimer", "-3", [](auto& c) { return c.GetNoThanksTimer(); }, 0, true},
+        {"FirstInterstitialTimer", "x", [](auto& c) { return c.GetFirstInterstitialTimer(); }, 150, true},
+        {"IsBannerOn", "FALSE", banner, 0, false},
+        {"IsBannerOn", "off", banner, 1, true},
+        {"IsSRDebuggerOn", "True", debugger, 1, false},
+        {"IsSRDebuggerOn", "maybe", debugger, 0, true},
+        {"IsInterstitialOn", "false", [](auto& c) { return int(c.IsInterstitialOn()); }, 0, false},
         {"IsResetInterstitialTimerAfterRewarded", "false",
-         [](auto& c) { return int(c.IsResetInterstitialTimerAfterRewarded()); }, 0},
-        {"IsIncrementalRewardedOn", "false", [](auto& c) { return int(c.IsIncrementalRewardedOn()); }, 0},
-        {"IsHoleColoredMoneyEffectActive", "true", [](auto& c) { return int(c.IsHoleColoredMoneyEffectActive()); }, 1},
-        {"IsHoleEffectActive", "true", [](auto& c) { return int(c.IsHoleEffectActive()); }, 1},
-        {"IsLevelInfoButtonActive", "true", [](auto& c) { return int(c.IsLevelInfoButtonActive()); }, 1},
-        {"IsNonlinearPathSortingActive", "true", [](auto& c) { return int(c.IsNonlinearPathSortingActive()); }, 1},
+         [](auto& c) { return int(c.IsResetInterstitialTimerAfterRewarded()); }, 0, false},
+        {"IsIncrementalRewardedOn", "false", [](auto& c) { return int(c.IsIncrementalRewardedOn()); }, 0, false},
+        {"IsHoleColoredMoneyEffectActive", "true", [](auto& c) { return int(c.IsHoleColoredMoneyEffectActive()); }, 1,
+         false},
+        {"IsHoleEffectActive", "true", [](auto& c) { return int(c.IsHoleEffectActive()); }, 1, false},
+        {"IsLevelInfoButtonActive", "true", [](auto& c) { return int(c.IsLevelInfoButtonActive()); }, 1, false},
+        {"IsNonlinearPathSortingActive", "true", [](auto& c) { return int(c.IsNonlinearPathSortingActive()); }, 1,
+         false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = \"" + c.text + "\"");
         ConfigScene scene;
         scene.remote.Set(c.key, c.text);
         CapturedLog log;
         scene.StartUp();
-        EXPECT_EQ(c.read(*scene.config), c.expected) << c.key << " = \"" << c.text << "\"";
-        EXPECT_EQ(log.WarningsOrWorse(), 0) << c.key << "\n" << log.Text();
+        EXPECT_EQ(c.read(*scene.config), c.expected);
+        ASSERT_EQ(log.WarningsOrWorse(), c.warned ? 1 : 0) << log.Text();
+        if (c.warned) { EXPECT_NE(log.Text().find(std::string("\"") + c.key + "\""), std::string::npos) << log.Text(); }
     }
 }
 
@@ -160,7 +211,10 @@ TEST(RemoteConfigManager, ListTextsFollowTheParseRulesOrFallBackWithOneLine) {
     using L = std::vector<double>;
     const Case cases[] = {
         {"IncrementalValuesIncome", "2, 3.5", L{2, 3.5}},
-        {"IncrementalValuesIncome", " -1.5e1 ,+2", L{-15, 2}},
+        {"IncrementalValuesIncome", " 1.5e1 ,+2", L{15, 2}},
+        {"IncrementalValuesIncome", "2,-1.5", std::nullopt},  // a negative income per cube
+        {"IncrementalValuesIncome", "1e38", std::nullopt},    // parses, but no design means it
+        {"IncrementalValuesIncome", "0,1000000", L{0, 1000000}},
         {"IncrementalValuesIncome", "1,5", L{1, 5}},  // "," always separates, never a decimal comma
         {"IncrementalValuesIncome", "7", L{7}},
         {"IncrementalValuesIncome", "2,,3", std::nullopt},
@@ -171,7 +225,12 @@ TEST(RemoteConfigManager, ListTextsFollowTheParseRulesOrFallBackWithOneLine) {
         {"IncrementalValuesIncome", "1e39", std::nullopt},  // beyond a float
         {"IncrementalValuesSpawnRate", "8, 7.25", L{8, 7.25}},
         {"IncrementalValuesSpawnRate", "8 7", std::nullopt},
-        {"IncrementalPricesMerge", " 10 , -20,+30", L{10, -20, 30}},
+        {"IncrementalValuesSpawnRate", "8,0", std::nullopt},  // production without limit
+        {"IncrementalValuesSpawnRate", "-3", std::nullopt},
+        {"IncrementalPricesMerge", " 10 , 20,+30", L{10, 20, 30}},
+        {"IncrementalPricesMerge", "0,5", L{0, 5}},  // free stays allowed
+        {"IncrementalPricesMerge", "10,-1", std::nullopt},
+        {"IncrementalPricesAddHole", "-5", std::nullopt},
         {"IncrementalPricesMerge", "10,,30", std::nullopt},
         {"IncrementalPricesMerge", "10,30,", std::nullopt},
         {"IncrementalPricesMerge", "10,3.5", std::nullopt},
@@ -270,6 +329,11 @@ TEST(RemoteConfigManager, BoosterTextsArePartialRecordsOrFallBackWithOneLine) {
         {R"({"Prices":"-1"})", std::nullopt},
         {R"({"IsActive":true,"OfferLevels":[1]})", std::nullopt},  // active, no price
         {R"({"IsActive":true,"Prices":[-1]})", std::nullopt},      // active, no offer level
+        {R"({"Duration":-30})", std::nullopt},                     // a timer running backwards
+        {R"({"EffectValue":-2})", std::nullopt},
+        {R"({"EffectValue":1e30})", std::nullopt},
+        {R"({"Prices":[-2]})", std::nullopt},  // -1 is a video; below it means nothing
+        {R"({"OfferLevels":[-1]})", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -8,10 +8,12 @@
 #include "core/custom_behaviour.h"
 #include "core/game_manager.h"
 #include "core/game_options.h"
+#include "core/manager_guard.h"
 #include "platform/physics/physics.h"
 #include "platform/world/world.h"
 #include "progress/player_manager.h"
 #include "scene/scenes.h"
+#include "support/captured_log.h"
 
 using namespace pm;
 
@@ -89,10 +91,10 @@ TEST(GameManager, TheGameSceneStartsItsManagersInTheFixedOrder) {
     std::vector<std::string> started(gm->StartedManagers().begin(), gm->StartedManagers().end());
     // The fixed order, restricted to the managers this build has.
     const std::vector<std::string> expected = {
-        "RemoteConfigManager", "AdsManager",   "DebuggingManager", "GameOptions",       "JsonConverter",
-        "InputManager",        "SoundManager", "PlayerManager",    "VibrationsManager", "RewardManager",
-        "IncrementalManager",  "HoleManager",  "LevelManager",     "PathManager",       "PixelObjectManager",
-        "UIManager",           "CameraManager"};
+        "RemoteConfigManager", "AdsManager",         "DebuggingManager", "GameOptions",   "JsonConverter",
+        "InputManager",        "SoundManager",       "PlayerManager",    "GalaxyManager", "VibrationsManager",
+        "RewardManager",       "IncrementalManager", "HoleManager",      "LevelManager",  "PathManager",
+        "PixelObjectManager",  "GalaxyManager",      "UIManager",        "CameraManager", "BoosterManager"};
     EXPECT_EQ(started, expected);
     EXPECT_EQ(gm->StartUp(), static_cast<int>(expected.size())) << "runs once";
     EXPECT_EQ(gm->PlayerManager->GetGameManager(), gm);
@@ -120,4 +122,29 @@ TEST(CustomBehaviour, CachedAccessorsKeepTheirComponentAndOnlyTheColliderOneRefe
     (void)tplProbe.CachedSphereCollider();
     GameObject& copy = world.Instantiate(tpl);
     EXPECT_EQ(copy.GetComponent<Probe>()->CachedSphereCollider(), copy.GetComponent<SphereCollider>());
+}
+
+// A guard passes when everything is assigned, names the first missing manager, and speaks once
+// per call site however often that site runs.
+TEST(GameManager, MissingManagersNamesTheFirstMissingOneOncePerCallSite) {
+    Hub h;
+    PlayerManager& player = h.object->AddComponent<PlayerManager>();
+    h.gm->PlayerManager = &player;
+    pm::testing::CapturedLog log;
+    auto guardedSite = [](const GameManager* gm) {
+        return MissingManagers(gm, &GameManager::PlayerManager, &GameManager::HoleManager);
+    };
+
+    EXPECT_FALSE(MissingManagers(h.gm, &GameManager::PlayerManager));
+    EXPECT_FALSE(MissingManagers(h.gm));
+    EXPECT_EQ(log.lines.size(), 0u);
+
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(guardedSite(h.gm));
+    ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_NE(log.lines[0].second.find("without the HoleManager"), std::string::npos) << log.Text();
+    EXPECT_NE(log.lines[0].second.find("game_manager_test.cpp:"), std::string::npos) << log.Text();
+
+    EXPECT_TRUE(MissingManagers(nullptr, &GameManager::PlayerManager));  // another site: its own line
+    ASSERT_EQ(log.Count(LogLevel::Warning), 2);
+    EXPECT_NE(log.lines[1].second.find("without the game manager"), std::string::npos) << log.Text();
 }

@@ -115,7 +115,7 @@ TEST_P(SceneLoaderPace, BarFillsAtFixedPaceAndGameSceneWaitsForIt) {
 INSTANTIATE_TEST_SUITE_P(SceneLoader, SceneLoaderPace,
                          ::testing::Values(LoadCase{"LoadedAtOnce", 0}, LoadCase{"LoadedMidway", 150},
                                            LoadCase{"LoadedAsBarEnds", 304}, LoadCase{"LoadedLongAfter", 600}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SceneLoaderTest, SceneLoaderKeepsWaitingForALoadThatNeverEnds) {
     scenes.SetLoadFrames(1'000'000);

@@ -163,9 +163,9 @@ TEST(PixelObjectManager, FeverMultipliesEverySpeedAndStartsNewObjectsSpedUp) {
     PixelObjectMove& late = scene.StartObject(2, 90, 5);
     late.mSpeedUpSpeed = 10;
     EXPECT_TRUE(late.mIsScaleUpping) << "joins sped up without a tap";
-    scene.Frame(true);  // a tap: from the current 2 x 5 (not multiplied again) toward 2 x 10
+    scene.Frame(true);  // a tap: from 2 x the present 10 toward 2 x 10
     scene.Frames(0.15f);
-    EXPECT_NEAR(move.PathFollower->speed, 15, 0.05f);
+    EXPECT_NEAR(move.PathFollower->speed, 20, 0.05f);
     scene.Frames(0.5f);  // no tap for 0.2 s: back to 2 x default
     EXPECT_FLOAT_EQ(late.PathFollower->speed, 10);
 

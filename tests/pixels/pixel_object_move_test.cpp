@@ -88,7 +88,7 @@ TEST(PixelObjectMove, SpeedUpAnimatesLinearlyOverAThirdOfASecondUnderTheBoosterM
         {"release when not sped up", 1, false, false, false, 5, 5},
         {"tap under fever 2", 2, false, true, false, 10, 20},
         {"forced, not sped up, fever 2", 2, false, false, true, 20, 10},
-        {"tap again under fever 2", 2, true, true, false, 20, 20},
+        {"tap again under fever 2: a surge from c x the present speed", 2, true, true, false, 40, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

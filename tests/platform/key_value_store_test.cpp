@@ -140,17 +140,19 @@ TEST(KeyValueStoreBackground, AFailedWriteIsLoggedKeepsTheStoreDirtyAndTheFinalF
     // A directory where the temporary must go makes the write fail even when run as root.
     std::filesystem::create_directory(file.string() + ".tmp");
     pm::testing::CapturedLog log;
-    store.SetInt("Coins", 2);
-    ASSERT_TRUE(store.Flush()) << "handed over; the writer finds out";
-    store.WaitForWrites();
-    EXPECT_EQ(log.CountAtLeast(LogLevel::Error), 1);
+    for (int coins = 2; coins < 6; ++coins) {
+        store.SetInt("Coins", coins);
+        ASSERT_TRUE(store.Flush()) << "handed over; the writer finds out";
+        store.WaitForWrites();
+    }
+    EXPECT_EQ(log.CountAtLeast(LogLevel::Error), 1) << "once per failure streak\n" << log.Text();
     EXPECT_TRUE(store.IsDirty());
     EXPECT_EQ(CoinsOnFile(file), 1) << "the previous file is intact";
 
     std::filesystem::remove(file.string() + ".tmp");
     ASSERT_TRUE(store.FlushFinal());
     EXPECT_FALSE(store.IsDirty());
-    EXPECT_EQ(CoinsOnFile(file), 2);
+    EXPECT_EQ(CoinsOnFile(file), 5);
     std::filesystem::remove_all(dir);
 }
 

@@ -128,14 +128,21 @@ TEST_F(DataDirTest, FailedFlushKeepsPreviousFile) {
     fs::create_directory(mDir / "prefs.json.tmp");
     store.SetInt("SoundState", 0);
     CapturedLog log;
-    EXPECT_FALSE(store.Flush());
-    EXPECT_EQ(log.CountAtLeast(LogLevel::Error), 1);
+    for (int attempt = 0; attempt < 5; ++attempt) EXPECT_FALSE(store.Flush());
+    // One line for the whole streak, saying why.
+    ASSERT_EQ(log.CountAtLeast(LogLevel::Error), 1) << log.Text();
+    EXPECT_NE(log.lines[0].second.find("Is a directory"), std::string::npos) << log.lines[0].second;
+    EXPECT_EQ(store.LastWriteError(), "Is a directory");
     EXPECT_TRUE(store.IsDirty());
     EXPECT_EQ(ReadTextFile(Prefs()), before);
 
-    // Once the obstacle is gone the pending change lands.
+    // Once the obstacle is gone the pending change lands, and the log says so once.
     fs::remove(mDir / "prefs.json.tmp");
     ASSERT_TRUE(store.Flush());
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(log.lines.size(), 2u) << log.Text();
+    EXPECT_NE(log.lines.back().second.find("works again"), std::string::npos);
+    EXPECT_EQ(store.LastWriteError(), "");
     KeyValueStore reopened;
     ASSERT_TRUE(reopened.Open(mDir));
     EXPECT_EQ(reopened.GetInt("SoundState", 9), 0);
@@ -154,23 +161,37 @@ TEST_F(DataDirTest, AtomicWriteFailuresLeaveNothingBehind) {
     EXPECT_FALSE(FileExists(mDir / "occupied.tmp"));
 }
 
-TEST_F(DataDirTest, CorruptFileIsKeptAsideAndStoreStartsEmpty) {
-    const std::string bad[] = {"{\"PlayerData\": \"abc", "[1, 2, 3]", ""};
+TEST_F(DataDirTest, UnreadableFileIsKeptAsideAndStoreStartsEmpty) {
+    const std::string deepArray = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        std::string text;
+        const char* reason;  // in the one warning line
+    };
+    const Case cases[] = {
+        {"{\"PlayerData\": \"abc", "not valid JSON"},
+        {"[1, 2, 3]", "not a JSON object"},
+        {"", "not valid JSON"},
+        {"\"PlayerData\"", "not a JSON object"},
+        {R"({"PlayerData": "x", "Deep": )" + deepArray + "}", "nested deeper than 256"},
+        {deepArray, "nested deeper than 256"},
+        {"{\"a\": 1} trailing", "not valid JSON"},
+    };
     int n = 0;
-    for (const std::string& text : bad) {
-        SCOPED_TRACE(text);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
         ++n;
-        WriteRaw(Prefs(), text);
+        WriteRaw(Prefs(), c.text);
         CapturedLog log;
         KeyValueStore store;
         EXPECT_FALSE(store.Open(mDir));
         EXPECT_FALSE(store.HasKey("PlayerData"));
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_EQ(log.lines[0].first, LogLevel::Warning);
+        EXPECT_NE(log.lines[0].second.find(c.reason), std::string::npos) << log.lines[0].second;
         EXPECT_NE(log.lines[0].second.find("prefs.json.corrupt-" + std::to_string(n)), std::string::npos);
 
         // Earlier copies are not overwritten by later ones.
-        EXPECT_EQ(ReadTextFile(mDir / ("prefs.json.corrupt-" + std::to_string(n))), text);
+        EXPECT_EQ(ReadTextFile(mDir / ("prefs.json.corrupt-" + std::to_string(n))), c.text);
         EXPECT_FALSE(FileExists(Prefs()));
 
         store.SetInt("SoundState", 1);
@@ -178,6 +199,50 @@ TEST_F(DataDirTest, CorruptFileIsKeptAsideAndStoreStartsEmpty) {
         KeyValueStore reopened;
         EXPECT_TRUE(reopened.Open(mDir));
         EXPECT_EQ(reopened.GetInt("SoundState"), 1);
+    }
+}
+
+// Keys the store does not read (a hand-added flag, a newer game's data) survive every save
+// exactly as written; only the key that was set changes.
+TEST_F(DataDirTest, ValuesTheStoreDoesNotOwnAreWrittenBackAsTheyWereRead) {
+    const std::string values[] = {
+        "true",
+        "null",
+        "{}",
+        "[1]",
+        "1.5",
+        "1e300",
+        "-0",
+        "5000000000",
+        "18446744073709551615",
+        "-1E-7",
+        R"({"a": [1, {"b": "\u00e9"}],
+   "c": null})",
+        R"("escaped \/ \u00e9 \"quote\"")",
+        "  2147483647",
+    };
+    for (const std::string& value : values) {
+        SCOPED_TRACE(value);
+        const std::string original = R"({"PlayerData": "old", "Extra": )" + value + R"(, "SoundState": 0})";
+        WriteRaw(Prefs(), original);
+        CapturedLog log;
+        {
+            KeyValueStore store;
+            ASSERT_TRUE(store.Open(mDir));
+            EXPECT_TRUE(store.HasKey("Extra"));
+            store.SetString("PlayerData", "new");
+            ASSERT_TRUE(store.Flush());
+        }
+        EXPECT_EQ(log.WarningsOrWorse(), 0) << log.Text();
+        const std::string text = ReadTextFile(Prefs()).value_or("");
+        const size_t leading = value.find_first_not_of(' ');
+        EXPECT_NE(text.find(R"("Extra": )" + value.substr(leading)), std::string::npos) << text;
+        // Another reader sees the same value, and the one change.
+        auto before = nlohmann::ordered_json::parse(original);
+        auto after = nlohmann::ordered_json::parse(text);
+        EXPECT_EQ(after["Extra"], before["Extra"]);
+        EXPECT_EQ(after["PlayerData"], "new");
+        EXPECT_EQ(after["SoundState"], 0);
     }
 }
 

@@ -16,10 +16,11 @@ using OJson = nlohmann::ordered_json;
 
 namespace {
 
-// A scene whose player starts with `coins` (first run).
+// A scene whose player starts with `coins` (a stored record; any balance, even one no start money
+// could give).
 struct StartedScene : ProgressScene {
     explicit StartedScene(int coins) {
-        remote.Set("StartMoney", std::to_string(coins));
+        StoreRecord(SerializePlayerData(MakeFirstRunPlayerData(coins)));
         StartUp();
     }
 };

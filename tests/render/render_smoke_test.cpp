@@ -17,6 +17,9 @@
 
 #include "app/game_app.h"
 #include "app/sim_player.h"
+#include "boosters/booster_base.h"
+#include "boosters/booster_manager.h"
+#include "boosters/booster_type.h"
 #include "core/game_manager.h"
 #include "holes/hole_manager.h"
 #include "platform/render/camera.h"
@@ -33,6 +36,7 @@
 #include "platform/world/transform.h"
 #include "platform/world/world.h"
 #include "progress/player_data.h"
+#include "scene/field_content.h"
 #include "upgrades/incremental_type.h"
 
 using namespace pm;
@@ -388,6 +392,97 @@ TEST_F(RenderSmoke, LaterFieldOfTheGame) {
     ASSERT_EQ(app->Hub()->HoleManager->CurrentHoles.size(), 8u);
     FieldSeen seen = CheckField(app->GetWorld(), "later_field");
     EXPECT_EQ(seen.wells, 8) << "the camera frames every hole";
+}
+
+// A saved game `holes` deep into its galaxy `galaxy`, with coins to spend.
+void WriteSave(const std::filesystem::path& dir, int galaxy, int progressCount, std::initializer_list<int> holes) {
+    std::filesystem::remove_all(dir);
+    PlayerData data = MakeFirstRunPlayerData(5000);
+    for (int level : holes) data.HoleDatas->push_back({level});
+    data.PlayerIncrementalDatas.HoleCount = static_cast<int>(holes.size());
+    data.PlayerIncrementalDatas.NewGalaxy = galaxy;
+    data.HoleDataNumber = progressCount;
+    KeyValueStore store;
+    store.Open(dir);
+    store.SetString("PlayerData", SerializePlayerData(data));
+    store.Flush();
+}
+
+// An offer that opens with an upgrade: the window in its booster's colour over the paused field.
+TEST_F(RenderSmoke, AnOfferPanelOpensOverThePausedField) {
+    auto dir = std::filesystem::path(::testing::TempDir()) / "render-smoke-offer";
+    WriteSave(dir, 0, 5, {2, 1, 1});  // the next hole is progress step 6: the income offer
+    auto app = PlayGame(dir, 3, false);
+    ASSERT_TRUE(app->IsGameSceneUp());
+    SimPlayer player(*app);
+    ASSERT_TRUE(player.Buy(IncrementalType::HoleAdd));
+    for (int i = 0; i < 90; ++i) {
+        player.BeforeFrame();
+        app->Frame(1.0f / 60.0f);
+    }
+    World& world = app->GetWorld();
+    ASSERT_NE(player.OpenOffer(BoosterType::Income), nullptr) << "the income offer is open";
+    EXPECT_EQ(world.GetTime().timeScale, 0.0f) << "the offer pauses play";
+    Draw(world, "booster_offer");
+    const Color accent = Color::FromRgba8(0x3D, 0xBE, 0x5A);
+    auto isAccent = [&](Rgb p) { return Near(p, accent, 6); };
+    const UiRect header = ScreenRectOf(world, "IncomeBooster.Window.Header");
+    EXPECT_GT(CountIn(header, isAccent), header.width * header.height / 3) << "the header in the booster's colour";
+    auto white = [](Rgb p) { return p.r > 220 && p.g > 220 && p.b > 220; };
+    EXPECT_GT(CountIn(ScreenRectOf(world, "IncomeBooster.Window.Header.Title"), white), 60) << "its title";
+    auto adRed = [](Rgb p) { return p.r > 220 && p.g < 120 && p.b < 90; };
+    EXPECT_GT(CountIn(ScreenRectOf(world, "IncomeBooster.Window.ButtonClaim.Rewarded"), adRed), 30)
+        << "a video price: the AD badge on the claim button";
+}
+
+// Booster buttons once their offers have been reached, and the countdown of one running booster
+// in its button's place.
+TEST_F(RenderSmoke, TheHudShowsBoosterButtonsAndARunningTimer) {
+    auto dir = std::filesystem::path(::testing::TempDir()) / "render-smoke-booster-hud";
+    WriteSave(dir, 0, 40, {3, 2, 2, 1, 1});
+    auto app = PlayGame(dir, 2, false);
+    ASSERT_TRUE(app->IsGameSceneUp());
+    SimPlayer player(*app);
+    for (BoosterType type : {BoosterType::SpeedUp, BoosterType::Income, BoosterType::Power, BoosterType::Fever,
+                             BoosterType::GoldenFish, BoosterType::AutoTap}) {
+        EXPECT_NE(player.ShownBoosterButton(type), nullptr) << BoosterTypeName(type) << ": reached, so shown";
+    }
+    EXPECT_EQ(player.ShownBoosterButton(BoosterType::AllHole), nullptr) << "an instant booster waits for its offer";
+    ASSERT_TRUE(player.ClaimBooster(BoosterType::SpeedUp, false));
+    for (int i = 0; i < 60 * 4; ++i) {
+        player.BeforeFrame();
+        app->Frame(1.0f / 60.0f);
+    }
+    World& world = app->GetWorld();
+    ASSERT_TRUE(app->Hub()->BoosterManager->GetBooster(BoosterType::SpeedUp)->IsRunning());
+    EXPECT_EQ(player.ShownBoosterButton(BoosterType::SpeedUp), nullptr) << "its button hides while it runs";
+    GameObject* badge = world.Find("Hud.BoosterTimer.SpeedUp");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->ActiveInHierarchy());
+    Draw(world, "booster_hud");
+    const Color blue = Color::FromRgba8(0x2F, 0x8C, 0xF0);
+    auto isBlue = [&](Rgb p) { return Near(p, blue, 8); };
+    EXPECT_GT(CountIn(ScreenRectOf(world, "Hud.BoosterTimer.SpeedUp"), isBlue), 100) << "the ring that empties";
+    const Color green = Color::FromRgba8(0x3D, 0xBE, 0x5A);
+    EXPECT_GT(CountIn(ScreenRectOf(world, "Hud.BoosterButton.Income"), [&](Rgb p) { return Near(p, green, 8); }), 200)
+        << "the income button's tile";
+}
+
+// Each galaxy has its own sky: the background fades to the galaxy's colour at start-up.
+TEST_F(RenderSmoke, EachGalaxyHasItsOwnBackground) {
+    const std::optional<FieldContent> content = LoadFieldContent(DefaultAssetsDirectory());
+    ASSERT_TRUE(content.has_value());
+    for (int galaxy : {1, 2}) {
+        SCOPED_TRACE(galaxy);
+        auto dir = std::filesystem::path(::testing::TempDir()) / ("render-smoke-galaxy-" + std::to_string(galaxy));
+        WriteSave(dir, galaxy, 3, {2, 1, 1});
+        auto app = PlayGame(dir, 3, false);
+        ASSERT_TRUE(app->IsGameSceneUp());
+        const std::string name = "galaxy_" + std::to_string(galaxy);
+        Draw(app->GetWorld(), name.c_str());
+        const Color sky = content->ColorOfGalaxies[static_cast<size_t>(galaxy) % content->ColorOfGalaxies.size()];
+        EXPECT_TRUE(Near(MostCommonColour(), sky, 2)) << "the galaxy's colour fills the background";
+    }
 }
 
 // The boot screen while its bar fills: the title in gold, the bar's teal, on the night colour.

@@ -158,7 +158,10 @@ TEST(CameraFraming, TheGameSceneHasAMainCameraDrivenByTheCameraManager) {
     ASSERT_NE(gm->CameraManager, nullptr);
     const std::vector<const char*>& started = gm->StartedManagers();
     ASSERT_FALSE(started.empty());
-    EXPECT_STREQ(started.back(), "CameraManager") << "started after the interface";
+    const std::vector<std::string> order(started.begin(), started.end());
+    auto at = [&](const char* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+    EXPECT_LT(at("UIManager"), at("CameraManager")) << "started after the interface";
+    EXPECT_LT(at("CameraManager"), static_cast<std::ptrdiff_t>(order.size()));
     EXPECT_EQ(gm->CameraManager->GetGameManager(), gm);
     EXPECT_EQ(gm->CameraManager->cameraPositionDatas.size(), f->Camera.cameraPositionDatas.size());
     EXPECT_EQ(gm->CameraManager->CachedMainCamera(), camera);

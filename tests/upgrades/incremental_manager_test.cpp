@@ -215,7 +215,7 @@ TEST(IncrementalManager, GalaxyChangeResetsLevelsButTheGalaxyAndTopsUpLowBalance
     for (auto [coins, after] : cases) {
         SCOPED_TRACE(coins);
         ProgressScene scene;
-        scene.remote.Set("StartMoney", std::to_string(coins));
+        scene.StoreRecord(SerializePlayerData(MakeFirstRunPlayerData(coins)));
         scene.StartUp();
         UpgradeListener& l = Listen(scene);
         for (int k = 0; k < kIncrementalTypeCount; ++k)

@@ -153,8 +153,8 @@ void PhysicsScene::RefreshBodyCache(size_t s) {
 
 void PhysicsScene::RemoveBody(Collider& c) {
     auto s = static_cast<size_t>(c.mSlot);
-    Transform& t = c.GetTransform();
-    if (t.IsWatchedBy(&mStale, c.mSlot)) t.WatchLocalChanges(nullptr, -1);
+    Transform& body = c.GetTransform();
+    if (body.IsWatchedBy(&mStale, c.mSlot)) body.WatchLocalChanges(nullptr, -1);
     LeaveGroup(s);
     mCached[s] = 0;
     mStale[s] = 0;

@@ -20,11 +20,6 @@ Mat4 operator*(const Mat4& a, const Mat4& b) {
     return r;
 }
 
-uint32_t PackColor(Color c) {
-    auto channel = [](float v) { return static_cast<uint32_t>(Clamp01(v) * 255.0f + 0.5f); };
-    return channel(c.r) | (channel(c.g) << 8) | (channel(c.b) << 16) | (channel(c.a) << 24);
-}
-
 CameraPass& DrawList::AddCamera() {
     if (static_cast<int>(cameras.size()) <= cameraCount) cameras.emplace_back();
     CameraPass& pass = cameras[static_cast<size_t>(cameraCount++)];

@@ -22,7 +22,10 @@ struct Mat4 {
 Mat4 operator*(const Mat4& a, const Mat4& b);
 
 // RGBA, 8 bits a channel, red in the lowest byte (the byte order GL reads).
-uint32_t PackColor(Color c);
+inline uint32_t PackColor(Color c) {
+    auto channel = [](float v) { return static_cast<uint32_t>(Clamp01(v) * 255.0f + 0.5f); };
+    return channel(c.r) | (channel(c.g) << 8) | (channel(c.b) << 16) | (channel(c.a) << 24);
+}
 
 // One object of a built-in mesh: its world pose and colour.
 struct MeshInstance {

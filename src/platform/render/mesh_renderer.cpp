@@ -75,8 +75,10 @@ bool MaterialOverrides::operator==(const MaterialOverrides& other) const {
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
     : Component(other),
       mMesh(other.mMesh),
+      mMeshId(other.mMeshId),
       mMaterial(other.mMaterial),
       mBaseColor(other.mBaseColor),
+      mEffectiveColor(other.mEffectiveColor),
       mOverrides(other.mOverrides) {}
 
 MeshRenderer::~MeshRenderer() { VisibleRenderers().Remove(mListSlot); }
@@ -93,12 +95,16 @@ void MeshRenderer::CollectVisible(const World& world, std::vector<MeshRenderer*>
     }
 }
 
-Color MeshRenderer::EffectiveColor() const {
+void MeshRenderer::RefreshEffectiveColor() {
     static const MaterialPropertyId kBaseColor = MaterialPropertyFromName("_BaseColor");
     static const MaterialPropertyId kColor = MaterialPropertyFromName("_Color");
-    if (auto c = mOverrides.GetColor(kBaseColor)) return *c;
-    if (auto c = mOverrides.GetColor(kColor)) return *c;
-    return mBaseColor;
+    if (auto c = mOverrides.GetColor(kBaseColor)) {
+        mEffectiveColor = *c;
+    } else if (auto c2 = mOverrides.GetColor(kColor)) {
+        mEffectiveColor = *c2;
+    } else {
+        mEffectiveColor = mBaseColor;
+    }
 }
 
 }  // namespace pm

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/base/math.h"
+#include "platform/render/mesh_geometry.h"
 #include "platform/world/component.h"
 
 namespace pm {
@@ -66,26 +67,41 @@ class MeshRenderer final : public Component {
 public:
     MeshRenderer() = default;
     explicit MeshRenderer(std::string_view mesh, std::string_view material = "Default")
-        : mMesh(mesh), mMaterial(material) {}
+        : mMesh(mesh), mMeshId(BuiltInMeshFromName(mesh)), mMaterial(material) {}
     // The copy is a new renderer: it lists itself when it is enabled.
     MeshRenderer(const MeshRenderer& other);
     ~MeshRenderer() override;
 
     const std::string& Mesh() const { return mMesh; }  // a meshes::k* id
-    void SetMesh(std::string_view mesh) { mMesh.assign(mesh); }
+    void SetMesh(std::string_view mesh) {
+        mMesh.assign(mesh);
+        mMeshId = BuiltInMeshFromName(mesh);
+    }
+    // The mesh as a built-in id; BuiltInMesh::Count for a name no renderer knows.
+    BuiltInMesh MeshId() const { return mMeshId; }
     const std::string& Material() const { return mMaterial; }
     void SetMaterial(std::string_view material) { mMaterial.assign(material); }
 
     // The material's own colour, used when no override says otherwise. Default white.
     Color BaseColor() const { return mBaseColor; }
-    void SetBaseColor(Color color) { mBaseColor = color; }
+    void SetBaseColor(Color color) {
+        mBaseColor = color;
+        RefreshEffectiveColor();
+    }
 
     const MaterialOverrides& GetOverrides() const { return mOverrides; }
-    void SetOverrides(const MaterialOverrides& overrides) { mOverrides = overrides; }
-    void ClearOverrides() { mOverrides.Clear(); }
+    void SetOverrides(const MaterialOverrides& overrides) {
+        mOverrides = overrides;
+        RefreshEffectiveColor();
+    }
+    void ClearOverrides() {
+        mOverrides.Clear();
+        RefreshEffectiveColor();
+    }
 
-    // What gets drawn: the "_BaseColor" override, else "_Color", else the base colour.
-    Color EffectiveColor() const;
+    // What gets drawn: the "_BaseColor" override, else "_Color", else the base colour. Kept up to
+    // date by the setters, so a frame's draw list reads it without looking up overrides.
+    Color EffectiveColor() const { return mEffectiveColor; }
 
     // True when the renderer should draw it at all.
     bool IsVisible() const { return IsActiveAndEnabled(); }
@@ -101,10 +117,14 @@ protected:
     void OnDisable() override;
 
 private:
+    void RefreshEffectiveColor();
+
     int mListSlot = -1;  // index in the visible list; -1 = not listed
     std::string mMesh{meshes::kCube};
+    BuiltInMesh mMeshId = BuiltInMesh::Cube;  // follows mMesh
     std::string mMaterial = "Default";
     Color mBaseColor = Color::White();
+    Color mEffectiveColor = Color::White();  // follows mBaseColor and mOverrides
     MaterialOverrides mOverrides;
 };
 

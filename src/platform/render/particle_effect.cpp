@@ -94,7 +94,11 @@ void ParticleEffect::OnDisable() {
     Clear();
 }
 
-void ParticleEffect::Update() { Simulate(GetWorld().GetTime().deltaTime); }
+void ParticleEffect::Update() {
+    // Particles are only ever looked at; with nothing drawing they stay as they are.
+    if (!GetWorld().GetServices().application.drawn) return;
+    Simulate(GetWorld().GetTime().deltaTime);
+}
 
 float ParticleEffect::NextUnit() {
     // Numerical Recipes LCG; the top 24 bits are the well-mixed ones.

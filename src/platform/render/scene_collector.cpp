@@ -139,9 +139,9 @@ void SceneCollector::CollectMeshes(World& world, const Camera& camera, CameraPas
         if (&renderer->GetWorld() != &world) continue;
         const GameObject& object = renderer->Object();
         if ((mask & (1u << static_cast<uint32_t>(((object.Layer() % 32) + 32) % 32))) == 0) continue;
-        BuiltInMesh mesh = BuiltInMeshFromName(renderer->Mesh());
+        const BuiltInMesh mesh = renderer->MeshId();
         if (mesh == BuiltInMesh::Count) continue;
-        Color color = renderer->EffectiveColor();
+        const Color color = renderer->EffectiveColor();
         if (color.a <= 0) continue;
         const Transform& t = renderer->GetTransform();
         pass.meshes[static_cast<size_t>(mesh)].push_back(

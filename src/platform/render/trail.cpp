@@ -61,11 +61,6 @@ void Trail::Relist() {
     SetLateUpdateQuiet(Idle());
 }
 
-TrailPoint Trail::Point(int index) const {
-    const size_t slot = static_cast<size_t>((mOldest + index) & kRingMask);
-    return {mPositions[slot], mAges[slot]};
-}
-
 void Trail::Advance(float seconds, Vec3 position) {
     // The live points are at most two runs of the ring: up to its end, then from its start.
     const int firstRun = std::min(mCount, kMaxPoints - mOldest);
@@ -91,6 +86,8 @@ void Trail::Advance(float seconds, Vec3 position) {
     ++mCount;
     Relist();
 }
+
+bool Trail::Drawn() const { return GetWorld().GetServices().application.drawn; }
 
 void Trail::LateUpdate() {
     // The world skips a quiet trail; the check keeps any other caller harmless.

@@ -54,7 +54,10 @@ public:
     void Clear();
     int PointCount() const { return mCount; }
     // Index 0 is the oldest point, PointCount() - 1 the newest.
-    TrailPoint Point(int index) const;
+    TrailPoint Point(int index) const {
+        const size_t slot = static_cast<size_t>((mOldest + index) & kRingMask);
+        return {mPositions[slot], mAges[slot]};
+    }
 
     // Ages the points by `seconds`, drops expired ones, and records `position` when emitting.
     // LateUpdate calls this with the world's delta and the object's position.
@@ -70,7 +73,9 @@ private:
     static_assert((kMaxPoints & kRingMask) == 0, "the ring size is a power of two");
 
     void Relist();  // joins or leaves the ribbon list, and goes quiet or wakes, as the state says
-    bool Idle() const { return !mEmitting && mCount == 0; }  // off, with nothing left to fade
+    // Off (or in a world nothing draws), with nothing left to fade.
+    bool Idle() const { return (!mEmitting || !Drawn()) && mCount == 0; }
+    bool Drawn() const;
 
     // What every LateUpdate reads sits together at the front; the points follow, ages apart
     // from positions because a frame ages every point but writes only one position.

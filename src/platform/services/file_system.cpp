@@ -40,31 +40,42 @@ std::optional<std::string> ReadTextFile(const fs::path& path) {
     return text;
 }
 
-bool WriteFileAtomic(const fs::path& path, std::string_view text) {
+bool WriteFileAtomic(const fs::path& path, std::string_view text, int* error) {
     fs::path temp = path;
     temp += ".tmp";
     const fs::path dir = path.parent_path();
-    return WriteFileAtomic(AtomicWritePaths{path.c_str(), temp.c_str(), dir.empty() ? "." : dir.c_str()}, text);
+    return WriteFileAtomic(AtomicWritePaths{path.c_str(), temp.c_str(), dir.empty() ? "." : dir.c_str()}, text, true,
+                           error);
 }
 
-bool WriteFileAtomic(const AtomicWritePaths& paths, std::string_view text, bool syncToDisk) {
+bool WriteFileAtomic(const AtomicWritePaths& paths, std::string_view text, bool syncToDisk, int* error) {
     // Plain system calls: nothing here allocates, so a store can save every few frames.
+    // `failure` keeps the errno of the first call that failed: that is the reason worth telling.
+    int failure = 0;
+    auto check = [&failure](bool ok) {
+        if (!ok && failure == 0) failure = errno != 0 ? errno : EIO;
+        return ok;
+    };
     int fd = ::open(paths.temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    if (!check(fd >= 0)) {
+        if (error) *error = failure;
+        return false;
+    }
     bool ok = true;
     for (size_t done = 0; ok && done < text.size();) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0) {
-            ok = errno == EINTR;
+            if (errno != EINTR) ok = check(false);
             continue;
         }
         done += static_cast<size_t>(n);
     }
-    ok = ok && (!syncToDisk || ::fsync(fd) == 0);
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(paths.temp, paths.target) == 0;
+    ok = ok && (!syncToDisk || check(::fsync(fd) == 0));
+    ok = check(::close(fd) == 0) && ok;
+    ok = ok && check(::rename(paths.temp, paths.target) == 0);
     if (!ok) {
         ::unlink(paths.temp);
+        if (error) *error = failure;
         return false;
     }
     if (!syncToDisk) return true;
@@ -93,6 +104,12 @@ bool AppendLine(const fs::path& path, std::string_view text) {
     std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "ab"));
     if (!f) return false;
     return WriteAll(f.get(), text) && std::fputc('\n', f.get()) != EOF && std::fflush(f.get()) == 0;
+}
+
+uint64_t FileSize(const fs::path& path) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    return ec ? 0 : static_cast<uint64_t>(size);
 }
 
 bool EnsureDirectory(const fs::path& path) {

@@ -2,6 +2,7 @@
 // logs (the log's file sink writes through here).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,9 +15,9 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 
 // Replaces `path` with `text` so that a reader (or a killed process) sees either the old
 // content or the new, never a mix: writes "<name>.tmp" in the same directory, flushes and
-// syncs it, then renames it over the target. On failure the old file is untouched and the
-// temporary is removed.
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
+// syncs it, then renames it over the target. On failure the old file is untouched, the
+// temporary is removed and `error` (when given) receives the errno of the call that failed.
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text, int* error = nullptr);
 
 // The same with the three paths worked out beforehand (target, its ".tmp" sibling, their
 // directory), for callers that save often: this form allocates nothing. With `syncToDisk`
@@ -27,7 +28,8 @@ struct AtomicWritePaths {
     const char* temp;
     const char* directory;
 };
-bool WriteFileAtomic(const AtomicWritePaths& paths, std::string_view text, bool syncToDisk = true);
+bool WriteFileAtomic(const AtomicWritePaths& paths, std::string_view text, bool syncToDisk = true,
+                     int* error = nullptr);
 
 // Pushes an already written file and its directory entry to the disk (fsync of both). False
 // when the file cannot be opened or synced.
@@ -35,6 +37,9 @@ bool SyncFileToDisk(const char* path, const char* directory);
 
 // Appends `text` and a newline, creating the file if needed.
 bool AppendLine(const std::filesystem::path& path, std::string_view text);
+
+// Size in bytes; 0 when the file does not exist or cannot be read.
+uint64_t FileSize(const std::filesystem::path& path);
 
 // Creates the directory and its parents; true when it exists afterwards.
 bool EnsureDirectory(const std::filesystem::path& path);

@@ -1,8 +1,11 @@
 #include "platform/services/key_value_store.h"
 
+#include <charconv>
 #include <chrono>
-#include <limits>
+#include <optional>
+#include <system_error>
 
+#include "platform/base/json.h"
 #include "platform/base/json_writer.h"
 #include "platform/base/log.h"
 #include "platform/services/file_system.h"
@@ -22,12 +25,106 @@ fs::path CorruptCopyPath(const fs::path& file) {
     }
 }
 
+bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+void SkipSpace(std::string_view text, size_t& at) {
+    while (at < text.size() && IsJsonSpace(text[at])) ++at;
+}
+
+// Moves `at` past the string that starts there (at its opening quote).
+void SkipString(std::string_view text, size_t& at) {
+    for (++at; at < text.size(); ++at) {
+        if (text[at] == '\\')
+            ++at;
+        else if (text[at] == '"') {
+            ++at;
+            return;
+        }
+    }
+}
+
+// Moves `at` past the value that starts there.
+void SkipValue(std::string_view text, size_t& at) {
+    if (at >= text.size()) return;
+    if (text[at] == '"') return SkipString(text, at);
+    if (text[at] == '{' || text[at] == '[') {
+        int depth = 0;
+        while (at < text.size()) {
+            const char c = text[at];
+            if (c == '"') {
+                SkipString(text, at);
+                continue;
+            }
+            ++at;
+            if (c == '{' || c == '[') ++depth;
+            if ((c == '}' || c == ']') && --depth == 0) return;
+        }
+        return;
+    }
+    while (at < text.size() && !IsJsonSpace(text[at]) && text[at] != ',' && text[at] != '}') ++at;
+}
+
+// Calls `visit(key, value)` with the text of each member of the object `text`, in file order.
+// Only for text the JSON parser has accepted as an object: it checks nothing itself.
+template <class Visit>
+void ForEachMemberText(std::string_view text, Visit&& visit) {
+    size_t at = 0;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") at = 3;  // the parser skips a byte-order mark too
+    SkipSpace(text, at);
+    ++at;  // '{'
+    for (;;) {
+        SkipSpace(text, at);
+        if (at >= text.size() || text[at] != '"') return;  // '}'
+        const size_t keyStart = at;
+        SkipString(text, at);
+        const std::string_view key = text.substr(keyStart, at - keyStart);
+        SkipSpace(text, at);
+        ++at;  // ':'
+        SkipSpace(text, at);
+        const size_t valueStart = at;
+        SkipValue(text, at);
+        visit(key, text.substr(valueStart, at - valueStart));
+        SkipSpace(text, at);
+        if (at >= text.size() || text[at] != ',') return;
+        ++at;
+    }
+}
+
+// A JSON string literal's text, decoded.
+std::optional<std::string> DecodeString(std::string_view literal) {
+    std::optional<Json> value = ParseJson(literal);
+    if (!value || !value->is_string()) return std::nullopt;
+    return value->get<std::string>();
+}
+
+// The integer an integer literal spells, when it fits 32 bits and is written the way the store
+// writes it (so "-0" or "1.0" are not integers the store would rewrite).
+std::optional<int> ReadPlainInt(std::string_view literal) {
+    int value = 0;
+    const char* end = literal.data() + literal.size();
+    auto [ptr, ec] = std::from_chars(literal.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    if (literal != std::to_string(value)) return std::nullopt;
+    return value;
+}
+
+// "[json.exception.parse_error.101] parse error at ..." -> "parse error at ...".
+std::string WithoutExceptionTag(std::string message) {
+    if (!message.empty() && message[0] == '[') {
+        const size_t close = message.find("] ");
+        if (close != std::string::npos) message.erase(0, close + 2);
+    }
+    return message;
+}
+
+std::string ErrorText(int error) { return std::error_code(error, std::generic_category()).message(); }
+
 }  // namespace
 
 bool KeyValueStore::Open(const fs::path& dataDir) {
     WaitForWrites();  // the writer works on the old paths
     ClearWriteFailed();
-    mValues = nlohmann::ordered_json::object();
+    Clear();
     mFilePath = dataDir / kFileName;
     mTempPath = mFilePath.string() + ".tmp";
     mDirectory = dataDir.empty() ? "." : dataDir.string();
@@ -40,77 +137,141 @@ bool KeyValueStore::Open(const fs::path& dataDir) {
     }
     if (!FileExists(mFilePath)) return true;
 
-    std::optional<std::string> text = ReadTextFile(mFilePath);
-    if (!text) {
-        // Could be a permissions problem; never write over a file we could not read.
-        mWriteBlocked = true;
-        LogErrorF("store: cannot read %s; starting empty and not saving", mFilePath.c_str());
-        return false;
+    std::string reason;
+    std::optional<std::string> text;
+    if (FileSize(mFilePath) > kMaxFileBytes) {
+        reason = "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+    } else {
+        text = ReadTextFile(mFilePath);
+        if (!text) {
+            // Could be a permissions problem; never write over a file we could not read.
+            mWriteBlocked = true;
+            LogErrorF("store: cannot read %s; starting empty and not saving", mFilePath.c_str());
+            return false;
+        }
+        if (ReadText(*text, &reason)) return true;
     }
 
-    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
-    if (!parsed.is_discarded() && parsed.is_object()) {
-        mValues = std::move(parsed);
-        return true;
-    }
-
-    const char* reason = parsed.is_discarded() ? "is not valid JSON" : "is not a JSON object";
     fs::path aside = CorruptCopyPath(mFilePath);
     if (RenameFile(mFilePath, aside)) {
-        LogWarningF("store: %s %s; kept it as %s and started with empty settings", mFilePath.c_str(), reason,
+        LogWarningF("store: %s %s; kept it as %s and started with empty settings", mFilePath.c_str(), reason.c_str(),
                     aside.filename().c_str());
     } else {
         mWriteBlocked = true;
         LogErrorF("store: %s %s and could not be kept aside; started empty and will not save", mFilePath.c_str(),
-                  reason);
+                  reason.c_str());
     }
     return false;
 }
 
+bool KeyValueStore::ReadText(std::string_view text, std::string* why) {
+    Clear();
+    if (!JsonDepthWithin(text)) {
+        if (why) *why = "is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return false;
+    }
+    std::string error;
+    std::optional<Json> parsed = ParseJson(text, &error);
+    if (!parsed || !parsed->is_object()) {
+        if (why) *why = parsed ? "is not a JSON object" : "is not valid JSON (" + WithoutExceptionTag(error) + ")";
+        return false;
+    }
+    parsed.reset();  // the parser vouched for the text; only the members' texts are kept
+
+    ForEachMemberText(text, [this](std::string_view keyLiteral, std::string_view value) {
+        std::optional<std::string> key = DecodeString(keyLiteral);
+        if (!key) return;                // cannot happen for text the parser accepted
+        Entry& entry = FindOrAdd(*key);  // a repeated key: the last value wins, as in the parser
+        entry.json.assign(value);
+        entry.text.clear();
+        entry.kind = ValueKind::Kept;
+        if (value.empty()) return;
+        if (value[0] == '"') {
+            if (std::optional<std::string> decoded = DecodeString(value)) {
+                entry.kind = ValueKind::String;
+                entry.text = std::move(*decoded);
+            }
+        } else if (std::optional<int> number = ReadPlainInt(value)) {
+            entry.kind = ValueKind::Int;
+            entry.number = *number;
+        }
+    });
+    return true;
+}
+
+KeyValueStore::Entry* KeyValueStore::Find(std::string_view key) {
+    auto it = mIndex.find(key);
+    return it == mIndex.end() ? nullptr : &mEntries[it->second];
+}
+
+const KeyValueStore::Entry* KeyValueStore::Find(std::string_view key) const {
+    auto it = mIndex.find(key);
+    return it == mIndex.end() ? nullptr : &mEntries[it->second];
+}
+
+KeyValueStore::Entry& KeyValueStore::FindOrAdd(std::string_view key) {
+    if (Entry* entry = Find(key)) return *entry;
+    mIndex.emplace(std::string(key), mEntries.size());
+    Entry& entry = mEntries.emplace_back();
+    entry.key.assign(key);
+    return entry;
+}
+
+void KeyValueStore::Clear() {
+    mEntries.clear();
+    mIndex.clear();
+}
+
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    auto it = mValues.find(std::string(key));
-    if (it == mValues.end() || !it->is_string()) return std::string(defaultValue);
-    return it->get<std::string>();
+    const Entry* entry = Find(key);
+    if (!entry || entry->kind != ValueKind::String) return std::string(defaultValue);
+    return entry->text;
 }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
-    // A key saved again and again (the player record) reuses its string's storage.
-    auto it = mValues.find(std::string(key));
-    if (it != mValues.end() && it->is_string()) {
-        it->get_ref<std::string&>().assign(value);
-    } else {
-        mValues[std::string(key)] = std::string(value);
-    }
+    // A key saved again and again (the player record) reuses its strings' storage.
+    Entry& entry = FindOrAdd(key);
+    entry.kind = ValueKind::String;
+    entry.text.assign(value);
+    entry.json.clear();
+    // Invalid UTF-8 in a value is written as U+FFFD rather than failing the whole save.
+    AppendJsonString(entry.json, value);
     mDirty = true;
 }
 
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
-    auto it = mValues.find(std::string(key));
-    if (it == mValues.end() || !it->is_number_integer()) return defaultValue;
-    // A hand-edited value beyond 32 bits is treated as absent rather than wrapped.
-    if (it->is_number_unsigned()) {
-        uint64_t v = it->get<uint64_t>();
-        return v <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(v) : defaultValue;
-    }
-    int64_t v = it->get<int64_t>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return defaultValue;
-    return static_cast<int>(v);
+    // A hand-edited value beyond 32 bits, or a float, is kept as read but reads as absent.
+    const Entry* entry = Find(key);
+    return entry && entry->kind == ValueKind::Int ? entry->number : defaultValue;
 }
 
 void KeyValueStore::SetInt(std::string_view key, int value) {
-    mValues[std::string(key)] = value;
+    Entry& entry = FindOrAdd(key);
+    entry.kind = ValueKind::Int;
+    entry.number = value;
+    entry.text.clear();
+    entry.json.clear();
+    AppendJsonNumber(entry.json, static_cast<int64_t>(value));
     mDirty = true;
 }
 
-bool KeyValueStore::HasKey(std::string_view key) const { return mValues.contains(std::string(key)); }
+bool KeyValueStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
-    if (mValues.erase(std::string(key)) > 0) mDirty = true;
+    auto it = mIndex.find(key);
+    if (it == mIndex.end()) return;
+    const size_t index = it->second;
+    mIndex.erase(it);
+    mEntries.erase(mEntries.begin() + static_cast<std::ptrdiff_t>(index));
+    for (auto& [name, at] : mIndex) {
+        if (at > index) --at;
+    }
+    mDirty = true;
 }
 
 void KeyValueStore::DeleteAll() {
-    if (!mValues.empty()) mDirty = true;
-    mValues = nlohmann::ordered_json::object();
+    if (!mEntries.empty()) mDirty = true;
+    Clear();
 }
 
 KeyValueStore::KeyValueStore()
@@ -158,22 +319,17 @@ bool KeyValueStore::SyncPending() {
 }
 
 void KeyValueStore::LayOutText(std::string& text) const {
-    // Written by hand into a reused buffer, as dump(2) would lay it out: the store is flushed
-    // at every save of the player record, several times a second while coins come in.
-    // Invalid UTF-8 in a value is written as U+FFFD rather than failing the whole save.
+    // Laid out by hand into a reused buffer, as dump(2) would: the store is flushed at every
+    // save of the player record, several times a second while coins come in.
     text.clear();
     text.append("{");
     bool first = true;
-    for (const auto& [key, value] : mValues.items()) {
+    for (const Entry& entry : mEntries) {
         text.append(first ? "\n  " : ",\n  ");
         first = false;
-        AppendJsonString(text, key);
+        AppendJsonString(text, entry.key);
         text.append(": ");
-        if (value.is_string()) {
-            AppendJsonString(text, value.get_ref<const std::string&>());
-        } else {
-            AppendJsonNumber(text, value.get<int64_t>());
-        }
+        text.append(entry.json);
     }
     text.append(first ? "}\n" : "\n}\n");
 }
@@ -184,7 +340,7 @@ bool KeyValueStore::Write(bool final) {
         return false;
     }
     if (mWriteBlocked) {
-        LogErrorF("store: not writing %s (the unreadable file is still in place)", mFilePath.c_str());
+        NoteWriteResult("the unreadable file it holds could not be kept aside");
         return false;
     }
     LayOutText(mFlushBuffer);
@@ -194,11 +350,11 @@ bool KeyValueStore::Write(bool final) {
     // The last flush of a run is written here, after anything the writer still holds.
     if (final || !HandOver(sync)) {
         WaitForWrites();
-        if (!WriteFileAtomic(AtomicWritePaths{mFilePath.c_str(), mTempPath.c_str(), mDirectory.c_str()}, mFlushBuffer,
-                             sync)) {
-            LogErrorF("store: could not write %s; the previous file is unchanged", mFilePath.c_str());
-            return false;
-        }
+        int error = 0;
+        const bool ok = WriteFileAtomic(AtomicWritePaths{mFilePath.c_str(), mTempPath.c_str(), mDirectory.c_str()},
+                                        mFlushBuffer, sync, &error);
+        NoteWriteResult(ok ? std::string() : ErrorText(error));
+        if (!ok) return false;
         ClearWriteFailed();
         if (mAfterWrite) mAfterWrite();
     }
@@ -212,6 +368,34 @@ bool KeyValueStore::Write(bool final) {
         mSyncPending = true;
     }
     return true;
+}
+
+void KeyValueStore::NoteWriteResult(const std::string& failure) {
+    const bool failed = !failure.empty();
+    bool report;
+    {
+#ifndef __EMSCRIPTEN__
+        std::lock_guard lock(mWriterMutex);
+#endif
+        report = failed != mFailureReported;
+        mFailureReported = failed;
+        mLastWriteError.assign(failure);  // no allocation once cleared
+    }
+    // A full disk fails every save of a session: the reason is said once, not every few frames.
+    if (!report) return;
+    if (failed) {
+        LogErrorF("store: could not save %s: %s; the previous file is unchanged (said once until a save works)",
+                  mFilePath.c_str(), failure.c_str());
+    } else {
+        LogInfoF("store: saving %s works again", mFilePath.c_str());
+    }
+}
+
+std::string KeyValueStore::LastWriteError() const {
+#ifndef __EMSCRIPTEN__
+    std::lock_guard lock(mWriterMutex);
+#endif
+    return mLastWriteError;
 }
 
 #ifdef __EMSCRIPTEN__
@@ -284,9 +468,10 @@ void KeyValueStore::RunWriter() {
         mWriting = true;
         lock.unlock();
         // The paths only change in Open(), which waits for this write first.
+        int error = 0;
         const bool ok = WriteFileAtomic(AtomicWritePaths{mFilePath.c_str(), mTempPath.c_str(), mDirectory.c_str()},
-                                        mWritingText, sync);
-        if (!ok) LogErrorF("store: could not write %s; the previous file is unchanged", mFilePath.c_str());
+                                        mWritingText, sync, &error);
+        NoteWriteResult(ok ? std::string() : ErrorText(error));
         lock.lock();
         mWriting = false;
         mWriteFailed = !ok;  // a later write that succeeds holds everything the failed one did

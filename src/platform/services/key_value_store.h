@@ -2,6 +2,10 @@
 // directory as one JSON object (keys in insertion order, so diffs stay readable).
 // Nothing reaches the disk until Flush(); each flush replaces the file atomically.
 //
+// A value nobody has set since it was read is written back exactly as the file had it, whatever
+// it is (a hand-added flag, a float, an object of a newer version of the game): the store only
+// reads strings and 32-bit integers, and never rewrites what it does not understand.
+//
 // Every Flush writes a temporary file and renames it over prefs.json, so a killed process never
 // loses a flushed change. The fsync that only protects against a power cut costs milliseconds
 // and the player record is flushed several times a second while coins come in, so it runs at
@@ -17,10 +21,14 @@
 // The web build has no threads: there SetBackgroundWrites does nothing.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #ifndef __EMSCRIPTEN__
 #include <condition_variable>
@@ -28,14 +36,14 @@
 #include <thread>
 #endif
 
-#include <nlohmann/json.hpp>
-
 namespace pm {
 
 class KeyValueStore {
 public:
     static constexpr const char* kFileName = "prefs.json";
     static constexpr double kSyncIntervalSeconds = 1.0;  // at most one fsync per second
+    // A larger file is not a store this game wrote: it is set aside like unreadable text.
+    static constexpr uint64_t kMaxFileBytes = 64u << 20;
 
     KeyValueStore();
     ~KeyValueStore();  // waits for the writer, then syncs a pending flush
@@ -43,11 +51,19 @@ public:
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     // Loads `<dataDir>/prefs.json`, creating the directory if needed. A missing file is a
-    // fresh start. A file that cannot be parsed is moved aside to "prefs.json.corrupt-<n>"
-    // with one warning line and the store starts empty; if it cannot be moved aside, Flush()
-    // refuses to write so the only copy is never lost. Returns false when the store starts
-    // empty because of a problem (no directory, unreadable or corrupt file).
+    // fresh start. A file that is not a JSON object (or nests deeper than kMaxJsonDepth, or is
+    // larger than kMaxFileBytes) is moved aside to "prefs.json.corrupt-<n>" with one warning
+    // line and the store starts empty; if it cannot be moved aside, Flush() refuses to write so
+    // the only copy is never lost. Returns false when the store starts empty because of a
+    // problem (no directory, unreadable or corrupt file).
     bool Open(const std::filesystem::path& dataDir);
+
+    // Replaces the content with what a file's `text` holds, as Open reads it; no file is
+    // touched. False, with the reason in `why` (e.g. "is not a JSON object"), when the text is
+    // not a store: the content is then empty.
+    bool ReadText(std::string_view text, std::string* why = nullptr);
+    // The text a flush writes, into `out` (its storage is reused).
+    void LayOutText(std::string& out) const;
 
     // Integers and strings are separate: GetInt on a string value returns the default, and
     // GetString on an integer value returns the default.
@@ -60,11 +76,13 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes the whole store; false (and a log line) if the file could not be replaced, in
-    // which case the previous file is intact. Synced to disk when the last sync is at least
+    // Writes the whole store; false if the file could not be replaced, in which case the
+    // previous file is intact. Synced to disk when the last sync is at least
     // kSyncIntervalSeconds ago, else the sync is left pending. With background writes the
     // file is replaced by the writer thread and true means handed over; a failed background
-    // write is logged by the writer and leaves the store dirty, so FlushFinal() writes again.
+    // write leaves the store dirty, so FlushFinal() writes again.
+    // Failures are logged once per streak, with the reason (read-only, disk full, ...), and a
+    // line says when saving works again.
     bool Flush();
     // The last flush of a run (quit): waits for the writer, writes if there are changes and
     // always syncs to disk, before it returns.
@@ -90,15 +108,38 @@ public:
     // True when there are changes not yet flushed (or whose background write failed).
     bool IsDirty() const;
     const std::filesystem::path& FilePath() const { return mFilePath; }
+    // Why the last write failed ("No space left on device", ...); empty once a write works.
+    std::string LastWriteError() const;
 
 private:
+    enum class ValueKind : uint8_t { String, Int, Kept };
+    struct Entry {
+        std::string key;
+        ValueKind kind = ValueKind::Kept;
+        std::string text;  // String: the value itself
+        int number = 0;    // Int
+        std::string json;  // the value as the file writes it: as read, or as last set
+    };
+    // Heterogeneous lookup, so a get or set by string_view allocates nothing.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+
+    Entry* Find(std::string_view key);
+    const Entry* Find(std::string_view key) const;
+    Entry& FindOrAdd(std::string_view key);
+    void Clear();
+
     bool Write(bool final);
     bool SyncPending();
-    void LayOutText(std::string& text) const;
     bool HandOver(bool sync);
     void ClearWriteFailed();
+    // Says a failure once per streak (and why), and the first success after one.
+    void NoteWriteResult(const std::string& failure);  // empty = the write worked
 
-    nlohmann::ordered_json mValues = nlohmann::ordered_json::object();
+    std::vector<Entry> mEntries;                                               // in the order keys were first set
+    std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> mIndex;  // key -> mEntries index
     std::filesystem::path mFilePath;
     std::string mTempPath;     // "<file>.tmp", worked out once
     std::string mDirectory;    // synced after each replace
@@ -111,6 +152,9 @@ private:
     std::function<double()> mNow;
     std::function<void()> mAfterWrite;
     bool mWriteBlocked = false;  // a corrupt file could not be set aside
+    // The failure streak, shared with the writer thread (under mWriterMutex where there is one).
+    bool mFailureReported = false;
+    std::string mLastWriteError;
 
 #ifndef __EMSCRIPTEN__
     // The writer thread and what it shares with the game thread (under mWriterMutex). The

@@ -1,6 +1,7 @@
 #include "platform/ui/event_system.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "platform/services/input.h"
 #include "platform/ui/canvas.h"
@@ -76,10 +77,16 @@ void Dispatch(GameObject& object, Call call) {
 }  // namespace
 
 bool IsRaycastTarget(const GameObject& object) {
+    // Every raycast asks this of every element it walks: both types are final, so comparing type
+    // keys finds them without a dynamic_cast per component.
+    static_assert(std::is_final_v<Image> && std::is_final_v<TextLabel>);
     for (const auto& c : object.Components()) {
-        if (auto* image = dynamic_cast<const Image*>(c.get())) {
+        const void* type = c->TypeKey();
+        if (type == Image::StaticTypeKey()) {
+            const auto* image = static_cast<const Image*>(c.get());
             if (image->RaycastTarget() && image->IsActiveAndEnabled()) return true;
-        } else if (auto* label = dynamic_cast<const TextLabel*>(c.get())) {
+        } else if (type == TextLabel::StaticTypeKey()) {
+            const auto* label = static_cast<const TextLabel*>(c.get());
             if (label->RaycastTarget() && label->IsActiveAndEnabled()) return true;
         }
     }

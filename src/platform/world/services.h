@@ -23,6 +23,9 @@ struct Application {
     int targetFrameRate = -1;  // frames per second the game wants; -1 = the platform's default
     bool neverSleep = false;   // keep the screen on while the game runs
     bool quitRequested = false;
+    // False when no picture of this world is ever made (the headless simulator). Components that
+    // only feed the picture — particles, trails — then skip their work; they change no number.
+    bool drawn = true;
 };
 
 struct Services {

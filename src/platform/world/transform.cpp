@@ -54,21 +54,6 @@ void Transform::SetLocalScale(Vec3 s) {
     Touch();
 }
 
-Vec3 Transform::Position() const {
-    UpdateWorld();
-    return mWorldPosition;
-}
-
-Quat Transform::Rotation() const {
-    UpdateWorld();
-    return mWorldRotation;
-}
-
-Vec3 Transform::LossyScale() const {
-    UpdateWorld();
-    return mWorldScale;
-}
-
 static Vec3 SafeDivide(Vec3 a, Vec3 b) {
     auto div = [](float x, float y) { return y != 0.0f ? x / y : 0.0f; };
     return {div(a.x, b.x), div(a.y, b.y), div(a.z, b.z)};

@@ -38,9 +38,22 @@ public:
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
     // World pose.
-    Vec3 Position() const;
-    Quat Rotation() const;
-    Vec3 LossyScale() const;
+    Vec3 Position() const {
+        UpdateWorld();
+        return mWorldPosition;
+    }
+    Quat Rotation() const {
+        UpdateWorld();
+        return mWorldRotation;
+    }
+    Vec3 LossyScale() const {
+        UpdateWorld();
+        return mWorldScale;
+    }
+    // Brings the cached world pose up to date (the getters above do it themselves).
+    void UpdateWorld() const {
+        if (mDirty) RecomputeWorld();
+    }
     Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetPosition(Vec3 p);
     void SetRotation(Quat q);
@@ -103,9 +116,6 @@ private:
 
     void MarkDirty();
     void Touch();
-    void UpdateWorld() const {
-        if (mDirty) RecomputeWorld();
-    }
     void RecomputeWorld() const;
     void AttachTo(Transform* parent);  // no pose adjustment
 

@@ -1,0 +1,49 @@
+// The simulator leaves particles and trails still, since nothing draws them; that must never
+// change what a run computes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/headless_host.h"
+#include "platform/base/json.h"
+
+namespace {
+
+std::string ReportWithoutWallClock(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto report = pm::ParseJson(text.str());
+    if (!report) return "unreadable report: " + file.string();
+    report->erase("wall_seconds");
+    return report->dump(1);
+}
+
+TEST(SimVisuals, ARunWithParticlesAndTrailsStillReportsWhatAFullRunReports) {
+    const auto root = std::filesystem::temp_directory_path() / ("pixelmaw-sim-visuals-" + std::to_string(getpid()));
+    std::filesystem::remove_all(root);
+    std::string reports[2];
+    for (int simulate = 0; simulate < 2; ++simulate) {
+        const auto dir = root / (simulate ? "full" : "still");
+        pm::SimOptions options;
+        options.seconds = 150;  // past the first merges, with trails and ring particles busy
+        options.seed = 7;
+        options.bot = "greedy";
+        options.tapsPerSecond = 5;
+        options.dataDir = dir.string();
+        options.reportFile = (dir / "report.json").string();
+        options.simulateVisuals = simulate != 0;
+        ASSERT_EQ(pm::RunHeadless(options), 0);
+        reports[simulate] = ReportWithoutWallClock(dir / "report.json");
+    }
+    EXPECT_NE(reports[0].find("\"cubes_swallowed\""), std::string::npos);
+    EXPECT_EQ(reports[0], reports[1]);
+    std::filesystem::remove_all(root);
+}
+
+}  // namespace
