@@ -254,6 +254,11 @@ private:
         if (mStopped) return;
         if (!mApp) {
             if (!IsBrowserStorageReady()) return;  // the stored game is still being read in
+            if (IsBrowserStorageInUseElsewhere()) {
+                LogError("web: the game is already open in another tab of this browser");
+                Stop("Pixel Maw is already open in another tab. Close that one, then reload this page.");
+                return;
+            }
             if (!Boot()) {
                 Stop(nullptr);
                 return;

@@ -222,6 +222,15 @@ async function main() {
         check(JSON.stringify(r.holes) === JSON.stringify(beforeClose.holes) && r.coins >= beforeClose.coins,
               `a new tab shows holes ${JSON.stringify(r.holes)} and ${r.coins} coins, not ${JSON.stringify(beforeClose.holes)} and ${beforeClose.coins}`);
 
+        begin("a second tab does not play from the same save");
+        const second = await context.newPage();
+        await second.goto(url);
+        await second.waitForFunction(() => document.body.dataset.state !== "loading", null, { timeout: 30000 });
+        const secondState = await second.evaluate(() => [document.body.dataset.state, document.getElementById("status").textContent]);
+        check(secondState[0] === "stopped" && /another tab/.test(secondState[1]),
+              `a second tab says "${secondState.join(": ")}"`);
+        await second.close();
+
         begin("the font is the game's own");
         const fontBytes = await page.evaluate(() => Module.FS.stat("/assets/fonts/ui.ttf").size);
         check(fontBytes === statSync(kFontFile).size, `the bundled font has ${fontBytes} bytes, not Comfortaa Bold's`);
