@@ -27,6 +27,12 @@ case "$command" in
         ;;
 esac
 
+port="${2:-8080}"
+if [ "$command" = serve ] && ! { [[ "$port" =~ ^[0-9]{1,5}$ ]] && [ "$port" -ge 1 ] && [ "$port" -le 65535 ]; }; then
+    echo "web.sh: PORT must be a number from 1 to 65535, not \"$port\"" >&2
+    exit 2
+fi
+
 # Debian packages, installed when missing (apt-get update at most once).
 apt_install() {
     local missing=()
@@ -65,9 +71,6 @@ echo "web.sh: $out/ is $((bytes / 1024)) KiB, $((gzipped / 1024)) KiB gzipped"
 case "$command" in
     build) ;;
     serve)
-        port="${2:-8080}"
-        [[ "$port" =~ ^[0-9]+$ ]] && [ "$port" -ge 1 ] && [ "$port" -le 65535 ] ||
-            { echo "web.sh: PORT must be a number from 1 to 65535, not \"$port\"" >&2; exit 2; }
         echo "web.sh: serving the game on http://127.0.0.1:$port/ (Ctrl-C stops)"
         exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out"
         ;;
