@@ -286,6 +286,9 @@ async function main() {
         r = await until(page, "the main menu on the desktop", menuUp, 30000);
         const d = await timings(page);
         check(d.canvas[0] === 600 && d.canvas[1] === 800, `the desktop canvas is ${d.canvas.join("x")}, not a 600x800 column`);
+        results.desktop_load_to_first_frame_ms = Math.round(d.first_frame_ms);
+        results.desktop_load_to_main_menu_ms = Math.round(d.game_scene_ms);
+        results.desktop_frame_interval_ms = d.frame_interval_ms;
         await page.waitForTimeout(2500);
         const play = await page.evaluate(() => window.pixelmaw.place("play"));
         check(play.found && play.pressable, `no play button on the desktop: ${JSON.stringify(play)}`);
