@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package this project needs to build, test and run.
 # Idempotent: packages already present are skipped, `apt-get update` runs at most once.
+# Runs as root directly, or through sudo; with neither it names the missing packages and stops.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dev libgl1-mesa-dri
   xvfb xauth
   fonts-comfortaa
+  python3 clang-format-14
 )
 
 missing=()
@@ -25,7 +27,18 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+if [ "$(id -u)" -ne 0 ]; then
+  # sudo without a password, or with a terminal to ask for one.
+  if command -v sudo >/dev/null 2>&1 && { sudo -n true 2>/dev/null || [ -t 0 ]; }; then
+    sudo_cmd=(sudo)
+  else
+    echo "install-deps: missing packages: ${missing[*]}" >&2
+    echo "install-deps: installing them needs root; run this script as root, or install them with" >&2
+    echo "  apt-get install ${missing[*]}" >&2
+    echo "as an administrator, then run it again." >&2
+    exit 1
+  fi
+fi
 
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive

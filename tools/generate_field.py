@@ -18,7 +18,7 @@ What it builds, and from what:
   paths.json      the six rings and their shapes per highest hole level and count.
   levels.json     the level list, one spawner per ring, object sizes per hole level.
   camera.json     the framing table, one pose per highest hole level (1-5) and count (1-4).
-  galaxies.json   background colours, one per galaxy, looping.
+  galaxies.json   background colours, one per galaxy, looping, and one per running booster.
 
 The geometry, in world units (x right, z forward = up the portrait screen, y up):
 
@@ -620,11 +620,14 @@ def build_camera(slots, conns, layouts, paths, levels_json, level_sets):
 
 
 def build_galaxies():
+    # Each galaxy its own sky, far enough apart in hue to tell at a glance. While a timed booster
+    # runs the sky takes its colour; the two instant boosters are black, which keeps the galaxy's.
+    boosters = ["0F4E7A", "1E5E2A", "6A5210", "000000", "000000", "6E1A1A", "7A3408", "3E2A78"]
     return {
-        "comment": "Background colour per galaxy; galaxy g uses entry g mod count. Black is not "
-                   "allowed: a black target leaves the background as it is.",
-        "ColorOfGalaxies": [hexcolor(c) for c in ["1B1F4B", "3A1450", "0E3B46", "4A1630",
-                                                  "123F2A", "40321A", "1A3358", "2B2B3A"]],
+        "comment": "Background colour per galaxy; galaxy g uses entry g mod count. Black is not allowed: a black target leaves the background as it is. 'BoosterColors' is the background while a booster runs, in booster order SpeedUp, Income, GoldenFish, AllHole, ExtraHole, Power, Fever, AutoTap; black there on purpose keeps the galaxy's colour (the two instant boosters, which have no end of their own).",
+        "ColorOfGalaxies": [hexcolor(c) for c in ["1B1F4B", "4A1458", "0C4650", "5A1830",
+                                                  "124A2C", "4E3A16", "1A3A66", "33304A"]],
+        "BoosterColors": [hexcolor(c) for c in boosters],
     }
 
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the default add-hole and merge price tables (483 levels each) to assets/config/.
 
-Run from anywhere:  python3 tools/generate_price_tables.py
-The output is committed; the game reads it at run time as the built-in default of the remote
+    python3 tools/generate_price_tables.py            # write both tables
+    python3 tools/generate_price_tables.py --check    # only compare: exit 1 if a table would change
+
+Python 3 standard library only, runs from anywhere. The output is committed; the game reads it at run time as the built-in default of the remote
 keys "IncrementalPricesAddHole" and "IncrementalPricesMerge" (one comma-separated line of
 prices, level 0 first).
 
@@ -13,6 +15,7 @@ same small factor so the curve lands exactly on the next anchor. Prices are roun
 The script checks every anchor, the length and that prices only ever rise before writing.
 """
 
+import argparse
 import math
 import pathlib
 import sys
@@ -75,20 +78,39 @@ def check(name, prices, start, anchors):
         assert prices[level] > prices[level - 1], f"{name}: level {level} does not rise"
 
 
-def main():
-    out_dir = pathlib.Path(__file__).resolve().parent.parent / "assets" / "config"
-    out_dir.mkdir(parents=True, exist_ok=True)
+def main(argv=None):
+    default_dir = pathlib.Path(__file__).resolve().parent.parent / "assets" / "config"
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; exit 1 when a committed table differs from what would be written")
+    parser.add_argument("--out-dir", type=pathlib.Path, default=default_dir,
+                        help=f"folder of the tables (default: {default_dir})")
+    args = parser.parse_args(argv)
+
     tables = {
         "default_prices_add_hole.txt": (ADD_HOLE_START, ADD_HOLE_ANCHORS, add_hole_growth),
         "default_prices_merge.txt": (MERGE_START, MERGE_ANCHORS, merge_growth),
     }
+    stale = []
     for file_name, (start, anchors, growth) in tables.items():
         prices = build(start, anchors, growth)
         check(file_name, prices, start, anchors)
-        (out_dir / file_name).write_text(",".join(str(p) for p in prices) + "\n")
-        print(f"wrote {out_dir / file_name}: {len(prices)} prices, "
-              f"{prices[0]} .. {prices[-1]}")
-    return 0
+        text = ",".join(str(p) for p in prices) + "\n"
+        path = args.out_dir / file_name
+        old = path.read_text() if path.exists() else None
+        if args.check:
+            if old != text:
+                stale.append(path)
+            continue
+        if old != text:
+            args.out_dir.mkdir(parents=True, exist_ok=True)
+            path.write_text(text)
+            print(f"wrote {path}: {len(prices)} prices, {prices[0]} .. {prices[-1]}")
+        else:
+            print(f"unchanged {path}")
+    for path in stale:
+        print(f"stale: {path} (run tools/generate_price_tables.py)", file=sys.stderr)
+    return 1 if stale else 0
 
 
 if __name__ == "__main__":

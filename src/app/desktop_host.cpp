@@ -8,7 +8,7 @@
 #include "app/ads_view.h"
 #include "app/command_line.h"
 #include "app/game_app.h"
-#include "app/headless_host.h"
+#include "app/headless_demo.h"
 #include "app/sim_player.h"
 #include "platform/base/log.h"
 #include "platform/render/gl_renderer.h"
@@ -27,14 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float kFixedFrameSeconds = 1.0f / 60.0f;  // --frames runs step this much game time
 
-int RunWithoutWindow(const PlayOptions& options) {
-    SimOptions sim;
-    sim.seconds = 60;
-    sim.dataDir = options.dataDir;
-    sim.remoteConfig = options.remoteConfig;
-    sim.reportFile = "-";
-    return RunHeadless(sim);
-}
+int RunWithoutWindow(const PlayOptions& options) { return RunHeadlessDemo(options); }
 
 // Where a timed run's frames went, from the moment the game scene is up; printed at the end
 // (stderr) so a frame-time figure needs no profiler.
@@ -91,9 +84,8 @@ int RunDesktop(const PlayOptions& options) {
     windowOptions.height = options.windowHeight;
     SdlWindow window;
     if (!window.Open(windowOptions)) {
-        std::fprintf(stderr, "pixelmaw: %s; running the headless simulator instead (60 simulated seconds)\n",
-                     window.LastError().c_str());
-        lock.Release();  // the simulator takes it again
+        std::fprintf(stderr, "pixelmaw: %s\n", window.LastError().c_str());
+        lock.Release();  // the demo plays in a throw-away save of its own
         return RunWithoutWindow(options);
     }
     GameApp app(config, CreateDeviceAudioService());

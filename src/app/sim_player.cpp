@@ -311,6 +311,12 @@ void GreedyBot::Think(double gameSeconds) {
             best = type;
         }
     }
+    // The next galaxy is the goal of the whole field: bought the moment it can be.
+    if (IncrementalUI* galaxy = mPlayer.UpgradeButton(IncrementalType::NewGalaxy);
+        galaxy && galaxy->IsButtonInteractable() && galaxy->GetNeededMoney() <= coins) {
+        mPlayer.Buy(IncrementalType::NewGalaxy);
+        return;
+    }
     const int merge = mPlayer.MergePrice();
     if (merge >= 0 && merge <= coins && (bestPrice < 0 || merge <= bestPrice)) {
         mPlayer.Merge();

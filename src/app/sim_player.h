@@ -95,7 +95,7 @@ private:
 // claimed when it is free or a video, and for coins when what is left still pays the next
 // upgrade; otherwise (or when the claim is refused) it says no thanks. Booster buttons on the HUD
 // are pressed as the video cadence allows, free and affordable ones at once. The new galaxy is
-// bought as soon as it can be: it is one of the row's coin purchases, and the dearest.
+// bought the moment it can be, before anything else.
 class GreedyBot {
 public:
     static constexpr double kSecondsBetweenVideos = 60;  // a player watches a video now and then, not every second

@@ -16,6 +16,7 @@
 #include "ui/hud_panel.h"
 #include "ui/incremental_panel.h"
 #include "ui/incremental_ui.h"
+#include "ui/message_broadcast_panel.h"
 #include "ui/panels.h"
 #include "ui/ui_manager.h"
 #include "upgrades/incremental_manager.h"
@@ -49,6 +50,9 @@ Json InterfaceLabels(UIManager& ui) {
                 {"rewarded", button->PurchaseType() == PurchaseTypes::Rewarded}};
         }
         labels["upgrades"] = upgrades;
+    }
+    if (auto* message = static_cast<MessageBroadcastPanel*>(ui.GetPanel(Panels::MessageBroadccast))) {
+        labels["message"] = LabelText(message->TextMessage);  // the last broadcast, e.g. the booster wait
     }
     return labels;
 }

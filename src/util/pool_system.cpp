@@ -1,5 +1,6 @@
 #include "util/pool_system.h"
 
+#include "platform/base/assert.h"
 #include "platform/base/log.h"
 
 namespace pm {
@@ -33,7 +34,9 @@ void PoolSet::Add(IPoolObject* object) {
     object->mParkedIn = this;
     object->mPrevParked = mLast;
     object->mNextParked = nullptr;
+    PM_ASSERT((mLast == nullptr) == (mCount == 0));
     if (mLast) {
+        PM_ASSERT(mLast->mNextParked == nullptr && mLast->mParkedIn == this);
         mLast->mNextParked = object;
     } else {
         mFirst = object;
@@ -45,6 +48,9 @@ void PoolSet::Add(IPoolObject* object) {
 void PoolSet::Unlink(IPoolObject* object) {
     PoolSet* set = object->mParkedIn;
     if (!set) return;
+    PM_ASSERT(set->mCount > 0);
+    PM_ASSERT(object->mPrevParked ? object->mPrevParked->mNextParked == object : set->mFirst == object);
+    PM_ASSERT(object->mNextParked ? object->mNextParked->mPrevParked == object : set->mLast == object);
     if (object->mPrevParked) {
         object->mPrevParked->mNextParked = object->mNextParked;
     } else {
@@ -63,6 +69,7 @@ void PoolSet::Unlink(IPoolObject* object) {
 
 void PoolSet::Clear() {
     while (mFirst) Unlink(mFirst);
+    PM_ASSERT(mCount == 0 && !mLast);
 }
 
 // --- PoolSystem --------------------------------------------------------------------------------
@@ -84,6 +91,7 @@ void PoolSystem::DestroyPool(IPoolObject* object) {
     FindPoolClass(carrier.Name()).mPools.Add(object);
     carrier.GetTransform().SetParent(nullptr, true);
     carrier.SetActive(false);
+    PM_ASSERT(!carrier.ActiveSelf() && !carrier.GetTransform().Parent());  // parked: inactive, at the root
 }
 
 void PoolSystem::RemoveOnPool(IPoolObject* object) {

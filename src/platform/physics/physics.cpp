@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/base/assert.h"
 #include "platform/world/world.h"
 
 namespace pm {
@@ -93,10 +94,12 @@ uint32_t TagBit(TagId tag) { return tag < 31 ? (1u << tag) : kSharedTagBit; }
 }  // namespace
 
 void PhysicsScene::AddBody(Collider& c) {
+    PM_ASSERT(c.mSlot < 0);  // in the scene once
     int slot;
     if (!mFreeSlots.empty()) {
         slot = mFreeSlots.back();
         mFreeSlots.pop_back();
+        PM_ASSERT(mBodies[static_cast<size_t>(slot)] == nullptr);
     } else {
         slot = static_cast<int>(mBodies.size());
         mBodies.push_back(nullptr);
@@ -153,6 +156,7 @@ void PhysicsScene::RefreshBodyCache(size_t s) {
 
 void PhysicsScene::RemoveBody(Collider& c) {
     auto s = static_cast<size_t>(c.mSlot);
+    PM_ASSERT(s < mBodies.size() && mBodies[s] == &c);
     Transform& body = c.GetTransform();
     if (body.IsWatchedBy(&mStale, c.mSlot)) body.WatchLocalChanges(nullptr, -1);
     LeaveGroup(s);
@@ -163,11 +167,13 @@ void PhysicsScene::RemoveBody(Collider& c) {
     mTagBits[s] = 0;                // matches no trigger
     for (Trigger& t : mTriggers) {  // forgotten, no exit
         t.insideCount -= t.inside[s];
+        PM_ASSERT(t.insideCount >= 0);
         t.inside[s] = 0;
     }
     mFreeSlots.push_back(c.mSlot);
     c.mSlot = -1;
     --mLiveBodies;
+    PM_ASSERT(mLiveBodies >= 0);
 }
 
 void PhysicsScene::AddTrigger(Collider& c) {
@@ -185,7 +191,9 @@ void PhysicsScene::AddTrigger(Collider& c) {
 
 void PhysicsScene::RemoveTrigger(Collider& c) {
     // Keep indices stable during a pass: the record is cleared and compacted after it.
+    PM_ASSERT(static_cast<size_t>(c.mSlot) < mTriggers.size());
     Trigger& t = mTriggers[static_cast<size_t>(c.mSlot)];
+    PM_ASSERT(t.collider == &c);
     t.collider = nullptr;
     c.mSlot = -1;
 }
@@ -279,6 +287,8 @@ void PhysicsScene::JoinGroup(size_t slot, int group) {
     if (mSlotGroup[slot] == group) return;
     LeaveGroup(slot);
     Group& g = mGroups[static_cast<size_t>(group)];
+    PM_ASSERT(g.live);
+    PM_ASSERT(mBodies[slot] != nullptr);
     mSlotGroup[slot] = group;
     mSlotPrev[slot] = -1;
     mSlotNext[slot] = g.head;
@@ -292,7 +302,10 @@ void PhysicsScene::LeaveGroup(size_t slot) {
     const int index = mSlotGroup[slot];
     if (index < 0) return;
     Group& g = mGroups[static_cast<size_t>(index)];
+    PM_ASSERT(g.live && g.count > 0);
     const int prev = mSlotPrev[slot], next = mSlotNext[slot];
+    PM_ASSERT(prev >= 0 ? mSlotNext[static_cast<size_t>(prev)] == static_cast<int>(slot)
+                        : g.head == static_cast<int>(slot));
     if (prev >= 0) {
         mSlotNext[static_cast<size_t>(prev)] = next;
     } else {
@@ -587,6 +600,76 @@ void PhysicsScene::Deliver(Collider& trigger, Collider& body, bool enter) {
     ObjectId bodyId = body.Id();
     notify(trigger.Object(), body);
     if (bodyId.IsAlive() && body.mSlot >= 0) notify(body.Object(), trigger);
+}
+
+// --- Validation -----------------------------------------------------------------------------
+
+void PhysicsScene::Validate() const {
+#if defined(PIXELMAW_ASSERTS)
+    const size_t n = mBodies.size();
+    for (const size_t size : {mX.size(), mY.size(), mZ.size(), mRadius.size(), mCachedPose.size(), mCached.size(),
+                              mStale.size(), mTagBits.size(), mSlotGroup.size(), mSlotNext.size(), mSlotPrev.size()}) {
+        PM_ASSERT(size == n);
+    }
+    // Slots: a live body knows its slot; a free slot is empty, matches no trigger, is in no group.
+    int live = 0;
+    for (size_t s = 0; s < n; ++s) {
+        const Collider* c = mBodies[s];
+        if (c) {
+            ++live;
+            PM_ASSERT(c->mSlot == static_cast<int>(s) && !c->mIsTrigger);
+            PM_ASSERT(mSlotGroup[s] >= 0);
+        } else {
+            PM_ASSERT(mTagBits[s] == 0 && mSlotGroup[s] < 0 && mSlotNext[s] < 0 && mSlotPrev[s] < 0);
+        }
+    }
+    PM_ASSERT(live == mLiveBodies);
+    PM_ASSERT(mFreeSlots.size() == n - static_cast<size_t>(live));
+    for (const int s : mFreeSlots) PM_ASSERT(static_cast<size_t>(s) < n && !mBodies[static_cast<size_t>(s)]);
+    // Groups: member lists link both ways and hold exactly the bodies that name the group.
+    int members = 0;
+    for (size_t g = 0; g < mGroups.size(); ++g) {
+        const Group& group = mGroups[g];
+        if (!group.live) {
+            PM_ASSERT(group.count == 0 && group.head < 0 && !group.loose);
+            continue;
+        }
+        PM_ASSERT(group.count > 0);
+        PM_ASSERT(group.loose == (static_cast<int>(g) == mLooseGroup));
+        int count = 0, prev = -1;
+        for (int s = group.head; s >= 0; s = mSlotNext[static_cast<size_t>(s)]) {
+            PM_ASSERT(count < group.count);  // no cycle
+            PM_ASSERT(mSlotGroup[static_cast<size_t>(s)] == static_cast<int>(g));
+            PM_ASSERT(mSlotPrev[static_cast<size_t>(s)] == prev);
+            prev = s;
+            ++count;
+        }
+        PM_ASSERT(count == group.count);
+        members += count;
+        if (!group.loose) {  // findable by its parent
+            const size_t mask = mGroupTable.size() - 1;
+            PM_ASSERT(!mGroupTable.empty() && (mGroupTable.size() & mask) == 0);
+            size_t h = HashParent(group.parent, mask);
+            while (mGroupTable[h] >= 0 && mGroupTable[h] != static_cast<int>(g)) h = (h + 1) & mask;
+            PM_ASSERT(mGroupTable[h] == static_cast<int>(g));
+        }
+    }
+    PM_ASSERT(members == mLiveBodies);
+    PM_ASSERT(mLooseGroup < 0 || mGroups[static_cast<size_t>(mLooseGroup)].live);
+    for (const int g : mFreeGroups) PM_ASSERT(!mGroups[static_cast<size_t>(g)].live);
+    // Triggers: a present one knows its index; contact lists cover every slot and match counts.
+    for (size_t i = 0; i < mTriggers.size(); ++i) {
+        const Trigger& t = mTriggers[i];
+        if (t.collider) PM_ASSERT(t.collider->mSlot == static_cast<int>(i) && t.collider->mIsTrigger);
+        PM_ASSERT(t.inside.size() == n);
+        int inside = 0;
+        for (size_t s = 0; s < n; ++s) {
+            PM_ASSERT(t.inside[s] <= 1 && (!t.inside[s] || mBodies[s]));
+            inside += t.inside[s];
+        }
+        PM_ASSERT(inside == t.insideCount);
+    }
+#endif
 }
 
 }  // namespace pm

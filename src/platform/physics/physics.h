@@ -105,6 +105,12 @@ public:
     int BodyCount() const { return mLiveBodies; }
     int TriggerCount() const { return static_cast<int>(mTriggers.size()); }
 
+    // Checks the whole structure with PM_ASSERT: the per-slot arrays and free slots, every live
+    // body in exactly one group whose member list links both ways, the group table, and each
+    // trigger's contact list and count. The world runs it after every frame in builds with
+    // assertions (debug, asan); does nothing in release.
+    void Validate() const;
+
 private:
     friend class Collider;
 

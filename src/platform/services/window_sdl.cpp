@@ -15,6 +15,14 @@ SdlWindow::~SdlWindow() { Close(); }
 
 bool SdlWindow::Open(const WindowOptions& options) {
     ForeignAllocationsScope systemLibraries;
+#if defined(__linux__)
+    // No X11 or Wayland display and no driver asked for: there is nothing to open. Checked
+    // before SDL probes its drivers, which would print its own complaints on the way.
+    if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        mError = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         mError = std::string("no display: ") + SDL_GetError();
         return false;

@@ -1,5 +1,7 @@
 #include "platform/world/object_id.h"
 
+#include "platform/base/assert.h"
+
 namespace pm {
 namespace {
 
@@ -21,6 +23,7 @@ ObjectId ObjectId::Create() {
     if (!t.freeSlots.empty()) {
         slot = t.freeSlots.back();
         t.freeSlots.pop_back();
+        PM_ASSERT(slot < t.generations.size() && (t.generations[slot] & 1u) == 0);  // free slots are dead
     } else {
         slot = static_cast<uint32_t>(t.generations.size());
         t.generations.push_back(0);
@@ -31,6 +34,8 @@ ObjectId ObjectId::Create() {
     uint32_t& gen = t.generations[slot];
     gen += 1;
     if (gen == 0) gen = 1;  // wrapped: skip the null generation
+    PM_ASSERT((gen & 1u) != 0);
+    PM_ASSERT(sGenerations == t.generations.data() && sGenerationCount == t.generations.size());
     return {slot, gen};
 }
 
@@ -39,6 +44,7 @@ void ObjectId::Release(ObjectId id) {
     IdTable& t = Table();
     t.generations[id.mSlot] += 1;
     t.freeSlots.push_back(id.mSlot);
+    PM_ASSERT(t.freeSlots.size() <= t.generations.size());
 }
 
 }  // namespace pm

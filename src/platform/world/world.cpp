@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/animation/tween.h"
+#include "platform/base/assert.h"
 #include "platform/base/prefetch.h"
 #include "platform/physics/physics.h"
 #include "platform/world/routine_scheduler.h"
@@ -123,6 +124,7 @@ void World::RegisterComponent(Component& c) {
     for (int p = 0; p < kPhaseCount; ++p) {
         if (!(phases & (1u << p))) continue;
         auto& list = mPhaseLists[static_cast<size_t>(p)];
+        PM_ASSERT(c.mPhaseIndex[p] < 0);  // registered once
         c.mPhaseIndex[p] = static_cast<int>(list.size());
         list.push_back(&c);
         mPhaseRunning[static_cast<size_t>(p)].push_back(c.mLiveEnabled && c.mStarted ? 1 : 0);
@@ -134,6 +136,7 @@ void World::SyncRunning(const Component& c) {
     for (int p = 0; p < kPhaseCount; ++p) {
         const int index = c.mPhaseIndex[p];
         if (index < 0) continue;
+        PM_ASSERT(mPhaseLists[static_cast<size_t>(p)][static_cast<size_t>(index)] == &c);
         const bool quiet = p == static_cast<int>(Phase::LateUpdate) && c.mLateUpdateQuiet;
         mPhaseRunning[static_cast<size_t>(p)][static_cast<size_t>(index)] = quiet ? 0 : running;
     }
@@ -150,6 +153,7 @@ void World::UnregisterComponent(Component& c) {
     for (int p = 0; p < kPhaseCount; ++p) {
         int& index = c.mPhaseIndex[p];
         if (index < 0) continue;
+        PM_ASSERT(mPhaseLists[static_cast<size_t>(p)][static_cast<size_t>(index)] == &c);
         mPhaseLists[static_cast<size_t>(p)][static_cast<size_t>(index)] = nullptr;
         mPhaseRunning[static_cast<size_t>(p)][static_cast<size_t>(index)] = 0;
         index = -1;
@@ -245,6 +249,9 @@ void World::Step(float realSeconds) {
     RunTimedDestroys(scaled);
     RunEndOfFrameActions();
     FlushDestroyed();
+#if defined(PIXELMAW_ASSERTS)
+    Validate();
+#endif
 }
 
 void World::AtEndOfFrame(Component& component, EndOfFrameAction action) {
@@ -381,6 +388,7 @@ void World::DestroyNow(GameObject& object) {
         GameObject* o = tree[i];
         o->mTransform.mChildren.clear();
         o->mTransform.mParent = nullptr;
+        PM_ASSERT(mObjects[static_cast<size_t>(o->mWorldIndex)].get() == o);
         mObjects[static_cast<size_t>(o->mWorldIndex)].reset();
         ++mObjectHoles;
     }
@@ -404,10 +412,19 @@ void World::DestroyNow(Component& component) {
     o.EraseComponent(component);  // deletes it
 }
 
+namespace {
+
+size_t CountHoles(const std::vector<Component*>& list) {
+    return static_cast<size_t>(std::count(list.begin(), list.end(), nullptr));
+}
+
+}  // namespace
+
 void World::CompactLists() {
     for (int p = 0; p < kPhaseCount; ++p) {
         auto& list = mPhaseLists[static_cast<size_t>(p)];
         auto& running = mPhaseRunning[static_cast<size_t>(p)];
+        [[maybe_unused]] const size_t holes = CountHoles(list);
         size_t out = 0;
         for (size_t i = 0; i < list.size(); ++i) {
             Component* c = list[i];
@@ -416,6 +433,7 @@ void World::CompactLists() {
             running[out] = running[i];
             list[out++] = c;
         }
+        PM_ASSERT(out + holes == list.size());  // every entry kept or a hole, none lost
         list.resize(out);
         running.resize(out);
     }
@@ -446,6 +464,81 @@ int World::ObjectCount() const {
     int n = 0;
     for (const auto& o : mObjects) n += (o && !o->mIsTemplate) ? 1 : 0;
     return n;
+}
+
+// --- Validation -----------------------------------------------------------------------------
+
+void World::Validate() const {
+#if defined(PIXELMAW_ASSERTS)
+    // Objects: each knows its place in the list; the removed ones are the counted holes.
+    size_t objectHoles = 0, withParent = 0, childEntries = 0;
+    for (size_t i = 0; i < mObjects.size(); ++i) {
+        const GameObject* o = mObjects[i].get();
+        if (!o) {
+            ++objectHoles;
+            continue;
+        }
+        PM_ASSERT(o->mWorldIndex == static_cast<int>(i));
+        PM_ASSERT(&o->GetWorld() == this);
+        PM_ASSERT(o->mId.IsAlive());
+        PM_ASSERT(!o->mDying);  // dying objects leave the list within their destruction
+        const Transform* parent = o->mTransform.Parent();
+        if (parent) {
+            ++withParent;
+            PM_ASSERT(parent->Object().mIsTemplate == o->mIsTemplate);
+            PM_ASSERT(!o->mActiveInHierarchy || parent->Object().mActiveInHierarchy);
+        }
+        // With every child pointing back and the counts equal, each object is in exactly its
+        // parent's list.
+        for (const Transform* child : o->mTransform.Children()) PM_ASSERT(child->Parent() == &o->mTransform);
+        childEntries += o->mTransform.Children().size();
+        PM_ASSERT(!o->mIsTemplate || !o->mActiveInHierarchy);  // templates never run
+        PM_ASSERT(!o->mActiveInHierarchy || o->mActiveSelf);
+        // Components: in exactly the lists of the hooks they declare, pointing back at their entry.
+        for (const auto& owned : o->mComponents) {
+            const Component* c = owned.get();
+            PM_ASSERT(c->mOwner == o);
+            PM_ASSERT(c->mDestroyed || c->mId.IsAlive());
+            PM_ASSERT(!c->mLiveEnabled || (c->mEnabled && o->mActiveInHierarchy));
+            const uint8_t phases = c->DeclaredPhases();
+            for (int p = 0; p < kPhaseCount; ++p) {
+                const int index = c->mPhaseIndex[p];
+                if (!(phases & (1u << p))) {
+                    PM_ASSERT(index < 0);
+                    continue;
+                }
+                if (index < 0) continue;  // unregistered: a destroyed component on its way out
+                const auto& list = mPhaseLists[static_cast<size_t>(p)];
+                PM_ASSERT(static_cast<size_t>(index) < list.size());
+                PM_ASSERT(list[static_cast<size_t>(index)] == c);
+            }
+        }
+    }
+    PM_ASSERT(objectHoles == mObjectHoles);
+    PM_ASSERT(withParent == childEntries);
+    // Per-frame lists: same length as their flags, entries point back, flags mirror the state.
+    size_t componentHoles = 0;
+    for (int p = 0; p < kPhaseCount; ++p) {
+        const auto& list = mPhaseLists[static_cast<size_t>(p)];
+        const auto& running = mPhaseRunning[static_cast<size_t>(p)];
+        PM_ASSERT(list.size() == running.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Component* c = list[i];
+            if (!c) {
+                ++componentHoles;
+                PM_ASSERT(running[i] == 0);
+                continue;
+            }
+            PM_ASSERT(c->mPhaseIndex[p] == static_cast<int>(i));
+            PM_ASSERT(c->mOwner && &c->mOwner->GetWorld() == this);
+            const bool quiet = p == static_cast<int>(Phase::LateUpdate) && c->mLateUpdateQuiet;
+            const uint8_t expected = c->mLiveEnabled && c->mStarted && !quiet ? 1 : 0;
+            PM_ASSERT(running[i] == expected);
+        }
+    }
+    PM_ASSERT(componentHoles == mComponentHoles);
+    mPhysics->Validate();
+#endif
 }
 
 }  // namespace pm

@@ -124,6 +124,12 @@ public:
     GameObject* Find(std::string_view name) const;
     int ObjectCount() const;
 
+    // Checks the whole structure with PM_ASSERT: the object list and its back-links, every
+    // component's place in the per-frame lists and its running flag, the hole counts, the
+    // transform tree, and the physics scene. Runs after every Step in builds with assertions
+    // (debug, asan); does nothing in release.
+    void Validate() const;
+
 private:
     friend class GameObject;
     friend class Component;
