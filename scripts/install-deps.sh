@@ -12,6 +12,7 @@ packages=(
   xvfb xauth
   fonts-comfortaa
   python3 clang-format-14
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -514,9 +514,19 @@ def build_levels(paths):
                 "CircleTurnTime": 45.0,
             },
         })
+    # A display spawner on ring 2: three spinning models that never feed a hole, placed from the
+    # first hole on, show where the second ring runs before a hole stands on it. It comes last,
+    # so spawner 1 (the golden fish's) still produces.
+    DISPLAY_RING = 2
+    display = json.loads(json.dumps(spawners[DISPLAY_RING - 1]))
+    display["isShowPath"] = True
+    display["LevelPixelObjectList"] = ["Heart", "Coin", "Flower"]
+    display["ProductionPointList"] = display["ProductionPointList"] * 3
+    spawners.append(display)
     second = json.loads(json.dumps(spawners))
     for sp in second:
-        sp["LevelPixelObjectList"] = sp["LevelPixelObjectList"][::-1]
+        if not sp["isShowPath"]:
+            sp["LevelPixelObjectList"] = sp["LevelPixelObjectList"][::-1]
     return {
         "comment": "Levels in play order, each with one spawner per ring (Level = ring number). "
                    "ProductionTime is multiplied by the drop-speed value; Mover holds the pixel "

@@ -1,11 +1,16 @@
 #include "app/command_line.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "app/desktop_host.h"
+#include "app/event_summary.h"
 #include "app/headless_host.h"
 #include "app/options.h"
 
@@ -24,6 +29,68 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// Ranges of the numbers the command line takes, each as wide as the game really works with.
+// A day of simulated time: the game's own clock is single precision (as the engine it was made
+// for), exact to a millisecond for a day and losing taps' timing beyond a few days.
+constexpr double kMaxSimSeconds = 86400;
+// Below 4 frames a second a frame is longer than the 1/3 s the engine lets one frame be, and the
+// game falls behind the simulated clock; above 1000 nothing changes but the cost.
+constexpr uint64_t kMinSimFps = 4, kMaxSimFps = 1000;
+constexpr uint64_t kMaxFrames = 100000000;
+// A tap holds the finger for two frames (down, then up); the bot's button presses need the
+// frames in between, so at most one tap every four frames.
+constexpr int kFramesPerTap = 4;
+
+// Numbers are read here rather than by the parser library (which takes "010" as octal, "-1" as
+// a huge unsigned and "nan" as a number): decimal only, finite, inside the option's range. The
+// result is an error message, empty when `text` is accepted.
+std::string ReadWholeNumber(const std::string& text, uint64_t lo, uint64_t hi, uint64_t* out) {
+    const std::string range = " (" + std::to_string(lo) + " to " + std::to_string(hi) + ")";
+    const bool negative = !text.empty() && text[0] == '-';
+    const char* begin = text.data() + (negative ? 1 : 0);
+    const char* end = text.data() + text.size();
+    uint64_t value = 0;
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (begin == end || ptr != end || ec == std::errc::invalid_argument) return "'" + text + "' is not a whole number";
+    if (ec == std::errc::result_out_of_range || (negative && value != 0) || value < lo || value > hi)
+        return text + " is out of range" + range;
+    if (out) *out = value;
+    return {};
+}
+
+std::string ReadRealNumber(const std::string& text, double lo, double hi, double* out) {
+    char bound[64];
+    std::snprintf(bound, sizeof bound, " (%g to %g)", lo, hi);
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ptr != end || ec == std::errc::invalid_argument) return "'" + text + "' is not a number";
+    if (ec != std::errc::result_out_of_range && !std::isfinite(value)) return "'" + text + "' is not a finite number";
+    if (ec == std::errc::result_out_of_range || value < lo || value > hi) return text + " is out of range" + bound;
+    if (out) *out = value;
+    return {};
+}
+
+CLI::Validator WholeNumberIn(uint64_t lo, uint64_t hi) {
+    return CLI::Validator([lo, hi](std::string& text) { return ReadWholeNumber(text, lo, hi, nullptr); },
+                          std::to_string(lo) + " to " + std::to_string(hi));
+}
+
+CLI::Validator RealNumberIn(double lo, double hi) {
+    char range[64];
+    std::snprintf(range, sizeof range, "%g to %g", lo, hi);
+    return CLI::Validator([lo, hi](std::string& text) { return ReadRealNumber(text, lo, hi, nullptr); }, range);
+}
+
+// The options' texts, read into numbers once the parser has checked them.
+struct NumberTexts {
+    std::string frames = "0";
+    std::string seconds = "600";
+    std::string fps = "60";
+    std::string seed = "1";
+    std::string tapsPerSecond = "0";
+};
+
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
@@ -32,15 +99,17 @@ int RunCommandLine(int argc, char** argv) {
     app.require_subcommand(0, 1);
 
     PlayOptions play;
+    NumberTexts numbers;
     std::string window;
     auto addPlayOptions = [&](CLI::App& cmd) {
         cmd.add_option("--data-dir", play.dataDir, "Directory of the saved game (prefs.json)");
         cmd.add_option("--remote-config", play.remoteConfig, "JSON file of remote settings");
         cmd.add_option("--window", window, "Window size in pixels, e.g. 540x1170");
         cmd.add_option(
-               "--frames", play.frames,
+               "--frames", numbers.frames,
                "Quit after N frames of 1/60 s each, pressing play first, as for screenshots (0 = play until closed)")
-            ->check(CLI::Range(0, 100000000));
+            ->type_name("N")
+            ->check(WholeNumberIn(0, kMaxFrames));
         cmd.add_option("--screenshot", play.screenshotFile, "Write a PNG of the last frame to FILE");
     };
     addPlayOptions(app);
@@ -49,23 +118,39 @@ int RunCommandLine(int argc, char** argv) {
 
     SimOptions sim;
     CLI::App* simCmd = app.add_subcommand("sim", "Run the headless simulator");
-    simCmd->add_option("--seconds", sim.seconds, "Simulated seconds after the boot")
-        ->check(CLI::NonNegativeNumber)
+    simCmd->add_option("--seconds", numbers.seconds, "Simulated seconds after the boot (at most a day)")
+        ->type_name("S")
+        ->check(RealNumberIn(0, kMaxSimSeconds))
         ->capture_default_str();
-    simCmd->add_option("--fps", sim.fps, "Simulated frames per second")
-        ->check(CLI::Range(1, 1000))
+    simCmd->add_option("--fps", numbers.fps, "Simulated frames per second")
+        ->type_name("F")
+        ->check(WholeNumberIn(kMinSimFps, kMaxSimFps))
         ->capture_default_str();
-    simCmd->add_option("--seed", sim.seed, "Seed of the random source")->capture_default_str();
+    simCmd->add_option("--seed", numbers.seed, "Seed of the random source")
+        ->type_name("N")
+        ->check(WholeNumberIn(0, std::numeric_limits<uint64_t>::max()))
+        ->capture_default_str();
     simCmd->add_option("--data-dir", sim.dataDir, "Directory of the saved game (prefs.json)");
     simCmd->add_option("--remote-config", sim.remoteConfig, "JSON file of remote settings");
     simCmd->add_option("--script", sim.scriptFile, "JSON array of timed actions")->check(CLI::ExistingFile);
     simCmd->add_option("--bot", sim.bot, "A player that plays by itself")->check(CLI::IsMember({"greedy"}));
-    simCmd->add_option("--taps-per-second", sim.tapsPerSecond, "Taps on the field per second")
-        ->check(CLI::NonNegativeNumber)
+    simCmd
+        ->add_option("--taps-per-second", numbers.tapsPerSecond,
+                     "Taps on the field per second, at most a quarter of --fps (15 at 60 fps)")
+        ->type_name("R")
+        ->check(RealNumberIn(0, static_cast<double>(kMaxSimFps) / kFramesPerTap))
         ->capture_default_str();
     simCmd->add_option("--report", sim.reportFile, "Write a JSON report to FILE, or - for stdout");
     simCmd->add_option("--csv", sim.csvFile, "Write one CSV row per game second to FILE");
-    simCmd->add_flag("--events", sim.printEvents, "Print analytics events as JSON lines");
+    simCmd->add_flag("--events", sim.printEvents,
+                     "Print every analytics, attribution and crash-report event to stdout as a JSON line");
+
+    EventSummaryOptions events;
+    CLI::App* eventsCmd = app.add_subcommand(
+        "events", "Summarise the analytics events: counts, money by source, upgrade and booster funnels");
+    eventsCmd->add_option("--data-dir", events.dataDir, "Directory of the saved game (events.jsonl)");
+    eventsCmd->add_option("--file", events.file, "Read this events file instead")->check(CLI::ExistingFile);
+    eventsCmd->add_flag("--json", events.json, "Print the summary as JSON");
 
     try {
         app.parse(argc, argv);
@@ -74,7 +159,25 @@ int RunCommandLine(int argc, char** argv) {
         return code == 0 ? kExitOk : kExitUsage;
     }
 
+    // Checked by the validators above, so these reads succeed.
+    uint64_t whole = 0;
+    ReadWholeNumber(numbers.frames, 0, kMaxFrames, &whole);
+    play.frames = static_cast<int>(whole);
+    ReadRealNumber(numbers.seconds, 0, kMaxSimSeconds, &sim.seconds);
+    ReadWholeNumber(numbers.fps, kMinSimFps, kMaxSimFps, &whole);
+    sim.fps = static_cast<int>(whole);
+    ReadWholeNumber(numbers.seed, 0, std::numeric_limits<uint64_t>::max(), &sim.seed);
+    ReadRealNumber(numbers.tapsPerSecond, 0, static_cast<double>(kMaxSimFps) / kFramesPerTap, &sim.tapsPerSecond);
+    if (sim.tapsPerSecond * kFramesPerTap > sim.fps) {
+        std::fprintf(stderr,
+                     "--taps-per-second: %s is more than a quarter of --fps %d (a tap takes two frames and the "
+                     "buttons need the others)\nRun with --help for more information.\n",
+                     numbers.tapsPerSecond.c_str(), sim.fps);
+        return kExitUsage;
+    }
+
     if (simCmd->parsed()) return RunHeadless(sim);
+    if (eventsCmd->parsed()) return RunEventSummary(events);
 
     if (!window.empty() && !ParseWindowSize(window, play.windowWidth, play.windowHeight)) {
         std::fprintf(stderr, "--window: expected WIDTHxHEIGHT such as 540x1170, got '%s'\n", window.c_str());

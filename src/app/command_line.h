@@ -5,6 +5,7 @@
 //   pixelmaw sim [--seconds S=600] [--fps F=60] [--seed N] [--data-dir DIR] [--remote-config FILE]
 //                [--script FILE] [--bot greedy] [--taps-per-second R=0]
 //                [--report FILE|-] [--csv FILE] [--events]                    the headless simulator
+//   pixelmaw events [--data-dir DIR] [--file FILE] [--json]                    the event summary
 //   pixelmaw --help | --version
 //
 // Exit status: 0 success, 2 usage error (the message names the bad argument), 1 run-time failure.

@@ -7,6 +7,7 @@
 
 #include "app/ads_view.h"
 #include "app/command_line.h"
+#include "app/debug_console_view.h"
 #include "app/game_app.h"
 #include "app/headless_demo.h"
 #include "app/sim_player.h"
@@ -16,7 +17,10 @@
 #include "platform/services/ads_service.h"
 #include "platform/services/audio_sdl.h"
 #include "platform/services/data_directory_lock.h"
+#include "platform/services/debug_console.h"
 #include "platform/services/file_system.h"
+#include "platform/services/frame_pacer.h"
+#include "platform/services/interrupt.h"
 #include "platform/services/window_sdl.h"
 
 namespace pm {
@@ -47,6 +51,8 @@ struct FrameTimes {
     }
 };
 
+double SecondsOf(Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
+
 double MillisecondsBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
@@ -64,6 +70,8 @@ bool SaveScreenshot(const GlRenderer& renderer, const ScreenInfo& screen, const 
 }  // namespace
 
 int RunDesktop(const PlayOptions& options) {
+    // Before SDL starts: an interrupt then quits like closing the window, saving on the way out.
+    WatchInterrupts();
     AppConfig config;
     config.dataDir = options.dataDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options.dataDir);
     config.remoteConfig = options.remoteConfig;
@@ -95,6 +103,10 @@ int RunDesktop(const PlayOptions& options) {
         return kExitFailure;
     }
 
+    // A driver that never blocks would queue frames (and their memory) without end.
+    window.SetBoundFramesInFlight(true);
+    FramePacer pacer(window.RefreshRate(), window.HasVsync());
+
     World& world = app.GetWorld();
     ScreenInfo& screen = app.Screen();
     app.Ads().SetMode(AdsAnswerMode::Overlay);
@@ -109,11 +121,12 @@ int RunDesktop(const PlayOptions& options) {
     bool playPressed = false;
     bool screenshotWritten = false;
     FrameTimes times;
+    double lastFrameMilliseconds = 0;  // what the debug console shows
     Clock::time_point last = Clock::now();
     for (int frame = 0;; ++frame) {
         Clock::time_point frameStart = Clock::now();
         const bool adUp = adsView.IsOverlayUp();
-        bool open = window.PollEvents(adUp ? adInput : app.Input());
+        bool open = window.PollEvents(adUp ? adInput : app.Input()) && !InterruptRequested();
         window.DescribeScreen(screen);
         if (adUp) adsView.HandleInput(adInput, screen);
         adInput.BeginFrame();
@@ -127,6 +140,11 @@ int RunDesktop(const PlayOptions& options) {
         bool quitting =
             !open || world.GetServices().application.quitRequested || (timed && frame + 1 >= options.frames);
         adsView.Fill(overlay, screen);
+        if (DebugConsoleService* console = world.GetServices().debugConsole) {
+            for (int k = window.ConsoleKeyPresses(); k > 0; --k) console->Toggle();
+            UpdateDebugConsoleFigures(*console, world, lastFrameMilliseconds);
+            FillDebugConsole(overlay, screen, *console);
+        }
         renderer.Render(world, screen, &overlay);
         if (quitting && !options.screenshotFile.empty()) {
             screenshotWritten = SaveScreenshot(renderer, screen, options.screenshotFile);
@@ -145,15 +163,19 @@ int RunDesktop(const PlayOptions& options) {
             times.drawCalls = stats.drawCalls;
             times.meshInstances = stats.meshInstances;
         }
+        lastFrameMilliseconds = MillisecondsBetween(frameStart, Clock::now());
         if (quitting) break;
-        // Without vsync, hold the game's frame rate (60 unless it asks otherwise); timed runs
-        // (screenshots, tests) go as fast as the machine draws.
-        if (!window.HasVsync() && !timed) {
-            int fps = world.GetServices().application.targetFrameRate;
-            auto budget = std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60));
-            auto spent = Clock::now() - frameStart;
-            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        // Where presenting does not wait for the display, hold the game's frame rate (60 unless
+        // it asks otherwise) by the clock; timed runs (screenshots, tests) go as fast as the
+        // machine draws.
+        const int fps = world.GetServices().application.targetFrameRate;
+        const bool wasMeasuring = pacer.Measuring();
+        const double sleep = pacer.FramePresented(SecondsOf(Clock::now()), timed ? 0.0 : 1.0 / (fps > 0 ? fps : 60));
+        if (wasMeasuring && pacer.PacesByClock()) {
+            LogInfoF("window: presenting does not wait for the display (a frame every %.1f ms); pacing by the clock",
+                     pacer.MeasuredInterval() * 1000.0);
         }
+        if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
     }
     const bool saved = app.Quit();
     if (timed) times.Print();

@@ -30,6 +30,8 @@ GameApp::GameApp(AppConfig config, std::unique_ptr<AudioService> audio, std::uni
     mWorld = std::make_unique<World>();
     mAudio->SetClock(&mWorld->GetTime());
     mHaptics->SetClock(&mWorld->GetTime());
+    mEvents.Open(mConfig.dataDir);
+    mEvents.SetClock(&mWorld->GetTime());
     Services& services = mWorld->GetServices();
     services.assetsDirectory = mConfig.assetsDir.string();
     services.application.drawn = mConfig.drawn;
@@ -40,19 +42,28 @@ GameApp::GameApp(AppConfig config, std::unique_ptr<AudioService> audio, std::uni
     services.haptics = mHaptics.get();
     services.scenes = &mScenes;
     services.ads = &mAds;
+    services.analytics = &mAnalytics;
+    services.crashReporting = &mCrashReporting;
+    services.attribution = &mAttribution;
+    services.events = &mEvents;
     services.input = &mInput;
     services.screen = &mScreen;
     RegisterScenes(mScenes);
     mScenes.LoadScene(kBootScene, *mWorld);
 }
 
-GameApp::~GameApp() = default;
+GameApp::~GameApp() {
+    mWorld.reset();
+    mEvents.SetClock(nullptr);  // the clock went with the world
+}
 
 void GameApp::Frame(float realSeconds) {
     mAds.Update(realSeconds);  // adverts run on real time and answer between frames
+    mCrashReporting.Update(realSeconds);
     mWorld->Step(realSeconds);
     mScenes.Update(*mWorld);  // between frames: a scene change may destroy what Step runs
     mInput.BeginFrame();      // events that arrive before the next frame belong to it
+    mEvents.Flush();          // a killed process loses at most this frame's events
 }
 
 bool GameApp::IsGameSceneUp() const { return mScenes.ActiveSceneName() == kGameScene; }
@@ -61,6 +72,7 @@ GameManager* GameApp::Hub() { return IsGameSceneUp() ? FindGameManager(*mWorld) 
 
 bool GameApp::Quit() {
     if (AdsManager* ads = AdsManager::Find(*mWorld)) ads->OnApplicationQuit();
+    mEvents.Flush();  // every event of the run is on disk, whatever the store says
     if (mStore.FlushFinal()) return true;
     const std::string why = mStore.LastWriteError();
     LogErrorF("could not save the game store on quit%s%s", why.empty() ? "" : ": ", why.c_str());

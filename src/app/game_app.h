@@ -8,8 +8,12 @@
 #include <string>
 
 #include "platform/services/ads_service.h"
+#include "platform/services/analytics_service.h"
+#include "platform/services/attribution_service.h"
 #include "platform/services/audio.h"
+#include "platform/services/crash_reporting_service.h"
 #include "platform/services/debug_console.h"
+#include "platform/services/event_log.h"
 #include "platform/services/haptics.h"
 #include "platform/services/input.h"
 #include "platform/services/key_value_store.h"
@@ -63,6 +67,9 @@ public:
     // The simulated ad mediation: headless answers at once (SetRewardedAnswer); a windowed host
     // switches it to overlays (SetMode) and draws and closes them.
     AdsService& Ads() { return mAds; }
+    // Analytics, attribution and crash-reporting events, flushed to events.jsonl every frame.
+    EventLog& Events() { return mEvents; }
+    CrashReportingService& CrashReporting() { return mCrashReporting; }
     const AppConfig& Config() const { return mConfig; }
 
     // True once the boot screen has handed over to the game scene.
@@ -78,6 +85,10 @@ private:
     std::unique_ptr<AudioService> mAudio;  // a host may plug in a device back end
     std::unique_ptr<HapticsService> mHaptics;
     AdsService mAds;  // before the world: the ads manager unsubscribes when the world goes
+    EventLog mEvents;
+    AnalyticsService mAnalytics{mEvents, "publisher"};
+    CrashReportingService mCrashReporting{mEvents, "firebase"};
+    AttributionService mAttribution{mEvents, "attribution"};
     PointerInput mInput;
     ScreenInfo mScreen;
     SceneService mScenes;

@@ -115,6 +115,12 @@ int RunHeadless(const SimOptions& options) {
         }
     }
 
+    if (options.printEvents && options.reportFile == "-") {
+        std::fprintf(stderr,
+                     "--report -: with --events standard output carries the events only; write the report to a file\n");
+        return kExitUsage;
+    }
+
     AppConfig config;
     config.dataDir = options.dataDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options.dataDir);
     config.remoteConfig = options.remoteConfig;
@@ -137,6 +143,7 @@ int RunHeadless(const SimOptions& options) {
     }
 
     GameApp app(config);
+    if (options.printEvents) app.Events().SetEcho(stdout);  // each line as it is written
     SimRun run{options, app};
     const double frameSeconds = 1.0 / options.fps;
 

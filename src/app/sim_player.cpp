@@ -18,6 +18,7 @@
 #include "platform/world/game_object.h"
 #include "platform/world/transform.h"
 #include "progress/player_manager.h"
+#include "tutorials/tutorial_panel.h"
 #include "ui/custom_button.h"
 #include "ui/custom_toggle.h"
 #include "ui/hud_panel.h"
@@ -58,6 +59,7 @@ bool IsWithin(const GameObject* hit, const GameObject& element) {
 
 void SimPlayer::BeforeFrame() {
     PointerInput& input = mApp.Input();
+    if (mPlayThroughBook && !mFingerDown && mQueue.empty()) PressBookPlay();
     if (mFingerDown) {
         input.OnPointerUp(0, mFingerAt);
         mFingerDown = false;
@@ -98,7 +100,11 @@ bool SimPlayer::PressElement(GameObject* element) {
     return true;
 }
 
-bool SimPlayer::PressPlay() { return PressElement(PlayControl()); }
+bool SimPlayer::PressPlay() {
+    if (!PressElement(PlayControl())) return false;
+    mPlayThroughBook = true;
+    return true;
+}
 
 GameObject* SimPlayer::PlayControl() const {
     auto* menu = PanelOf<MainMenuPanel>(mApp, Panels::MainMenu);
@@ -113,6 +119,17 @@ GameObject* SimPlayer::UpgradeControl(IncrementalType type) const {
 GameObject* SimPlayer::MergeControl() const {
     auto* panel = PanelOf<IncrementalPanel>(mApp, Panels::Incremental);
     return panel && panel->ButtonMerge ? &panel->ButtonMerge->Object() : nullptr;
+}
+
+void SimPlayer::PressBookPlay() {
+    GameManager* gm = mApp.Hub();
+    if (!gm || gm->isGameStarted) {
+        mPlayThroughBook = false;  // the menu started the game itself, or the book already did
+        return;
+    }
+    auto* book = dynamic_cast<TutorialPanel*>(gm->UIManager ? gm->UIManager->GetPanel(Panels::Tutorial) : nullptr);
+    if (!book || !book->IsWaitingForPlay() || !book->ButtonPlay) return;  // still sliding in
+    if (PressElement(&book->ButtonPlay->Object())) mPlayThroughBook = false;
 }
 
 IncrementalUI* SimPlayer::UpgradeButton(IncrementalType type) const {

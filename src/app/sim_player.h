@@ -37,7 +37,8 @@ public:
     // A press and release at viewport units (0..1, bottom-left origin), e.g. on the field.
     void Tap(Vec2 viewport);
 
-    // The main menu's play button. False when it is not on screen to be pressed.
+    // The main menu's play button, and the picture book's once it has slid in (a player below
+    // level 2 sees the book first). False when the menu's button is not on screen to be pressed.
     bool PressPlay();
     // The upgrade button of `type`. False when it is not there or not pressable now (switched
     // off: unaffordable with no video offer, at its maximum, no room for a hole).
@@ -81,12 +82,14 @@ private:
         Vec2 pixels;               // used when no element is given
     };
     bool PressElement(GameObject* element);
+    void PressBookPlay();
 
     GameApp& mApp;
     std::deque<Press> mQueue;
     bool mFingerDown = false;
     Vec2 mFingerAt;
     int mTaps = 0;
+    bool mPlayThroughBook = false;  // play was pressed; the book's play follows when it shows
 };
 
 // Plays like an attentive player: every second it presses the cheapest upgrade or merge it can

@@ -122,6 +122,7 @@ Json BuildRunReport(GameApp& app, const SimPlayer& player, const RunClock& clock
         }
     }
     r["time_scale"] = app.GetWorld().GetTime().timeScale;
+    r["events_logged"] = app.Events().EventsLogged();
     return r;
 }
 

@@ -1,6 +1,9 @@
 #include "app/sim_script.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "upgrades/incremental_type.h"
 
 #include "boosters/booster_type.h"
 
@@ -8,9 +11,17 @@ namespace pm {
 
 namespace {
 
-using nlohmann::json;
+using json = Json;
 
-bool IsNumber(const json& step, const char* key) { return step.contains(key) && step[key].is_number(); }
+// A finite number: JSON cannot spell infinity, but a literal such as 1e999 parses to it.
+bool IsNumber(const json& step, const char* key) {
+    return step.contains(key) && step[key].is_number() && std::isfinite(step[key].get<double>());
+}
+bool IsNumberIn(const json& step, const char* key, double lo, double hi) {
+    if (!IsNumber(step, key)) return false;
+    const double v = step[key].get<double>();
+    return v >= lo && v <= hi;
+}
 bool IsString(const json& step, const char* key) { return step.contains(key) && step[key].is_string(); }
 
 bool IsOneOf(const json& step, const char* key, std::initializer_list<const char*> values) {
@@ -22,9 +33,20 @@ bool IsOneOf(const json& step, const char* key, std::initializer_list<const char
 // The fields an action needs; an empty string when they are all there.
 std::string CheckFields(const std::string& action, const json& step) {
     if (action == "tap") {
-        if (!IsNumber(step, "x") || !IsNumber(step, "y")) return "\"tap\" needs numbers \"x\" and \"y\"";
+        if (!IsNumberIn(step, "x", 0, 1) || !IsNumberIn(step, "y", 0, 1))
+            return "\"tap\" needs numbers \"x\" and \"y\" from 0 to 1 (viewport units)";
     } else if (action == "buy") {
         if (!IsString(step, "kind")) return "\"buy\" needs a string \"kind\"";
+        const std::string& kind = step["kind"].get_ref<const std::string&>();
+        const auto type = IncrementalTypeFromName(kind);
+        const IncrementalKind* row = type ? FindIncrementalKind(*type) : nullptr;
+        if (!row || !row->soldInRow) {
+            std::string known;
+            for (const IncrementalKind& k : IncrementalKinds()) {
+                if (k.soldInRow) known += (known.empty() ? "" : ", ") + std::string(k.name);
+            }
+            return "\"buy\": unknown upgrade kind \"" + kind + "\" (" + known + "; merging is \"merge\")";
+        }
     } else if (action == "booster") {
         if (!IsString(step, "type") || !BoosterTypeFromName(step["type"].get<std::string>()))
             return "\"booster\" needs a \"type\" naming a booster (SpeedUp, Income, ...)";
@@ -41,7 +63,8 @@ std::string CheckFields(const std::string& action, const json& step) {
         if ((sound && !step["sound"].is_boolean()) || (vibration && !step["vibration"].is_boolean()))
             return "\"settings\" values must be true or false";
     } else if (action == "report") {
-        if (!IsString(step, "file")) return "\"report\" needs a string \"file\"";
+        if (!IsString(step, "file") || step["file"].get_ref<const std::string&>().empty())
+            return "\"report\" needs a file name \"file\" (\"-\" for the terminal)";
     }
     return {};
 }
@@ -54,13 +77,17 @@ const std::vector<std::string>& ScriptActions() {
     return actions;
 }
 
-ScriptLoadResult ParseScript(const std::string& text) {
+namespace {
+
+ScriptLoadResult ReadSteps(const std::string& text) {
     ScriptLoadResult result;
-    json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
-        result.error = "the script is not valid JSON";
+    std::string why;
+    std::optional<json> parsed = ParseJson(text, &why);
+    if (!parsed) {
+        result.error = "the script is not valid JSON: " + why;
         return result;
     }
+    const json& doc = *parsed;
     if (!doc.is_array()) {
         result.error = "the script must be a JSON array of steps";
         return result;
@@ -93,6 +120,14 @@ ScriptLoadResult ParseScript(const std::string& text) {
         result.steps.push_back({step["at"].get<double>(), action, step});
     }
     result.error.clear();
+    return result;
+}
+
+}  // namespace
+
+ScriptLoadResult ParseScript(const std::string& text) {
+    ScriptLoadResult result = ReadSteps(text);
+    if (!result.Ok()) result.steps.clear();  // a bad script runs nothing, not its good first half
     return result;
 }
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json.h"
 
 namespace pm {
 
 struct ScriptStep {
-    double at = 0;        // simulated unscaled seconds since the game scene is up
-    std::string action;   // "play", "tap", "buy", ...
-    nlohmann::json args;  // the whole step object, for the action's own fields
+    double at = 0;       // simulated unscaled seconds since the game scene is up
+    std::string action;  // "play", "tap", "buy", ...
+    Json args;           // the whole step object, for the action's own fields (checked)
 };
 
 struct ScriptLoadResult {
@@ -23,7 +23,9 @@ struct ScriptLoadResult {
     bool Ok() const { return error.empty(); }
 };
 
-// Parses and validates a script text.
+// Parses and validates a script text: JSON nested no deeper than kMaxJsonDepth, every step's
+// fields of the type and range its action reads (finite times, taps inside the viewport, known
+// upgrade kinds, a file name for reports).
 ScriptLoadResult ParseScript(const std::string& text);
 
 // The actions a script may use.

@@ -1,9 +1,9 @@
 #include "boosters/booster_button.h"
 
+#include "ads/event_manager.h"
 #include "boosters/booster_base.h"
 #include "boosters/booster_manager.h"
 #include "core/game_manager.h"
-#include "levels/game_analytics.h"
 #include "platform/animation/tween_shortcuts.h"
 #include "platform/world/clone_map.h"
 #include "progress/player_manager.h"
@@ -57,7 +57,7 @@ void BoosterButtonHelper::OnCoinCountChanged(int /*coins*/) { View.OnCoinCountCh
 
 void BoosterButtonHelper::OnButtonClicked() {
     Weak<BoosterButtonHelper> self(this);
-    ClaimBooster(GetGameManager(), View.BoosterType, View.mPrice, "booster_button_tapped", [self] {
+    ClaimBooster(GetGameManager(), View.BoosterType, View.mPrice, &EventManager::SendBoosterButtonTappedEvent, [self] {
         if (BoosterButtonHelper* me = self.Get()) me->Activate();
     });
 }
@@ -65,8 +65,9 @@ void BoosterButtonHelper::OnButtonClicked() {
 void BoosterButtonHelper::Activate() {
     GameManager* gm = GetGameManager();
     if (!gm || !gm->BoosterManager) return;
-    SendBoosterEvent("booster_button_claimed", View.BoosterType,
-                     gm->BoosterManager->GetLevelOfBooster(View.BoosterType), View.mPrice);
+    if (gm->EventManager)
+        gm->EventManager->SendBoosterButtonClaimedEvent(
+            View.BoosterType, gm->BoosterManager->GetLevelOfBooster(View.BoosterType), View.mPrice);
     gm->BoosterManager->ActivateBooster(View.BoosterType);
 }
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/event_manager.h"
 #include "boosters/booster_base.h"
 #include "boosters/booster_manager.h"
 #include "config/remote_config_manager.h"
 #include "core/constants.h"
 #include "core/game_manager.h"
 #include "holes/hole_manager.h"
-#include "levels/game_analytics.h"
 #include "platform/animation/tween_shortcuts.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
@@ -122,9 +122,10 @@ void BoosterPanel::ShowPanel() {
         mOpenNoThanksButtonsSequence.AppendInterval(wait).Append(ScaleTo(noThanks, 1.0f, grow)).SetUpdate(true);
     }
     if (gm) gm->PauseGame();
-    SendBoosterEvent("booster_popup_opened", View.BoosterType,
-                     gm && gm->BoosterManager ? gm->BoosterManager->GetLevelOfBooster(View.BoosterType) : 0,
-                     View.mPrice);
+    if (gm && gm->EventManager)
+        gm->EventManager->SendBoosterPopupOpenedEvent(
+            View.BoosterType, gm && gm->BoosterManager ? gm->BoosterManager->GetLevelOfBooster(View.BoosterType) : 0,
+            View.mPrice);
     if (ButtonTransform) {
         ButtonTransform->SetLocalScale(Vec3::One() * kPopFromScale);
         ScaleTo(*ButtonTransform, 1.0f, kPopSeconds).SetEase(Ease::OutBack).SetUpdate(true);
@@ -139,16 +140,18 @@ void BoosterPanel::HidePanel() {
 
 void BoosterPanel::OnClickToClaimButton() {
     Weak<BoosterPanel> self(this);
-    ClaimBooster(GetGameManager(), View.BoosterType, View.mPrice, "booster_popup_claim_button_tapped", [self] {
-        if (BoosterPanel* me = self.Get()) me->Activate();
-    });
+    ClaimBooster(GetGameManager(), View.BoosterType, View.mPrice, &EventManager::SendBoosterPopupClaimButtonTappedEvent,
+                 [self] {
+                     if (BoosterPanel* me = self.Get()) me->Activate();
+                 });
 }
 
 void BoosterPanel::Activate() {
     GameManager* gm = GetGameManager();
     if (!gm || !gm->BoosterManager) return;
-    SendBoosterEvent("booster_popup_claimed", View.BoosterType, gm->BoosterManager->GetLevelOfBooster(View.BoosterType),
-                     View.mPrice);
+    if (gm->EventManager)
+        gm->EventManager->SendBoosterPopupClaimedEvent(
+            View.BoosterType, gm->BoosterManager->GetLevelOfBooster(View.BoosterType), View.mPrice);
     gm->BoosterManager->ActivateBooster(View.BoosterType);
     HidePanel();
 }
@@ -156,8 +159,9 @@ void BoosterPanel::Activate() {
 void BoosterPanel::OnClickToNoThanksButton() {
     GameManager* gm = GetGameManager();
     BoosterManager* boosters = gm ? gm->BoosterManager : nullptr;
-    SendBoosterEvent("booster_popup_no_thanks_button_tapped", View.BoosterType,
-                     boosters ? boosters->GetLevelOfBooster(View.BoosterType) : 0, View.mPrice);
+    if (gm && gm->EventManager)
+        gm->EventManager->SendBoosterPopupNoThanksButtonTappedEvent(
+            View.BoosterType, boosters ? boosters->GetLevelOfBooster(View.BoosterType) : 0, View.mPrice);
     if (BoosterBase* booster = boosters ? boosters->GetBooster(View.BoosterType) : nullptr) booster->ShowButton(false);
     HidePanel();
 }

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "ads/ads_manager.h"
+#include "ads/event_manager.h"
 #include "boosters/booster_base.h"
 #include "boosters/booster_manager.h"
 #include "core/constants.h"
 #include "core/game_manager.h"
-#include "levels/game_analytics.h"
 #include "platform/ui/text_label.h"
 #include "platform/world/game_object.h"
 #include "progress/player_manager.h"
@@ -48,18 +48,20 @@ void BoosterPriceView::OnCoinCountChanged(const GameManager* gm) {
     }
 }
 
-bool ClaimBooster(GameManager* gm, BoosterType type, int price, std::string_view tappedEvent,
+bool ClaimBooster(GameManager* gm, BoosterType type, int price, BoosterTappedSend sendTapped,
                   const std::function<void()>& activate) {
     if (!gm || !gm->BoosterManager) return false;
     BoosterManager& boosters = *gm->BoosterManager;
-    SendBoosterEvent(tappedEvent, type, boosters.GetLevelOfBooster(type), price);
+    EventManager* events = gm->EventManager;
+    if (events) (events->*sendTapped)(type, boosters.GetLevelOfBooster(type), price);
     BoosterBase* booster = boosters.GetBooster(type);
     if (booster && booster->HasTimer && boosters.HasActiveTwoBooster()) return false;
     PlayerManager* player = gm->PlayerManager;
     if (player && player->CanPurchase(price) && price != -1) {
         if (price > 0) {
             player->CoinCountUpdated(-price);
-            SendMoneyTransaction(-price, std::string(Constants::BOOSTER) + std::string(BoosterTypeName(type)));
+            if (events)
+                events->SendMoneyTransaction(-price, std::string(Constants::BOOSTER).append(BoosterTypeName(type)));
             activate();
             return true;
         }

@@ -15,6 +15,8 @@
 
 namespace pm {
 
+class EventManager;
+
 class GameManager;
 class GameObject;
 class TextLabel;
@@ -39,7 +41,9 @@ struct BoosterPriceView {
 // A claim of `type` at `price`: the tapped event, the two-timed-boosters check, then coins,
 // free or a rewarded video; `activate` runs once the booster is paid for. False when the
 // claim stopped before anything was paid (the wait message, a price the game cannot take).
-bool ClaimBooster(GameManager* gm, pm::BoosterType type, int price, std::string_view tappedEvent,
+// `sendTapped` is the analytics send of the tapped event (HUD button or offer panel).
+using BoosterTappedSend = void (EventManager::*)(BoosterType type, int level, int price);
+bool ClaimBooster(GameManager* gm, pm::BoosterType type, int price, BoosterTappedSend sendTapped,
                   const std::function<void()>& activate);
 
 // Numbers in their shortest plain form: 3, 1.5, 0.25.

@@ -29,6 +29,10 @@ struct Constants {
     static constexpr const char* EXTRA_HOLE_BOOSTER_FEEDBACK = "+1 EXTRA HOLE \n AT YOUR SERVICE";
     static constexpr const char* ALL_HOLE_UPGRADE_BOOSTER_FEEDBACK = "All Holes Are \n UPGRADED!";
     static constexpr const char* GOLDEN_FIST_BOOSTER_FEEDBACK = "GOLDEN FISH \n INCOMING!";
+    // Level numbers that have an attribution event; the tokens themselves (AdjustEventsID) are
+    // a publisher's setting in ADJUST_EVENTS_ID_FILE under the content folder.
+    static constexpr std::array<int, 5> AdjustEventsIDLevels = {10, 20, 30, 40, 50};
+    static constexpr const char* ADJUST_EVENTS_ID_FILE = "services/attribution.json";
     // Watched-rewarded-video counts at which the analytics event goes out.
     static constexpr std::array<int, 12> FirebaseEventLevels = {5, 10, 15, 20, 30, 40, 50, 60, 70, 80, 90, 100};
 };

@@ -1,11 +1,14 @@
 #include "core/game_manager.h"
 
 #include "ads/ads_manager.h"
+#include "ads/event_manager.h"
+#include "ads/firebase_manager.h"
 #include "boosters/booster_manager.h"
 #include "config/debugging_manager.h"
 #include "config/remote_config_manager.h"
 #include "core/game_options.h"
 #include "feedback/camera_manager.h"
+#include "feedback/confetti.h"
 #include "feedback/sound_manager.h"
 #include "feedback/vibrations_manager.h"
 #include "holes/hole_manager.h"
@@ -17,6 +20,7 @@
 #include "progress/json_converter.h"
 #include "progress/player_manager.h"
 #include "progress/reward_manager.h"
+#include "tutorials/tutorial_manager.h"
 #include "ui/ui_manager.h"
 #include "upgrades/incremental_manager.h"
 
@@ -75,8 +79,11 @@ int GameManager::StartUp() {
     struct Step {
         const char* name;
         CustomBehaviour* manager;
+        bool optional = false;  // reports only: a scene without it plays the same
     };
     const Step steps[] = {
+        {"FirebaseManager", FirebaseManager, true},
+        {"EventManager", EventManager, true},
         {"RemoteConfigManager", RemoteConfigManager},
         {"AdsManager", AdsManager},
         {"DebuggingManager", DebuggingManager},
@@ -93,13 +100,16 @@ int GameManager::StartUp() {
         {"LevelManager", LevelManager},
         {"PathManager", PathManager},
         {"PixelObjectManager", PixelObjectManager},
+        {"TutorialManager", TutorialManager},
         // Again, now that the field is up: every subscription of the first start is made twice.
         {"GalaxyManager", GalaxyManager},
         {"UIManager", UIManager},
         {"CameraManager", CameraManager},
+        {"Confetti", Confetti},
         {"BoosterManager", BoosterManager},
     };
     for (const Step& step : steps) {
+        if (!step.manager && step.optional) continue;
         if (!step.manager) {
             LogErrorF("GameManager: %s is not assigned in the scene; start-up stops here", step.name);
             break;

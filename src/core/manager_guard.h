@@ -16,18 +16,26 @@
 #include <typeinfo>
 
 #include "core/game_manager.h"
-#include "platform/base/source_location.h"
 
 namespace pm {
+
+// A place in the source, filled in by the compiler at the call. (The compiler built-ins rather
+// than std::source_location, which clang 14 cannot provide with libstdc++.)
+struct SourcePlace {
+    const char* file;
+    unsigned lineNumber;
+    const char* file_name() const { return file; }
+    unsigned line() const { return lineNumber; }
+};
 
 // The hub as a guard sees it, with the place it was checked from (filled in by the compiler).
 struct ManagerCheckSite {
     const GameManager* hub;
-    SourceLocation where;
+    SourcePlace where;
     // Implicit on purpose: MissingManagers(gm, ...) records the caller's file and line.
     ManagerCheckSite(const GameManager* gameManager,  // NOLINT(google-explicit-constructor)
-                     SourceLocation at = SourceLocation::current())
-        : hub(gameManager), where(at) {}
+                     const char* file = __builtin_FILE(), unsigned line = __builtin_LINE())
+        : hub(gameManager), where{file, line} {}
 };
 
 namespace detail {

@@ -1,8 +1,11 @@
 #include "feedback/vibrations_manager.h"
 
 #include "core/constants.h"
+#include "core/game_manager.h"
+#include "levels/level_manager.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
+#include "platform/services/analytics_service.h"
 #include "platform/services/key_value_store.h"
 #include "platform/world/world.h"
 
@@ -43,9 +46,12 @@ void VibrationsManager::HapticEnabled() { SendHapticEvent("haptick_enabled"); }
 void VibrationsManager::HapticDisabled() { SendHapticEvent("haptick_disabled"); }
 
 void VibrationsManager::SendHapticEvent(const char* eventName) {
-    // Goes to the analytics service, with the progress count as the level, once that service
-    // is in the scene; until then the event is only logged.
-    LogInfoF("VibrationsManager: analytics event %s (analytics not connected yet)", eventName);
+    // The progress count is the level, as for every analytics event; no further parameters.
+    AnalyticsService* analytics = GetWorld().GetServices().analytics;
+    if (!analytics) return;
+    GameManager* gm = GetGameManager();
+    const int level = gm && gm->LevelManager ? gm->LevelManager->CurrentHoleDataNumber : 0;
+    analytics->Event(eventName, level, {});
 }
 
 void VibrationsManager::Vibrate() {

@@ -22,6 +22,7 @@
 #include "platform/ui/text_label.h"
 #include "platform/world/clone_map.h"
 #include "platform/world/world.h"
+#include "progress/money.h"
 #include "ui/hole_info_ui.h"
 #include "upgrades/incremental_manager.h"
 #include "util/pool_object.h"
@@ -273,7 +274,7 @@ int Hole::GetSwallowPixelAndReset() {
     int count = mSwallowPixelCount;
     mSwallowPixelCount = 0;
     if (count == 0) return 0;
-    return static_cast<int>(GetPixelIncomeMoney() * static_cast<float>(count));
+    return TruncateMoney(GetPixelIncomeMoney() * static_cast<float>(count));
 }
 
 static bool ColouredMoneyMode(GameManager* gm) {
@@ -292,7 +293,7 @@ float Hole::GetMoneyPositionOnX() {
 
 void Hole::ShowMoney(bool isGoldenFishPixel) {
     float offset = GetMoneyPositionOnX();
-    int amount = static_cast<int>(GetPixelIncomeMoney() * static_cast<float>(mCollectedPixel));
+    int amount = TruncateMoney(GetPixelIncomeMoney() * static_cast<float>(mCollectedPixel));
     GameManager* gm = GetGameManager();
     if (ColouredMoneyMode(gm)) {
         if (MoneyEffect* popup = PoolSystem::InstantiniatePool(mMoneyEffectWithBG, GetTransform().Position(),
@@ -382,8 +383,8 @@ int Hole::GetInfoIncome() const {
         im.GetIncrementalValue(IncrementalType::DropSpeed, im.GetIncrementalLevel(IncrementalType::DropSpeed));
     if (dropSpeed == 0.0f) return 0;
     float income = im.GetIncrementalValue(IncrementalType::Income, im.GetIncrementalLevel(IncrementalType::Income));
-    return static_cast<int>(income * static_cast<float>(gm->HoleManager->GetHoleCountForLevel(mLevel)) *
-                            gm->HoleManager->mPixelCount / dropSpeed);
+    return TruncateMoney(income * static_cast<float>(gm->HoleManager->GetHoleCountForLevel(mLevel)) *
+                         gm->HoleManager->mPixelCount / dropSpeed);
 }
 
 void Hole::ShowHoleInfoUI() {

@@ -34,8 +34,10 @@ void HoleCreat::Initialize(GameManager* gameManager) {
 void HoleCreat::LoadStartHoles() {
     GameManager* gm = GetGameManager();
     if (MissingManagers(gm, &GameManager::HoleManager)) return;
-    // The manager builds a fresh list while holes load; keep the saved one as it was read.
-    std::vector<HoleData> saved = HoleDatas ? *HoleDatas : std::vector<HoleData>{};
+    // The manager builds a fresh list while holes load; keep the saved one as it was read, less
+    // what the field cannot hold.
+    const std::vector<HoleData> saved =
+        gm->HoleManager->LoadableHoleRecords(HoleDatas ? *HoleDatas : std::vector<HoleData>{});
     for (const HoleData& record : saved) {
         if (Hole* hole = AddHole(record.Level)) gm->HoleManager->LoadHoles(hole);
     }

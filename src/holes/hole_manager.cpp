@@ -10,6 +10,7 @@
 #include "holes/hole.h"
 #include "levels/galaxy_manager.h"
 #include "platform/base/log.h"
+#include "progress/money.h"
 #include "progress/player_manager.h"
 #include "upgrades/incremental_manager.h"
 
@@ -204,6 +205,32 @@ bool HoleManager::CanOfferExtraHole() const {
 }
 
 // --- Changes ----------------------------------------------------------------------------------
+
+int HoleManager::HolePlaces() const {
+    int places = 0;
+    for (const HolePositionsData& layout : HolePositionsDataList) places = std::max(places, layout.HoleCount);
+    return HolePositionsDataList.empty() ? mMaximumHoleLevel * mMaximumHoleCountOfLevel : places;
+}
+
+std::vector<HoleData> HoleManager::LoadableHoleRecords(const std::vector<HoleData>& saved) const {
+    std::vector<HoleData> kept;
+    const size_t places = static_cast<size_t>(std::max(HolePlaces(), 0));
+    kept.reserve(std::min(saved.size(), places));
+    size_t junk = 0, pastPlaces = 0;
+    for (const HoleData& record : saved) {
+        if (record.Level < 1 || record.Level > mMaximumHoleLevel)
+            ++junk;
+        else if (kept.size() >= places)
+            ++pastPlaces;
+        else
+            kept.push_back(record);
+    }
+    if (junk > 0)
+        LogWarningF("HoleManager: dropped %zu stored holes whose level is outside 1 .. %d", junk, mMaximumHoleLevel);
+    if (pastPlaces > 0)
+        LogWarningF("HoleManager: dropped %zu stored holes past the field's %zu places", pastPlaces, places);
+    return kept;
+}
 
 void HoleManager::SaveHoleDatas() {
     GameManager* gm = GetGameManager();
@@ -402,7 +429,7 @@ void HoleManager::HoleVacuum() {
     for (size_t i = 0; i < CurrentHoles.size(); ++i) {
         Hole* hole = CurrentHoles[i];
         hole->VacuumPixels();
-        if (mIsSaveMoney) collectedMoney += hole->GetSwallowPixelAndReset();
+        if (mIsSaveMoney) collectedMoney = AddMoney(collectedMoney, hole->GetSwallowPixelAndReset());
     }
     SaveMoneyCount(collectedMoney);
 }

@@ -80,6 +80,14 @@ public:
     // Cubes dropped into any hole since the scene started (for reports and balancing).
     int64_t SwallowedPixelCount = 0;
 
+    // Holes the field has places for: the largest layout's count (without layouts, the most the
+    // rules allow: mMaximumHoleCountOfLevel of each level).
+    int HolePlaces() const;
+    // The stored records a start may load: records whose level is outside 1 .. mMaximumHoleLevel
+    // are dropped, then those past HolePlaces(), with one warning line for each of the two.
+    // Linear in the records, so no save can stall the start.
+    std::vector<HoleData> LoadableHoleRecords(const std::vector<HoleData>& saved) const;
+
     // Start-up: base, InitializeCustomOptions, InitializePositionConnections.
     void Initialize(GameManager* gameManager) override;
     void InitializeCustomOptions();

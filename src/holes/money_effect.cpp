@@ -8,6 +8,7 @@
 #include "platform/animation/tween_shortcuts.h"
 #include "platform/ui/text_label.h"
 #include "platform/world/clone_map.h"
+#include "progress/money.h"
 
 namespace pm {
 
@@ -15,7 +16,7 @@ void MoneyEffect::UpdateProperties(int level, float /*xPos*/, float money, bool 
     SetLevel(level, isGoldenFishPixel);
     if (MoneyText) {
         char text[24];
-        std::snprintf(text, sizeof text, "$%d", static_cast<int>(money));
+        std::snprintf(text, sizeof text, "$%d", TruncateMoney(money));
         MoneyText->SetText(text);
     }
     Transform& t = GetTransform();

@@ -42,11 +42,18 @@ void InputManager::Update() {
     }
     const EventSystem* events = EventSystem::Current(GetWorld());
     mIsUIOverride = events && events->IsPointerOverUI();
+    // Connected tap-on-time devices take a press on the field, as the pixel speed-up does.
+    if (input->GetPrimaryDown() && !mIsUIOverride && TapOnTimeConnected()) Touched();
 }
 
 Vec2 InputManager::ToViewport(Vec2 pixels) const {
     const ScreenInfo* screen = GetWorld().GetServices().screen;
     return screen ? screen->PixelsToViewport(pixels) : ScreenInfo{}.PixelsToViewport(pixels);
+}
+
+bool InputManager::TapOnTimeConnected() const {
+    GameManager* hub = mHub.Get();
+    return hub && hub->GameOptions && hub->GameOptions->ConnectTapOnTimeTouches;
 }
 
 bool InputManager::MechanicIs(GameMechanics mechanic) const {
@@ -63,7 +70,9 @@ void InputManager::TouchEnd(const PointerEventData& data) {
 }
 
 void InputManager::Touched() {
-    if (MechanicIs(GameMechanics::Tap) && Interactable) OnTouched.Raise();
+    // The tap-on-time devices hear touches only where the scene connects them.
+    const bool tapOnTime = MechanicIs(GameMechanics::TapOnTime) && TapOnTimeConnected();
+    if ((MechanicIs(GameMechanics::Tap) || tapOnTime) && Interactable) OnTouched.Raise();
 }
 
 void InputManager::TouchEnd() { OnTouchEnd.Raise(); }

@@ -42,8 +42,10 @@ public:
     // A press began / ended on a panel over the field (screen pixels in the event).
     void Touched(const PointerEventData& data);
     void TouchEnd(const PointerEventData& data);
-    // Raises OnTouched when the mechanic in force is Tap and Interactable is set.
+    // Raises OnTouched when Interactable is set and the mechanic in force is Tap, or TapOnTime
+    // with its touches connected (GameOptions::ConnectTapOnTimeTouches).
     void Touched();
+    bool TapOnTimeConnected() const;
     void TouchEnd();  // raises OnTouchEnd
     // Raises OnSwiped when the mechanic in force is Swipe and `distance` (viewport units) is at
     // least the minimum. Any direction counts.

@@ -34,12 +34,24 @@ void TapOnTime::InitializeCustomOptions() {
             return;
         }
         mCurrentTapOnTimeController = &world.Instantiate(*bar, &hud->GetTransform());
+        StartDevice(mCurrentTapOnTimeController.Get());
     } else {
         if (!Target3D) {
             LogWarning("TapOnTime: no target template; no target is made");
             return;
         }
         mCurrentTarget = &world.Instantiate(*Target3D, TargetPosition, Quat::Identity());
+        StartDevice(mCurrentTarget.Get());
+    }
+}
+
+void TapOnTime::StartDevice(GameObject* device) {
+    // A connected device is started like any component the game makes; unconnected it stays
+    // as made, with nothing to react to.
+    GameOptions* options = GetGameOptions();
+    if (!options || !options->ConnectTapOnTimeTouches || !device) return;
+    for (const auto& component : device->Components()) {
+        if (auto* behaviour = dynamic_cast<CustomBehaviour*>(component.get())) behaviour->Initialize(GetGameManager());
     }
 }
 

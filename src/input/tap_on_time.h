@@ -55,6 +55,7 @@ protected:
 
 private:
     static ITapOnTimeDevice* FindDevice(GameObject* device);
+    void StartDevice(GameObject* device);
 
     Weak<GameObject> mCurrentTarget;
     Weak<GameObject> mCurrentTapOnTimeController;

@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "ads/event_manager.h"
 #include "boosters/booster_base.h"
 #include "boosters/booster_manager.h"
 #include "core/game_manager.h"
 #include "holes/hole_manager.h"
-#include "levels/game_analytics.h"
 #include "levels/level_manager.h"
 #include "pixels/pixel_object_manager.h"
 #include "platform/base/assert.h"
@@ -83,7 +83,8 @@ void GalaxyManager::UpgradeGalaxy() {
     if (gm->IncrementalManager) gm->IncrementalManager->ResetIncremental();
     if (gm->HoleManager) gm->HoleManager->Clear();
     UpdateColorGalaxy();
-    SendNewAreaUnlockEvent(gm->PlayerManager ? gm->PlayerManager->GetActiveGalaxyIndex() : 0);
+    if (gm->EventManager)
+        gm->EventManager->SendNewAreaUnlockEvent(gm->PlayerManager ? gm->PlayerManager->GetActiveGalaxyIndex() : 0);
 }
 
 Color GalaxyManager::GetCurrentMapColor() const {

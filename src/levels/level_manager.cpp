@@ -7,6 +7,8 @@
 #include "levels/level_content.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
+#include "platform/services/analytics_service.h"
+#include "platform/services/attribution_service.h"
 #include "platform/world/world.h"
 #include "progress/player_manager.h"
 #include "upgrades/incremental_manager.h"
@@ -15,10 +17,15 @@ namespace pm {
 
 namespace {
 
-// Analytics and attribution are not in the game yet: each event is one log line for now.
-void SendLevelStarted(int level) { LogInfoF("Analytics: level started %d", level); }
-void SendLevelCompleted(int level) { LogInfoF("Analytics: level completed %d", level); }
-void SendAttributionEvent(const std::string& token) { LogInfoF("Attribution: track event %s", token.c_str()); }
+void SendLevelStarted(World& world, int level) {
+    if (AnalyticsService* analytics = world.GetServices().analytics) analytics->LevelStarted(level);
+}
+void SendLevelCompleted(World& world, int level) {
+    if (AnalyticsService* analytics = world.GetServices().analytics) analytics->LevelCompleted(level);
+}
+void SendAttributionEvent(World& world, const std::string& token) {
+    if (AttributionService* attribution = world.GetServices().attribution) attribution->TrackEvent(token);
+}
 
 }  // namespace
 
@@ -107,24 +114,24 @@ void LevelManager::DeactiveLevelSystem() {
 void LevelManager::InitializeHoleDataNumber() {
     GameManager* hub = GetGameManager();
     CurrentHoleDataNumber = hub && hub->PlayerManager ? hub->PlayerManager->GetHoleDataNumber() : 0;
-    if (CurrentHoleDataNumber > 0) SendLevelStarted(CurrentHoleDataNumber);
+    if (CurrentHoleDataNumber > 0) SendLevelStarted(GetWorld(), CurrentHoleDataNumber);
 }
 
 void LevelManager::UpdateCurrentHoleDataNumber() {
     const int n = CurrentHoleDataNumber;
     if (n > 0) {
-        SendLevelCompleted(n);
+        SendLevelCompleted(GetWorld(), n);
         TrackAdjustEvent();
     }
     CurrentHoleDataNumber = n + 1;
-    SendLevelStarted(n + 1);
+    SendLevelStarted(GetWorld(), n + 1);
     if (GameManager* hub = GetGameManager(); hub && hub->PlayerManager) hub->PlayerManager->UpdateHoleDataNumber();
 }
 
 void LevelManager::TrackAdjustEvent() {
     // Keyed by the level number, not the progress count.
     for (const auto& [level, token] : AdjustEventsID) {
-        if (level == CurrentLevelNumber) SendAttributionEvent(token);
+        if (level == CurrentLevelNumber) SendAttributionEvent(GetWorld(), token);
     }
 }
 

@@ -26,7 +26,8 @@ public:
     int CurrentHoleDataNumber = 0;  // the progress count; 0 until the game starts
     std::vector<Level*> Levels;     // content: at least one, two for the repeat rule
     int ActivatedLevelNumber = 0;   // index into Levels of the live level
-    // Attribution event tokens by level number (keys 10, 20, 30, 40, 50 in the scene).
+    // Attribution event tokens by level number (keys 10, 20, 30, 40, 50), from the publisher's
+    // setting file (levels/adjust_events_id.h).
     std::vector<std::pair<int, std::string>> AdjustEventsID;
 
     // Start-up step: level numbers from the record, every level started, the current one

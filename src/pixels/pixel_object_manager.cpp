@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/event_manager.h"
 #include "boosters/booster_base.h"
 #include "boosters/booster_manager.h"
 #include "core/game_manager.h"
@@ -130,7 +131,7 @@ void PixelObjectManager::SpeedPixelObjects(bool Speed, bool isForce) {
     if (Speed) {
         // Every tap pulses the rate label and counts a click; only the first starts the speed-up.
         if (AnimateShallowSpeedText) AnimateShallowSpeedText();
-        if (UpdateClickerCount) UpdateClickerCount();
+        if (GameManager* gm = GetGameManager(); gm && gm->EventManager) gm->EventManager->UpdateClickerCount();
         if (!speedUp) HoleSpeedUp();
     } else if (speedUp) {
         HoleSpeedDown();

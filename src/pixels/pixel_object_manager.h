@@ -51,7 +51,6 @@ public:
     // Hooks to the parts not built yet; the scene binds them. Each may stay empty.
     std::function<bool()> PointerOverInterface;     // the UI raycast; empty = never over the UI
     std::function<void()> AnimateShallowSpeedText;  // pulse the HUD's earning-rate label
-    std::function<void()> UpdateClickerCount;       // analytics click counter
     std::function<float()> FeverEffectValue;        // overrides the fever booster's EffectValue (tests)
 
     Event<> OnHoleSpeedUp;

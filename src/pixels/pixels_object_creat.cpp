@@ -10,6 +10,7 @@
 #include "levels/galaxy_manager.h"
 #include "levels/level_manager.h"
 #include "pixels/cubifier.h"
+#include "pixels/dummy_pixel_object.h"
 #include "pixels/path_manager.h"
 #include "pixels/pixel_object_manager.h"
 #include "pixels/pixel_object_move.h"
@@ -246,8 +247,7 @@ void PixelsObjectCreat::DeleteObjectPathWasPassive() {
 void PixelsObjectCreat::DummyObjectPathControl() {
     if (!isShowPath) return;
     if (IsRemoteNonLinearPathActive()) {
-        for (IPoolObject* dummy : mCreatedDummyObjects) PoolSystem::DestroyPool(dummy);
-        mCreatedDummyObjects.clear();
+        ReturnDummyObjects();
         return;
     }
     GameManager* hub = GetGameManager();
@@ -255,13 +255,45 @@ void PixelsObjectCreat::DummyObjectPathControl() {
         CreateDummyObjects();
 }
 
+void PixelsObjectCreat::ReturnDummyObjects() {
+    for (const Weak<DummyPixelObject>& dummy : mCreatedDummyObjects) {
+        if (DummyPixelObject* d = dummy.Get()) PoolSystem::DestroyPool(d);
+    }
+    mCreatedDummyObjects.clear();
+}
+
 void PixelsObjectCreat::CreateDummyObjects() {
-    // Decorative copies on display paths come with the decorative objects; until then a
-    // display spawner shows nothing.
     if (mCreatingDummyObject) return;
+    mCreatingDummyObject = true;
+    StartRoutine(CreateDummyObjectsRoutine());
+}
+
+Routine PixelsObjectCreat::CreateDummyObjectsRoutine() {
+    // The loop starts at the number already placed, so running it again only adds the missing.
+    for (size_t i = mCreatedDummyObjects.size(); i < LevelPixelObjectList.size(); ++i) {
+        DummyPixelObject* templ =
+            PixelObjectManager ? PixelObjectManager->GetFakePixelObject(static_cast<int>(LevelPixelObjectList[i]))
+                               : nullptr;
+        if (!templ || i >= ProductionPointList.size() || !ProductionPointList[i].transform) {
+            LogErrorF(
+                "PixelsObjectCreat: display ring %d has no decorative template or production point for picture "
+                "%zu; it is skipped",
+                Level, i);
+            continue;
+        }
+        const Vec3 at = ProductionPointList[i].transform->Position();
+        DummyPixelObject* dummy = PoolSystem::InstantiniatePool(templ, at, Quat::Identity(), nullptr);
+        dummy->Initialize(GetGameManager());
+        mCreatedDummyObjects.emplace_back(dummy);
+        co_await WaitForSeconds{kDummyObjectSeconds};
+    }
+    mCreatingDummyObject = false;
 }
 
 void PixelsObjectCreat::OnDestroy() {
+    // Decorative objects ride at the scene root; they go back to their pool with their spawner
+    // so a replaced level leaves none behind.
+    ReturnDummyObjects();
     if (GameManager* hub = mHub.Get()) hub->OnStartGame.Unsubscribe(this, &PixelsObjectCreat::OnStartGame);
     if (IncrementalManager* incremental = mIncrementalManager.Get()) {
         incremental->OnIncrementalUpgraded.Unsubscribe(this, &PixelsObjectCreat::OnIncrementalUpgraded);

@@ -13,6 +13,7 @@
 
 #include "core/custom_behaviour.h"
 #include "pixels/pixel_object_type.h"
+#include "platform/world/routine.h"
 #include "platform/world/weak.h"
 #include "upgrades/incremental_type.h"
 
@@ -21,7 +22,7 @@ namespace pm {
 class PixelObjectMove;
 class PixelObjectManager;
 class Cubifier;
-class IPoolObject;
+class DummyPixelObject;
 class IncrementalManager;
 class GalaxyManager;
 class CloneMap;
@@ -114,12 +115,16 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The decorative-object routine: one object per picture not placed yet, 4 s apart.
     void CreateDummyObjects();
+    Routine CreateDummyObjectsRoutine();
+    static constexpr float kDummyObjectSeconds = 4;  // game time between two decorative objects
+    void ReturnDummyObjects();
 
     bool mInteractingWithHole = false;
     bool mCloseAfterCreation = false;  // the next production clears InteractingWithHole
     bool mCreatingDummyObject = false;
-    std::vector<IPoolObject*> mCreatedDummyObjects;
+    std::vector<Weak<DummyPixelObject>> mCreatedDummyObjects;
     Weak<Transform> mParentObjectForInstatiniate;
     Weak<GameManager> mHub;
     Weak<IncrementalManager> mIncrementalManager;

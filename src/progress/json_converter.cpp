@@ -46,10 +46,21 @@ void JsonConverter::LoadPlayerData() {
     mCorruptRecordKey.clear();
     KeyValueStore* store = Store();
     std::string text = store ? store->GetString(Constants::PLAYER_DATA) : std::string();
+    std::string error;
+    // The record is a text; any other value under its key (a number, a list, an object, a switch,
+    // null: a hand edit or another program) is just as unreadable and is kept aside the same way.
+    if (text.empty() && store && store->HasKey(Constants::PLAYER_DATA)) {
+        const std::string json = store->GetJsonText(Constants::PLAYER_DATA);
+        if (json != "\"\"") {
+            text = json;
+            error = "stored as the JSON value " + (json.size() > 40 ? json.substr(0, 40) + "..." : json) +
+                    ", not as a text";
+        }
+    }
 
     if (!text.empty()) {
-        std::string error;
-        if (std::optional<PlayerData> loaded = ParsePlayerData(text, &error)) {
+        std::optional<PlayerData> loaded = error.empty() ? ParsePlayerData(text, &error) : std::nullopt;
+        if (loaded) {
             mPlayerData = std::move(*loaded);
             return;
         }

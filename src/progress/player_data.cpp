@@ -17,26 +17,28 @@ namespace {
 
 // A 32-bit field: an integer out of range is clamped, and a fractional number (a hand edit, an
 // older writer) is cut toward zero, so a balance of 1e12 reads as the maximum rather than 0.
-void ReadInt32(const Json& object, const char* key, int32_t& out) {
+template <class J>
+void ReadInt32(const J& object, const char* key, int32_t& out) {
     if (!object.is_object()) return;
     auto it = object.find(key);
     if (it == object.end() || !it->is_number()) return;
     constexpr double kMin = std::numeric_limits<int32_t>::min();
     constexpr double kMax = std::numeric_limits<int32_t>::max();
     if (it->is_number_unsigned()) {
-        uint64_t v = it->get<uint64_t>();
+        uint64_t v = it->template get<uint64_t>();
         out = v > static_cast<uint64_t>(kMax) ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(v);
     } else if (it->is_number_integer()) {
-        int64_t v = it->get<int64_t>();
+        int64_t v = it->template get<int64_t>();
         out = static_cast<int32_t>(v < kMin ? kMin : v > kMax ? kMax : v);
     } else {
-        double v = std::trunc(it->get<double>());
+        double v = std::trunc(it->template get<double>());
         out = static_cast<int32_t>(v < kMin ? kMin : v > kMax ? kMax : v);
     }
 }
 
-const Json& Member(const Json& object, const char* key) {
-    static const Json kNull;
+template <class J>
+const J& Member(const J& object, const char* key) {
+    static const J kNull;
     if (!object.is_object()) return kNull;
     auto it = object.find(key);
     return it == object.end() ? kNull : *it;
@@ -86,7 +88,8 @@ Json ToJson(const PlayerPurchaseData& data) {
     return j;
 }
 
-PlayerPurchaseData PlayerPurchaseDataFromJson(const Json& json) {
+template <class J>
+PlayerPurchaseData PlayerPurchaseDataFromJson(const J& json) {
     PlayerPurchaseData data;
     ReadInt32(json, kPurchaseIdKey, data.Id);
     int32_t state = 0;
@@ -140,7 +143,10 @@ Json ToJson(const PlayerData& data) {
     return j;
 }
 
-PlayerIncrementalData PlayerIncrementalDataFromJson(const Json& json) {
+// The readers take either JSON tree: the stored text is read into the sorted one, whose members
+// are found in log time however many a hand-edited record holds.
+template <class J>
+PlayerIncrementalData IncrementalLevelsFrom(const J& json) {
     PlayerIncrementalData data;
     for (const IncrementalKind& kind : IncrementalKinds()) {
         if (kind.level) ReadInt32(json, kind.levelKey, data.*(kind.level));
@@ -148,13 +154,15 @@ PlayerIncrementalData PlayerIncrementalDataFromJson(const Json& json) {
     return data;
 }
 
-TutorialData TutorialDataFromJson(const Json& json) {
+template <class J>
+TutorialData TutorialsFrom(const J& json) {
     TutorialData data;
     for (const auto& [key, member] : kTutorialFields) ReadField(json, key, data.*member);
     return data;
 }
 
-PlayerData PlayerDataFromJson(const Json& json) {
+template <class J>
+PlayerData RecordFrom(const J& json) {
     PlayerData data;
     for (const PlayerDataField& field : kPlayerDataFields) {
         std::visit(
@@ -167,13 +175,13 @@ PlayerData PlayerDataFromJson(const Json& json) {
             },
             field.member);
     }
-    if (const Json& list = Member(json, kPurchasesKey); list.is_array()) {
-        for (const Json& entry : list) data.PlayerPurchaseData.push_back(PlayerPurchaseDataFromJson(entry));
+    if (const J& list = Member(json, kPurchasesKey); list.is_array()) {
+        for (const J& entry : list) data.PlayerPurchaseData.push_back(PlayerPurchaseDataFromJson(entry));
     }
-    data.TutorialDatas = TutorialDataFromJson(Member(json, kTutorialsKey));
-    data.PlayerIncrementalDatas = PlayerIncrementalDataFromJson(Member(json, kLevelsKey));
-    if (const Json& list = Member(json, kHolesKey); list.is_array()) {
-        for (const Json& entry : list) {
+    data.TutorialDatas = TutorialsFrom(Member(json, kTutorialsKey));
+    data.PlayerIncrementalDatas = IncrementalLevelsFrom(Member(json, kLevelsKey));
+    if (const J& list = Member(json, kHolesKey); list.is_array()) {
+        for (const J& entry : list) {
             HoleData hole;
             ReadInt32(entry, kHoleLevelKey, hole.Level);
             data.HoleDatas->push_back(hole);
@@ -181,6 +189,10 @@ PlayerData PlayerDataFromJson(const Json& json) {
     }
     return data;
 }
+
+PlayerIncrementalData PlayerIncrementalDataFromJson(const Json& json) { return IncrementalLevelsFrom(json); }
+TutorialData TutorialDataFromJson(const Json& json) { return TutorialsFrom(json); }
+PlayerData PlayerDataFromJson(const Json& json) { return RecordFrom(json); }
 
 void SerializePlayerData(const PlayerData& data, std::string& out) {
     // Written field by field into a reused buffer: saves run several times a second. The text is
@@ -249,13 +261,13 @@ std::string SerializePlayerData(const PlayerData& data) {
 }
 
 std::optional<PlayerData> ParsePlayerData(std::string_view text, std::string* error) {
-    std::optional<Json> json = ParseJson(text, error);
+    std::optional<LookupJson> json = ParseJson<LookupJson>(text, error);
     if (!json) return std::nullopt;
     if (!json->is_object()) {
         if (error) *error = std::string("the text is JSON but not an object (") + json->type_name() + ")";
         return std::nullopt;
     }
-    return PlayerDataFromJson(*json);
+    return RecordFrom(*json);
 }
 
 }  // namespace pm

@@ -606,11 +606,13 @@ void LoadLevels(const std::filesystem::path& assetsDir, size_t ringCount, FieldC
         LevelRecord level;
         level.Name = r.Optional<std::string>(levels[i], "Name", "", where);
         const Json& spawners = r.Array(levels[i], "Spawners", where);
-        if (spawners.size() != ringCount) {
-            r.Fail(where + " has " + Str(spawners.size()) + " spawners; it needs one per ring (" + Str(ringCount) +
-                   ")");
+        // One producing spawner per ring; display spawners (isShowPath) come on top of them.
+        if (spawners.size() < ringCount || spawners.size() > 2 * ringCount) {
+            r.Fail(where + " has " + Str(spawners.size()) + " spawners; it needs one producing spawner per ring (" +
+                   Str(ringCount) + ") and at most one display spawner per ring");
         }
         std::vector<bool> fed(ringCount + 1, false);
+        std::vector<bool> shown(ringCount + 1, false);
         for (size_t k = 0; k < spawners.size(); ++k) {
             std::string at = where + " spawner " + Str(k);
             const Json& j = spawners[k];
@@ -618,14 +620,16 @@ void LoadLevels(const std::filesystem::path& assetsDir, size_t ringCount, FieldC
             s.Level = r.Get<int>(j, "Level", at);
             if (s.Level < 1 || s.Level > static_cast<int>(ringCount))
                 r.Fail(at + " feeds ring " + Str(s.Level) + ", which paths.json lacks");
-            if (fed[static_cast<size_t>(s.Level)]) r.Fail(at + " feeds ring " + Str(s.Level) + " a second time");
-            fed[static_cast<size_t>(s.Level)] = true;
+            s.isShowPath = r.Get<bool>(j, "isShowPath", at);
+            std::vector<bool>& used = s.isShowPath ? shown : fed;
+            if (used[static_cast<size_t>(s.Level)])
+                r.Fail(at + (s.isShowPath ? " shows ring " : " feeds ring ") + Str(s.Level) + " a second time");
+            used[static_cast<size_t>(s.Level)] = true;
             s.ProductionTime = r.Get<float>(j, "ProductionTime", at);
             if (!(s.ProductionTime > 0)) r.Fail(at + " needs a positive ProductionTime");
             s.CountMaxPixelObject = r.Get<int>(j, "CountMaxPixelObject", at);
             if (s.CountMaxPixelObject < 1) r.Fail(at + " needs a CountMaxPixelObject of 1 or more");
             s.RandomCreat = r.Get<bool>(j, "RandomCreat", at);
-            s.isShowPath = r.Get<bool>(j, "isShowPath", at);
             s.isProductionLoop = r.Get<bool>(j, "isProductionLoop", at);
             for (const Json& name : r.Array(j, "LevelPixelObjectList", at)) {
                 std::optional<PixelObjectType> type =
@@ -670,7 +674,11 @@ void LoadLevels(const std::filesystem::path& assetsDir, size_t ringCount, FieldC
             }
             level.Spawners.push_back(std::move(s));
         }
-        if (level.Spawners.size() < 2) r.Fail(where + " needs a second spawner: the golden fish comes from it");
+        for (size_t ring = 1; ring <= ringCount; ++ring) {
+            if (!fed[ring]) r.Fail(where + " has no producing spawner for ring " + Str(ring));
+        }
+        if (level.Spawners.size() < 2 || level.Spawners[1].isShowPath)
+            r.Fail(where + " needs a producing second spawner: the golden fish comes from it");
         out.Levels.push_back(std::move(level));
     }
 
@@ -791,6 +799,18 @@ std::optional<FieldContent> LoadFieldContent(const std::filesystem::path& assets
         return std::nullopt;
     }
     return field;
+}
+
+std::optional<Picture> LoadTextArt(const std::filesystem::path& assetsDir, const std::string& file,
+                                   std::string* error) {
+    try {
+        std::optional<std::string> text = ReadTextFile(assetsDir / file);
+        if (!text) Broken(file, "cannot be read");
+        return ParsePicture(*text, file);
+    } catch (const ContentError& e) {
+        if (error) *error = e.message;
+        return std::nullopt;
+    }
 }
 
 }  // namespace pm

@@ -195,4 +195,10 @@ struct FieldContent {
 // to that line: the file (relative to assetsDir), where in it, and the rule.
 std::optional<FieldContent> LoadFieldContent(const std::filesystem::path& assetsDir, std::string* error = nullptr);
 
+// One text-art picture outside the field's index (interface art such as the tutorial hand),
+// `file` relative to assetsDir. On a broken rule returns nothing and sets `error` to the line
+// naming the file and the rule.
+std::optional<Picture> LoadTextArt(const std::filesystem::path& assetsDir, const std::string& file,
+                                   std::string* error = nullptr);
+
 }  // namespace pm

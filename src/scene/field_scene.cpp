@@ -26,6 +26,7 @@
 #include "platform/render/trail.h"
 #include "platform/ui/text_label.h"
 #include "platform/world/world.h"
+#include "scene/decorative_scene.h"
 #include "scene/field_content.h"
 #include "scene/field_visuals.h"
 #include "scene/upgrade_ui_scene.h"
@@ -404,6 +405,7 @@ void BuildField(GameManager& gm, const FieldContent& content) {
     pixelObjects.PixelObjectSizeOfHole = content.PixelObjectSizeOfHole;
     for (const Picture& picture : content.Pictures) pixelObjects.PixelObjectTexture2DList.push_back(ToTexture(picture));
     pixelObjects.GoldenFishTexture = ToTexture(content.GoldenFish);
+    BuildDecorativeTemplates(world, pixelObjects, content);
 
     Hole& hole = HoleTemplate(world, content.Holes);
     Pixel& cube = CubeTemplate(world);

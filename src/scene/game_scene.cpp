@@ -1,16 +1,21 @@
 #include "ads/ads_manager.h"
+#include "ads/event_manager.h"
+#include "ads/firebase_manager.h"
 #include "boosters/booster_manager.h"
 #include "boosters/boosters.h"
 #include "config/debugging_manager.h"
 #include "config/remote_config_manager.h"
+#include "core/constants.h"
 #include "core/game_manager.h"
 #include "core/game_options.h"
+#include "feedback/small_effects.h"
 #include "feedback/sound_manager.h"
 #include "feedback/vibrations_manager.h"
 #include "holes/hole_manager.h"
 #include "input/game_mechanic.h"
 #include "input/input_manager.h"
 #include "input/tap_on_time.h"
+#include "levels/adjust_events_id.h"
 #include "levels/galaxy_manager.h"
 #include "levels/level_manager.h"
 #include "pixels/path_manager.h"
@@ -25,9 +30,12 @@
 #include "progress/player_manager.h"
 #include "progress/reward_manager.h"
 #include "scene/camera_scene.h"
+#include "scene/confetti_scene.h"
 #include "scene/field_content.h"
 #include "scene/field_scene.h"
+#include "scene/options_scene.h"
 #include "scene/scenes.h"
+#include "scene/tutorial_scene.h"
 #include "scene/ui_scene.h"
 #include "upgrades/incremental_data.h"
 #include "upgrades/incremental_manager.h"
@@ -122,8 +130,10 @@ void BuildGameScene(World& world) {
     root.SetActive(false);
     auto& gm = root.AddComponent<GameManager>();
     const std::filesystem::path assets = world.GetServices().assetsDirectory;
+    gm.EventManager = AddManager<EventManager>(root, "EventManager");
     gm.RemoteConfigManager = AddManager<RemoteConfigManager>(root, "RemoteConfigManager");
-    // The ads manager lives outside the scene and outlasts it: found, or made once.
+    // The analytics and ads singletons live outside the scene and outlast it: found, or made once.
+    gm.FirebaseManager = &FirebaseManager::Instance(world);
     gm.AdsManager = &AdsManager::Instance(world);
     gm.DebuggingManager = AddManager<DebuggingManager>(root, "DebuggingManager");
     gm.GameOptions = AddManager<GameOptions>(root, "GameOptions");
@@ -142,6 +152,7 @@ void BuildGameScene(World& world) {
     }
     gm.HoleManager = AddManager<HoleManager>(root, "HoleManager");
     gm.LevelManager = AddManager<LevelManager>(root, "LevelManager");
+    gm.LevelManager->AdjustEventsID = LoadAdjustEventsID(assets / Constants::ADJUST_EVENTS_ID_FILE);
     gm.PathManager = AddManager<PathManager>(root, "PathManager");
     gm.PixelObjectManager = AddManager<PixelObjectManager>(root, "PixelObjectManager");
     // The field: without valid content the managers stay empty (the loader logged why).
@@ -150,8 +161,12 @@ void BuildGameScene(World& world) {
     const FieldContent noContent;
     const FieldContent& content = field ? *field : noContent;
     Camera& camera = BuildCamera(world, gm, content);
+    camera.Object().AddComponent<FixMobileDepth>();  // the phones' shaders read the depth
     BuildGalaxyAndBoosters(gm, camera, content);
     BuildInterface(world, gm, assets.string());
+    BuildTutorials(world, gm, assets);
+    BuildGameOptions(world, gm, assets);
+    BuildConfetti(world, gm);
     if (SceneService* scenes = world.GetServices().scenes) scenes->AddToActiveScene(root);
     root.SetActive(true);
 }

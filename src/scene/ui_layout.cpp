@@ -306,4 +306,39 @@ GameObject& CreateUiElement(World& world, Transform& parent, const UiLayout& lay
     return object;
 }
 
+namespace {
+
+// The longest proper prefix of `name`, cut at a '.', that names an element of `layout`.
+std::string_view ParentInLayout(const UiLayout& layout, std::string_view name) {
+    for (size_t dot = name.rfind('.'); dot != std::string_view::npos && dot > 0; dot = name.rfind('.', dot - 1)) {
+        std::string_view prefix = name.substr(0, dot);
+        if (layout.Find(prefix)) return prefix;
+    }
+    return {};
+}
+
+bool InGroup(std::string_view name, std::string_view prefix) {
+    return name == prefix ||
+           (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix && name[prefix.size()] == '.');
+}
+
+int CreateBelow(World& world, Transform& parent, const UiLayout& layout, std::string_view prefix,
+                std::string_view parentName, std::vector<GameObject*>* made) {
+    int count = 0;
+    for (const UiElementLayout& e : layout.Elements()) {
+        if (!InGroup(e.name, prefix) || ParentInLayout(layout, e.name) != parentName) continue;
+        GameObject& object = CreateUiElement(world, parent, layout, e.name);
+        if (made) made->push_back(&object);
+        count += 1 + CreateBelow(world, object.GetTransform(), layout, prefix, e.name, made);
+    }
+    return count;
+}
+
+}  // namespace
+
+int CreateUiElements(World& world, Transform& parent, const UiLayout& layout, std::string_view prefix,
+                     std::vector<GameObject*>* made) {
+    return CreateBelow(world, parent, layout, prefix, {}, made);
+}
+
 }  // namespace pm

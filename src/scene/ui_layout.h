@@ -114,4 +114,12 @@ void ApplyUiElementLayout(GameObject& object, const UiElementLayout& element);
 // TextLabel and CanvasGroup as the element asks.
 GameObject& CreateUiElement(World& world, Transform& parent, const UiLayout& layout, std::string_view name);
 
+// Every element of `layout` named `prefix` or "<prefix>.…", as a tree under `parent`: an
+// element's parent is the element whose name is its longest proper prefix in this layout, and
+// elements with none sit directly under `parent`. Layout order is kept (later draws on top).
+// Returns how many objects were made; `made`, when given, receives them in creation order (so
+// elements authored inactive can be found, which World::Find does not do).
+int CreateUiElements(World& world, Transform& parent, const UiLayout& layout, std::string_view prefix,
+                     std::vector<GameObject*>* made = nullptr);
+
 }  // namespace pm

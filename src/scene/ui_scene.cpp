@@ -21,6 +21,7 @@
 #include "scene/booster_ui_scene.h"
 #include "scene/ui_layout.h"
 #include "scene/upgrade_ui_scene.h"
+#include "tutorials/tutorial_panel.h"
 #include "ui/banner_background_panel.h"
 #include "ui/custom_button.h"
 #include "ui/custom_toggle.h"
@@ -232,8 +233,8 @@ UIManager* BuildInterface(World& world, GameManager& hub, const std::string& ass
     BuildMainMenu(b, menu);
     slot(Panels::MainMenu) = &menu;
 
-    // Later work: the tutorial panel.
-    slot(Panels::Tutorial) = &b.Panel<UIPanel>(area, "Tutorial");
+    // The picture book's content comes from the tutorial content (scene/tutorial_scene.h).
+    slot(Panels::Tutorial) = &b.Panel<TutorialPanel>(area, "Tutorial");
     BoosterInterface boosters = BuildBoosterInterface(world, hud.GetTransform(), area, hub);
     hud.BoosterButtons = boosters.buttons;
     hud.BoosterTimers = boosters.timers;

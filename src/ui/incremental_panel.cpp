@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ads/event_manager.h"
+#include "core/constants.h"
 #include "core/game_manager.h"
 #include "core/manager_guard.h"
 #include "holes/hole_manager.h"
@@ -94,6 +96,11 @@ int IncrementalPanel::GetCost() const {
     if (MissingManagers(gm, &GameManager::IncrementalManager)) return 0;
     const IncrementalManager& im = *gm->IncrementalManager;
     return im.NeededMoney(im.GetIncrementalLevel(IncrementalType::Merge), IncrementalType::Merge);
+}
+
+int IncrementalPanel::MergeLevel() const {
+    const GameManager* gm = GetGameManager();
+    return gm && gm->IncrementalManager ? gm->IncrementalManager->GetIncrementalLevel(IncrementalType::Merge) : 0;
 }
 
 bool IncrementalPanel::HasEnoughMoney() const {
@@ -199,7 +206,11 @@ void IncrementalPanel::OnButtonMergeClicked() {
     if (MissingManagers(gm)) return;
     // Nothing to merge, nothing to pay: a press that races the slide-out buys no empty merge.
     if (MissingManagers(gm, &GameManager::HoleManager) || gm->HoleManager->GetMergeLevel() == -1) return;
-    // Analytics "tapped" (Merge, level, price or -1) goes here.
+    const int level = MergeLevel();
+    if (gm->EventManager) {
+        const int price = mPurchaseType == PurchaseTypes::Rewarded ? -1 : GetCost();
+        gm->EventManager->SendIncrementalButtonTappedEvent(IncrementalType::Merge, level, price);
+    }
     if (mPurchaseType == PurchaseTypes::Rewarded) {
         Weak<IncrementalPanel> self(this);
         ShowUpgradeVideo(gm, [self] {
@@ -214,15 +225,19 @@ void IncrementalPanel::OnButtonMergeClicked() {
         return;
     }
     int price = GetCost();
+    if (gm->EventManager) gm->EventManager->SendIncrementalClaimedEvent(IncrementalType::Merge, level, price);
     if (gm->PlayerManager) gm->PlayerManager->CoinCountUpdated(-price);
-    // Analytics "claimed" and the "Incremental_Merge" spending transaction go here.
+    if (gm->EventManager) {
+        gm->EventManager->SendMoneyTransaction(
+            -price, std::string(Constants::INCREMENTAL).append(IncrementalTypeName(IncrementalType::Merge)));
+    }
     MergeHolesNow();
 }
 
 void IncrementalPanel::OnRewardedMergeWatched() {
     GameManager* gm = GetGameManager();
     if (MissingManagers(gm, &GameManager::HoleManager) || gm->HoleManager->GetMergeLevel() == -1) return;
-    // Analytics "claimed" (price -1) goes here.
+    if (gm->EventManager) gm->EventManager->SendIncrementalClaimedEvent(IncrementalType::Merge, MergeLevel(), -1);
     MergeHolesNow();
 }
 

@@ -78,6 +78,7 @@ private:
     void OnUpgradePurchased(IncrementalType type, IncrementalUI* button);
     void MergeHolesNow();
     void OnRewardedMergeWatched();
+    int MergeLevel() const;  // the player's Merge level, as analytics reports it
     void FeedPurchase(IncrementalType type, const GameObject& button);
 
     PurchaseTypes mPurchaseType = PurchaseTypes::Free;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/event_manager.h"
 #include "core/constants.h"
 #include "core/game_manager.h"
 #include "core/manager_guard.h"
@@ -160,7 +161,12 @@ void IncrementalUI::AnimateRwdButton(bool isActive) {
 }
 
 void IncrementalUI::OnButtonClickedUpgrade() {
-    // The analytics "tapped" event goes here (kind, GetLevel(), price or -1 for a video).
+    // The purchase type of the last refresh decides the price reported: coins, or -1 for a video.
+    GameManager* gm = GetGameManager();
+    if (gm && gm->EventManager) {
+        const int price = mPurchaseType == PurchaseTypes::Rewarded ? -1 : GetNeededMoney();
+        gm->EventManager->SendIncrementalButtonTappedEvent(mIncrementalType, GetLevel(), price);
+    }
     Upgrade();
 }
 
@@ -176,13 +182,18 @@ void IncrementalUI::Upgrade() {
     }
     // The price is read once: paying first refreshes every button at the old level.
     int price = GetNeededMoney();
+    if (gm && gm->EventManager) gm->EventManager->SendIncrementalClaimedEvent(mIncrementalType, GetLevel(), price);
     if (gm && gm->PlayerManager) gm->PlayerManager->CoinCountUpdated(-price);
-    // The analytics "claimed" event and the "Incremental_<Kind>" spending transaction go here.
+    if (gm && gm->EventManager) {
+        gm->EventManager->SendMoneyTransaction(
+            -price, std::string(Constants::INCREMENTAL).append(IncrementalTypeName(mIncrementalType)));
+    }
     CompletePurchase();
 }
 
 void IncrementalUI::OnRewardedUpgradeWatched() {
-    // The analytics "claimed" event (price -1) goes here.
+    GameManager* gm = GetGameManager();
+    if (gm && gm->EventManager) gm->EventManager->SendIncrementalClaimedEvent(mIncrementalType, GetLevel(), -1);
     CompletePurchase();
 }
 

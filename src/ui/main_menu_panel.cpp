@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "progress/player_manager.h"
+#include "tutorials/tutorial_panel.h"
 #include "ui/custom_button.h"
 #include "ui/ui_manager.h"
 #include "util/utilities.h"
@@ -95,6 +96,7 @@ void MainMenuPanel::ShowPanel() {
         mSwipeSubscribed = true;
     }
     UpdateLabels();
+    if (gm && gm->GameOptions) gm->GameOptions->GetName();  // the stored name in the name field
     UIPanel::ShowPanel();
 }
 
@@ -120,8 +122,23 @@ void MainMenuPanel::UpdateLabels() {
 void MainMenuPanel::OnButtonClickedPlay() {
     PlayClick(GetGameManager());
     UpdatePlayerName();
-    if (GameManager* gm = GetGameManager()) gm->StartGame();
+    // Before the second level the picture book comes first; its own play button starts the game.
+    GameManager* gm = GetGameManager();
+    UIPanel* book = UIManager ? UIManager->GetPanel(Panels::Tutorial) : nullptr;
+    const bool firstLevels = gm && gm->LevelManager && gm->LevelManager->CurrentLevelNumber < kTutorialBeforeLevel;
+    if (book && firstLevels && dynamic_cast<TutorialPanel*>(book)) {
+        HidePanel();
+        book->ShowPanel();
+        return;
+    }
+    if (gm) gm->StartGame();
     HidePanel();
+}
+
+void MainMenuPanel::UpdatePlayerName() {
+    GameManager* gm = GetGameManager();
+    if (mNameInputField && !mNameInputField->Text().empty() && gm && gm->PlayerManager)
+        gm->PlayerManager->UpdateNameData(mNameInputField->Text());
 }
 
 void MainMenuPanel::OnButtonClickedSettings() {

@@ -16,6 +16,9 @@ class MainMenuPanel final : public UIPanel, public IPointerDownHandler, public I
 public:
     using UIPanel::Initialize;
 
+    // Players below this level number see the picture book before the game starts.
+    static constexpr int kTutorialBeforeLevel = 2;
+
     // --- Set in the scene ---
     CustomButton* ButtonPlay = nullptr;
     CustomButton* ButtonSkins = nullptr;
@@ -33,8 +36,10 @@ public:
     void SetPlayButtonToSwipe();
     void SetPlayButtonToTap();
     void UpdateLabels();
-    // Stores the name field's text as the player's name; this build has no name field.
-    void UpdatePlayerName() {}
+    // Stores the name field's text, when there is one and it is not empty, as the player's name.
+    void UpdatePlayerName();
+    // The name field the game options made (null without player names).
+    void SetNameInputFieldTo(TextLabel* field) { mNameInputField = field; }
 
     void OnButtonClickedPlay();
     void OnButtonClickedSettings();
@@ -51,6 +56,7 @@ protected:
 
 private:
     TweenHandle mPlayPulse;
+    TextLabel* mNameInputField = nullptr;
     bool mSwipeSubscribed = false;
 };
 

@@ -32,6 +32,7 @@ void IncrementalManager::Initialize(GameManager* gameManager) {
     // Taken here already, not only when the component starts: managers started after this one
     // (holes, levels) read levels during start-up and must see the stored ones.
     GetPlayerIncrementalData();
+    ClampLoadedLevels();
     if (IncrementalDatas.empty())
         LogError("IncrementalManager: no upgrade tables assigned; kinds without a remote list have no price or value");
 }
@@ -39,6 +40,24 @@ void IncrementalManager::Initialize(GameManager* gameManager) {
 void IncrementalManager::GetPlayerIncrementalData() {
     GameManager* hub = GetGameManager();
     if (hub && hub->PlayerManager) mLinkedLevels = &hub->PlayerManager->GetPlayerIncrementalDatas();
+}
+
+int IncrementalManager::HighestReachableLevel(IncrementalType type) const {
+    const IncrementalData* data = GetIncrementalData(type);
+    return data && !data->IsInfinity ? std::clamp(data->MaxLevel, 0, kMaxIncrementalLevel) : kMaxIncrementalLevel;
+}
+
+void IncrementalManager::ClampLoadedLevels() {
+    for (const IncrementalKind& kind : IncrementalKinds()) {
+        if (!kind.level) continue;
+        int& level = Levels().*(kind.level);
+        const int highest = HighestReachableLevel(kind.type);
+        if (level >= 0 && level <= highest) continue;
+        const int clamped = std::clamp(level, 0, highest);
+        LogWarningF("IncrementalManager: the stored %s level %d is outside 0 .. %d; it becomes %d",
+                    std::string(kind.name).c_str(), level, highest, clamped);
+        level = clamped;
+    }
 }
 
 int* IncrementalManager::LevelField(IncrementalType type) {

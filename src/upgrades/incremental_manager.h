@@ -27,6 +27,11 @@ namespace pm {
 class IncrementalManager final : public CustomBehaviour {
     PM_COMPONENT(IncrementalManager)
 public:
+    // Highest level a kind without a finite maximum is taken at from a stored record: far past any
+    // play (the longest price list has 483 levels), and level + 1 or a level's price growth stays
+    // well inside 32 bits.
+    static constexpr int kMaxIncrementalLevel = 1000000;
+
     // Coins added by a galaxy change to a balance below this many, and the amount added.
     static constexpr int kGalaxyTopUpCoins = 100;
 
@@ -36,7 +41,8 @@ public:
     // Raised after a level was bought (and saved), or by IncrementalUpgraded.
     Event<IncrementalType> OnIncrementalUpgraded;
 
-    // Base start-up, then takes the player record's levels (PlayerManager must be started).
+    // Base start-up, then takes the player record's levels (PlayerManager must be started). A
+    // stored level outside 0 .. HighestReachableLevel is brought inside it, with one line per kind.
     void Initialize(GameManager* gameManager) override;
 
     // The player's level of a kind; HoleIncome (and anything outside the kinds) is always 1.
@@ -63,6 +69,8 @@ public:
     int MaxLevel(IncrementalType type) const;
     bool IsInfinity(IncrementalType type) const;
     bool IsMaxLevel(IncrementalType type) const;
+    // The table's MaxLevel for a kind with a finite maximum, kMaxIncrementalLevel otherwise.
+    int HighestReachableLevel(IncrementalType type) const;
 
     // Buys one level (no money handling): level + 1, save, then OnIncrementalUpgraded(type).
     void UpgradeIncremental(IncrementalType type);
@@ -85,6 +93,7 @@ private:
     PlayerIncrementalData& Levels() { return mLinkedLevels ? *mLinkedLevels : mOwnLevels; }
     const PlayerIncrementalData& Levels() const { return mLinkedLevels ? *mLinkedLevels : mOwnLevels; }
     int* LevelField(IncrementalType type);
+    void ClampLoadedLevels();
     const IncrementalData* TableOrWarn(IncrementalType type) const;
     void Save();
 

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/base/number_format.h"
+#include "platform/ui/image.h"
+#include "platform/world/transform.h"
 
 namespace pm {
 
@@ -57,6 +59,25 @@ Vec2 UtilitiesVector::TurnToVector2(Vec3 v, AxisT axes) {
 }
 
 float UtilitiesVector::DistanceAnAxis(Vec3 a, Vec3 b, Axis axis) { return std::fabs(DistanceAnAxisNoAbs(a, b, axis)); }
+
+void Utilities::SetTransparecy(Image* image, float transparency) {
+    if (!image) return;
+    Color c = image->GetColor();
+    c.a = transparency;
+    image->SetColor(c);
+}
+
+float UtilitiesVector::DistanceAnAxis(const Transform& a, const Transform& b, Axis axis) {
+    return DistanceAnAxis(a.Position(), b.Position(), axis);
+}
+
+float UtilitiesVector::DistanceAnAxis(const Transform& a, Vec3 b, Axis axis) {
+    return DistanceAnAxis(a.Position(), b, axis);
+}
+
+float UtilitiesVector::DistanceAnAxisNoAbs(const Transform& a, Vec3 b, Axis axis) {
+    return DistanceAnAxisNoAbs(a.Position(), b, axis);
+}
 
 float UtilitiesVector::DistanceAnAxisNoAbs(Vec3 a, Vec3 b, Axis axis) {
     switch (axis) {

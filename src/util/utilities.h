@@ -13,6 +13,9 @@
 
 namespace pm {
 
+class Image;
+class Transform;
+
 enum class Axis : int32_t { X = 0, Y = 1, Z = 2 };
 enum class AxisT : int32_t { XY = 0, XZ = 1, YZ = 2 };
 
@@ -55,6 +58,8 @@ public:
         group->SetBlocksRaycasts(false);
         group->SetInteractable(false);
     }
+    // Sets the image colour's alpha, keeping red, green and blue. Null is ignored.
+    static void SetTransparecy(Image* image, float transparency);
 };
 
 class UtilitiesVector {
@@ -68,9 +73,13 @@ public:
     // (x, y), (x, z) or (y, z).
     static Vec2 TurnToVector2(Vec3 v, AxisT axes);
 
+    // |a.axis - b.axis|; a transform stands for its world position.
     static float DistanceAnAxis(Vec3 a, Vec3 b, Axis axis);
+    static float DistanceAnAxis(const Transform& a, const Transform& b, Axis axis);
+    static float DistanceAnAxis(const Transform& a, Vec3 b, Axis axis);
     // a.axis - b.axis, signed.
     static float DistanceAnAxisNoAbs(Vec3 a, Vec3 b, Axis axis);
+    static float DistanceAnAxisNoAbs(const Transform& a, Vec3 b, Axis axis);
 
     // Distance from `v` to `other` measured in the plane of the two named axes only
     // (the third component of `other` is taken from `v`); 0 for an unknown AxisT.

@@ -26,15 +26,11 @@
 #include "platform/services/remote_config_service.h"
 #include "platform/world/world.h"
 #include "support/captured_log.h"
+#include "support/test_directory.h"
 
 namespace pm::testing {
 
-inline std::filesystem::path AdsTestDirectory() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return std::filesystem::temp_directory_path() / ("pm_ads_" + name + "_" + std::to_string(::getpid()));
-}
+inline std::filesystem::path AdsTestDirectory() { return TestDirectoryPath("ads"); }
 
 struct AdsScene {
     // Frame length: a power of two, so real seconds add up exactly.

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/services/data_directory_lock.h"
+#include "support/test_directory.h"
 
 namespace {
 
@@ -21,8 +24,9 @@ struct Result {
     std::string out;  // stdout and stderr together
 };
 
-Result RunPixelmaw(const std::string& args) {
-    std::string cmd = std::string(PIXELMAW_BINARY) + " " + args + " 2>&1";
+// `withStderr` false: stdout alone (stderr is dropped).
+Result RunPixelmaw(const std::string& args, bool withStderr = true) {
+    std::string cmd = std::string(PIXELMAW_BINARY) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
     Result r;
     std::FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -36,16 +40,10 @@ Result RunPixelmaw(const std::string& args) {
 
 class Cli : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("pixelmaw-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Path(const char* name) const { return (dir / name).string(); }
     void Write(const char* name, const std::string& text) const { std::ofstream(dir / name) << text; }
-    std::filesystem::path dir;
+    pm::testing::TestDirectory temp;
+    const std::filesystem::path dir = temp.Path();
 };
 
 }  // namespace
@@ -56,20 +54,77 @@ TEST_F(Cli, HelpVersionAndUsageErrors) {
     EXPECT_NE(help.out.find("sim"), std::string::npos);
     EXPECT_EQ(RunPixelmaw("--version").status, 0);
 
+    // The accepted ranges are in the help.
+    Result simHelp = RunPixelmaw("sim --help");
+    for (const char* range : {"0 to 86400", "4 to 1000", "0 to 18446744073709551615", "quarter of --fps"})
+        EXPECT_NE(simHelp.out.find(range), std::string::npos) << range << "\n" << simHelp.out;
+
     struct Case {
         const char* args;
-        const char* named;  // the message must name the bad argument
+        const char* said;  // the message names the bad argument and what is wrong with it
     };
     const Case cases[] = {
-        {"--no-such-flag", "--no-such-flag"}, {"sim --seconds -3", "--seconds"},
-        {"sim --bot lazy", "--bot"},          {"sim --fps 0", "--fps"},
+        {"--no-such-flag", "--no-such-flag"},
+        {"sim --seconds -3", "--seconds: -3 is out of range (0 to 86400)"},
+        {"sim --seconds nan", "--seconds: 'nan' is not a finite number"},
+        {"sim --seconds inf", "--seconds: 'inf' is not a finite number"},
+        {"sim --seconds 1e18", "--seconds: 1e18 is out of range"},
+        {"sim --seconds 1e400", "--seconds: 1e400 is out of range"},
+        {"sim --seconds abc", "--seconds: 'abc' is not a number"},
+        {"sim --seconds 5s", "--seconds: '5s' is not a number"},
+        {"sim --taps-per-second nan", "--taps-per-second: 'nan' is not a finite number"},
+        {"sim --taps-per-second 16", "--taps-per-second: 16 is more than a quarter of --fps 60"},
+        {"sim --fps 8 --taps-per-second 3", "--taps-per-second: 3 is more than a quarter of --fps 8"},
+        {"sim --seed -1", "--seed: -1 is out of range (0 to 18446744073709551615)"},
+        {"sim --seed 18446744073709551616", "--seed: 18446744073709551616 is out of range"},
+        {"sim --seed 0x10", "--seed: '0x10' is not a whole number"},
+        {"sim --fps 0", "--fps: 0 is out of range (4 to 1000)"},
+        {"sim --fps 3", "--fps: 3 is out of range (4 to 1000)"},
+        {"sim --fps 1001", "--fps: 1001 is out of range"},
+        {"sim --fps 30.5", "--fps: '30.5' is not a whole number"},
+        {"sim --bot lazy", "--bot"},
+        {"play --frames -1", "--frames: -1 is out of range"},
+        {"play --frames abc", "--frames: 'abc' is not a whole number"},
         {"play --window huge", "--window"},
+        {"sim --events --report -", "--report"},
+        {"events --file /no/such/file", "--file"},
     };
     for (const Case& c : cases) {
-        Result r = RunPixelmaw(c.args);
+        Result r = RunPixelmaw(c.args + std::string(" --data-dir ") + Path("data"));
         EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
-        EXPECT_NE(r.out.find(c.named), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.said), std::string::npos) << c.args << "\n" << r.out;
     }
+    EXPECT_FALSE(std::filesystem::exists(dir / "data")) << "a usage error touches nothing";
+}
+
+// The ends of every range run, and do what they say.
+TEST_F(Cli, TheEndsOfTheAcceptedRangesWork) {
+    struct Case {
+        const char* args;
+        int frames;
+    };
+    const Case cases[] = {
+        // Long enough for the bot to page through the first-time picture book and earn.
+        {"--fps 4 --seconds 8 --bot greedy --taps-per-second 1", 32},
+        {"--fps 1000 --seconds 8 --bot greedy --taps-per-second 250", 8000},
+        {"--seconds 0", 0},
+        {"--seed 18446744073709551615 --seconds 0.1", 6},
+        {"--seed 010 --seconds 0.1", 6},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir / "data");
+        Result r =
+            RunPixelmaw(std::string("sim ") + c.args + " --data-dir " + Path("data") + " --report " + Path("r.json"));
+        ASSERT_EQ(r.status, 0) << c.args << "\n" << r.out;
+        auto report = nlohmann::json::parse(std::ifstream(Path("r.json")));
+        EXPECT_EQ(report["frames"], c.frames) << c.args;
+        if (std::string(c.args).find("--bot") != std::string::npos) {
+            EXPECT_TRUE(report["game_started"].get<bool>()) << c.args;
+            EXPECT_GT(report["total_earnings"].get<double>(), 0) << c.args;
+        }
+    }
+    auto report = nlohmann::json::parse(std::ifstream(Path("r.json")));
+    EXPECT_EQ(report["seed"], 10) << "decimal, not octal";
 }
 
 TEST_F(Cli, SimReportIsDeterministicJson) {
@@ -96,21 +151,30 @@ TEST_F(Cli, SimReportIsDeterministicJson) {
 
 TEST_F(Cli, ScriptsAreCheckedBeforeTheRun) {
     struct Case {
-        const char* script;
+        std::string script;
         const char* message;
     };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const Case cases[] = {
         {R"([{"at": 0, "do": "play"}, {"at": 1, "do": "dance"}])", "step 1"},
         {R"([{"do": "play"}])", "step 0"},
+        {R"([{"at": 1e999, "do": "play"}])", "number overflow"},
         {R"([{"at": 0, "do": "tap", "x": 0.5}])", "step 0"},
+        {R"([{"at": 0, "do": "play"}, {"at": 0, "do": "tap", "x": 0.5, "y": 1e300}])", "step 1: \"tap\""},
+        {R"([{"at": 0, "do": "tap", "x": -0.1, "y": 0.5}])", "step 0: \"tap\""},
+        {R"([{"at": 0, "do": "play"}, {"at": 1, "do": "buy", "kind": "Everything"}])",
+         "step 1: \"buy\": unknown upgrade kind \"Everything\""},
+        {R"([{"at": 0, "do": "buy", "kind": "Merge"}])", "step 0: \"buy\""},
+        {R"([{"at": 0, "do": "play"}, {"at": 1, "do": "report", "file": ""}])", "step 1: \"report\""},
         {R"({"at": 0})", "array"},
         {R"([{"at": 0, "do": "play"},)", "JSON"},
+        {R"([{"at": 0, "do": "play", "extra": )" + deep + "}]", "nested deeper than 256"},
     };
     for (const Case& c : cases) {
         Write("s.json", c.script);
         Result r = RunPixelmaw("sim --seconds 1 --data-dir " + Path("data") + " --script " + Path("s.json"));
-        EXPECT_EQ(r.status, 2) << c.script << "\n" << r.out;
-        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.script << "\n" << r.out;
+        EXPECT_EQ(r.status, 2) << c.script.substr(0, 80) << "\n" << r.out.substr(0, 400);
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.script.substr(0, 80) << "\n" << r.out.substr(0, 400);
     }
 }
 
@@ -136,8 +200,9 @@ TEST_F(Cli, ScriptReportQuitAndStop) {
 }
 
 TEST_F(Cli, ProgressIsStoredAndASecondRunContinues) {
-    Write("buy.json", R"([{"at": 0, "do": "play"}, {"at": 0.5, "do": "buy", "kind": "HoleAdd"}])");
-    std::string args = "sim --seconds 1 --data-dir " + Path("data") + " --report " + Path("r.json");
+    // Play goes through the picture book first: the game is up about 1.7 s later.
+    Write("buy.json", R"([{"at": 0, "do": "play"}, {"at": 2.5, "do": "buy", "kind": "HoleAdd"}])");
+    std::string args = "sim --seconds 3 --data-dir " + Path("data") + " --report " + Path("r.json");
     ASSERT_EQ(RunPixelmaw(args + " --script " + Path("buy.json")).status, 0);
     auto first = nlohmann::json::parse(std::ifstream(Path("r.json")));
     EXPECT_EQ(first["upgrades"]["HoleCount"], 1);
@@ -162,14 +227,14 @@ TEST_F(Cli, AScriptedOpeningPressesTheButtonsAndReportsWhatTheLabelsShow) {
     std::filesystem::create_directories(dir / "data");
     Write("data/remote_config.json", R"({"StartMoney": "5000"})");
     Write("s.json", R"([{"at": 0, "do": "play"},
-        {"at": 0.5, "do": "buy", "kind": "HoleAdd"}, {"at": 0.6, "do": "buy", "kind": "HoleAdd"},
-        {"at": 0.7, "do": "buy", "kind": "HoleAdd"}, {"at": 1, "do": "report", "file": ")" +
+        {"at": 2.5, "do": "buy", "kind": "HoleAdd"}, {"at": 2.6, "do": "buy", "kind": "HoleAdd"},
+        {"at": 2.7, "do": "buy", "kind": "HoleAdd"}, {"at": 3, "do": "report", "file": ")" +
                         Path("opening.json") + R"("},
-        {"at": 2, "do": "merge"}, {"at": 2.3, "do": "no_thanks", "type": "ExtraHole"},
-        {"at": 2.5, "do": "buy", "kind": "Income"}, {"at": 2.6, "do": "buy", "kind": "Income"},
-        {"at": 3, "do": "report", "file": ")" +
+        {"at": 4, "do": "merge"}, {"at": 4.3, "do": "no_thanks", "type": "ExtraHole"},
+        {"at": 4.5, "do": "buy", "kind": "Income"}, {"at": 4.6, "do": "buy", "kind": "Income"},
+        {"at": 5, "do": "report", "file": ")" +
                         Path("merged.json") + R"("}])");
-    Result r = RunPixelmaw("sim --seconds 3 --data-dir " + Path("data") + " --script " + Path("s.json"));
+    Result r = RunPixelmaw("sim --seconds 5 --data-dir " + Path("data") + " --script " + Path("s.json"));
     ASSERT_EQ(r.status, 0) << r.out;
     auto opening = nlohmann::json::parse(std::ifstream(Path("opening.json")));
     auto merged = nlohmann::json::parse(std::ifstream(Path("merged.json")));
@@ -195,6 +260,118 @@ TEST_F(Cli, AScriptedOpeningPressesTheButtonsAndReportsWhatTheLabelsShow) {
     const std::string rate = merged["labels"]["hud_rate"];
     EXPECT_EQ(rate.substr(0, 1), "$");
     EXPECT_EQ(rate.substr(rate.size() - 4), "/sec");
+}
+
+// The events a scripted session writes, read back from events.jsonl: holes, a merge whose
+// extra-hole offer is declined and then claimed from its HUD button with a video, an income
+// upgrade, the income booster's offer claimed with a video, two periods of the routine, a quit.
+TEST_F(Cli, AScriptedSessionWritesItsEventsInOrderAndTheSummaryReadsThemBack) {
+    std::filesystem::create_directories(dir / "data");
+    Write("data/remote_config.json", R"({"StartMoney": "813"})");  // the three holes and the merge
+    Write("s.json", R"([{"at": 0, "do": "play"},
+        {"at": 0.5, "do": "buy", "kind": "HoleAdd"}, {"at": 0.6, "do": "buy", "kind": "HoleAdd"},
+        {"at": 0.7, "do": "buy", "kind": "HoleAdd"}, {"at": 1, "do": "tap", "x": 0.5, "y": 0.55},
+        {"at": 2, "do": "merge"}, {"at": 2.3, "do": "no_thanks", "type": "ExtraHole"},
+        {"at": 2.5, "do": "booster", "type": "ExtraHole", "from": "button"},
+        {"at": 4, "do": "buy", "kind": "Income"},
+        {"at": 20, "do": "buy", "kind": "HoleAdd"}, {"at": 21, "do": "booster", "type": "Income", "from": "panel"},
+        {"at": 250, "do": "quit"}])");
+    Result r = RunPixelmaw("sim --seconds 300 --events --data-dir " + Path("data") + " --script " + Path("s.json") +
+                               " --report " + Path("r.json"),
+                           /*withStderr=*/false);
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::ifstream file(dir / "data" / "events.jsonl");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(r.out, text) << "--events prints the lines as they are written, and nothing else";
+
+    std::vector<nlohmann::ordered_json> lines;
+    std::vector<std::string> names;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(nlohmann::ordered_json::parse(line));
+        names.push_back(lines.back()["name"].get<std::string>());
+    }
+    const std::vector<std::string> paid = {"incremental_button_tapped", "incremental_claimed", "transaction"};
+    const std::vector<std::string> step = {"level_completed", "level_started"};
+    const std::vector<std::string> impression = {"ad_impression", "custom_ad_impression"};
+    const std::vector<std::string> routine = {"play_transaction", "clicker"};
+    std::vector<std::string> expected;
+    auto add = [&](std::initializer_list<std::vector<std::string>> parts) {
+        for (const auto& part : parts) expected.insert(expected.end(), part.begin(), part.end());
+    };
+    add({paid, {"level_started"}});  // the first step opens level 1 only
+    add({paid, step, paid, step});
+    add({impression});                                                               // the banner
+    add({paid, {"booster_popup_opened"}, step});                                     // the merge offers an extra hole
+    add({{"booster_popup_no_thanks_button_tapped"}});                                // declined
+    add({{"booster_button_tapped"}, impression, {"booster_button_claimed"}, step});  // from the HUD, a video
+    add({paid});                                                                     // income: no progress step
+    add({paid, step, {"booster_popup_opened"}});  // the sixth step offers the income booster
+    add({{"booster_popup_claim_button_tapped"}, impression, {"booster_popup_claimed"}});
+    add({routine, impression, routine});  // the first interstitial between the two periods
+    ASSERT_EQ(names, expected);
+
+    auto params = [&](size_t i) { return lines[i]["params"].dump(); };
+    EXPECT_EQ(params(0), R"({"map_level":0,"type":"HoleAdd","level":0,"price":100})");
+    EXPECT_EQ(params(2), R"({"type":"Money","amount":-100,"balance":713,"source":"Incremental_HoleAdd"})");
+    EXPECT_EQ(lines[3]["level"], 1);
+    EXPECT_EQ(lines[14]["service"], "firebase");
+    EXPECT_EQ(params(16), R"({"map_level":0,"type":"Merge","level":0,"price":338})");
+    EXPECT_EQ(lines[18]["params"]["source"], "Incremental_Merge");
+    EXPECT_EQ(params(19), R"({"map_level":0,"type":"ExtraHole","level":0,"price":-1})");
+    EXPECT_EQ(params(22), params(19));
+    EXPECT_EQ(lines[24]["params"]["ad_unit_name"], "simulated_rewarded_video");
+    EXPECT_EQ(params(26), params(19)) << "the level before the claim, the announced price";
+    EXPECT_EQ(lines[28]["level"], 5) << "the extra hole is a progress step too";
+    EXPECT_EQ(params(37), R"({"map_level":0,"type":"Income","level":0,"price":-1})");
+    EXPECT_EQ(params(41), params(37));
+    EXPECT_EQ(lines[37]["t"], lines[41]["t"]) << "game time stands still while the offer is open";
+    EXPECT_EQ(params(43), R"({"map_level":0,"count":1})") << "the one tap";
+    EXPECT_EQ(lines[47]["params"]["count"], 0);
+    EXPECT_NEAR(lines[46]["t"].get<double>() - lines[42]["t"].get<double>(), 120.0, 0.02);
+    const auto report = nlohmann::json::parse(std::ifstream(Path("r.json")));
+    EXPECT_EQ(report["events_logged"], lines.size());
+    EXPECT_EQ(lines[46]["params"]["total_spend"], report["total_spends"]);
+
+    // A kill can tear the last line: the summary skips it and says so.
+    std::ofstream(dir / "data" / "events.jsonl", std::ios::app) << R"({"t":250.1,"service":"publ)";
+    Result summary = RunPixelmaw("events --json --data-dir " + Path("data"), /*withStderr=*/false);
+    ASSERT_EQ(summary.status, 0) << summary.out;
+    const auto j = nlohmann::json::parse(summary.out);
+    EXPECT_EQ(j["lines"], lines.size());
+    EXPECT_EQ(j["skipped_lines"], 1);
+    EXPECT_EQ(j["money"]["out"], 100 + 150 + 225 + 338 + 338 + 200);
+    EXPECT_EQ(j["money"]["sources"][0].dump(), R"({"in":0,"out":813,"source":"Incremental_HoleAdd","transactions":4})");
+    std::vector<std::string> funnels;
+    for (const auto& f : j["funnels"]) {
+        funnels.push_back(f["kind"].get<std::string>() + " " + f["type"].get<std::string>() + " " +
+                          f["place"].get<std::string>() + " " + f["opened"].dump() + "/" + f["tapped"].dump() + "/" +
+                          f["claimed"].dump() + "/" + f["declined"].dump());
+    }
+    EXPECT_EQ(funnels,
+              (std::vector<std::string>{"upgrade HoleAdd button null/4/4/null", "upgrade Income button null/1/1/null",
+                                        "upgrade Merge button null/1/1/null", "booster ExtraHole button null/1/1/null",
+                                        "booster ExtraHole popup 1/0/0/1", "booster Income popup 1/1/1/0"}));
+
+    Result table = RunPixelmaw("events --file " + (dir / "data" / "events.jsonl").string());
+    ASSERT_EQ(table.status, 0);
+    EXPECT_NE(table.out.find("1 bad lines skipped"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("Incremental_Merge"), std::string::npos) << table.out;
+    EXPECT_EQ(RunPixelmaw("events --data-dir " + Path("nowhere")).status, 1);
+}
+
+// An abrupt stop loses nothing from the frames before it.
+TEST_F(Cli, AnAbruptStopKeepsTheEventsOfEveryFinishedFrame) {
+    std::filesystem::create_directories(dir / "data");
+    Write("s.json", R"([{"at": 0, "do": "play"}, {"at": 0.5, "do": "buy", "kind": "HoleAdd"},
+        {"at": 0.6, "do": "stop"}])");
+    Result r = RunPixelmaw("sim --seconds 5 --data-dir " + Path("data") + " --script " + Path("s.json"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::ifstream file(dir / "data" / "events.jsonl");
+    std::vector<std::string> names;
+    for (std::string line; std::getline(file, line);) names.push_back(nlohmann::json::parse(line)["name"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"incremental_button_tapped", "incremental_claimed", "transaction",
+                                               "level_started"}));
 }
 
 // Two processes on one data directory would race on the store's temporary file: the second is

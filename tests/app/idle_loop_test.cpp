@@ -119,7 +119,7 @@ TEST(IdleLoop, APressOnAButtonIsNeverATapOnTheField) {
         }
     };
     ASSERT_TRUE(player.PressPlay());
-    run(30);
+    run(150);  // through the picture book
     ASSERT_TRUE(gm.isGameStarted);
     ASSERT_FALSE(gm.PixelObjectManager->speedUp);
 

@@ -11,6 +11,7 @@
 
 #include "app/headless_host.h"
 #include "platform/base/json.h"
+#include "support/test_directory.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ std::string ReportWithoutWallClock(const std::filesystem::path& file) {
 }
 
 TEST(SimVisuals, ARunWithParticlesAndTrailsStillReportsWhatAFullRunReports) {
-    const auto root = std::filesystem::temp_directory_path() / ("pixelmaw-sim-visuals-" + std::to_string(getpid()));
-    std::filesystem::remove_all(root);
+    const pm::testing::TestDirectory temp;
+    const auto& root = temp.Path();
     std::string reports[2];
     for (int simulate = 0; simulate < 2; ++simulate) {
         const auto dir = root / (simulate ? "full" : "still");
@@ -43,7 +44,6 @@ TEST(SimVisuals, ARunWithParticlesAndTrailsStillReportsWhatAFullRunReports) {
     }
     EXPECT_NE(reports[0].find("\"cubes_swallowed\""), std::string::npos);
     EXPECT_EQ(reports[0], reports[1]);
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@
 #include "progress/player_data.h"
 #include "support/booted_game.h"
 
-namespace pm::support {
+namespace pm::testing {
 
 struct BoosterSave {
     int coins = 5000;
@@ -63,7 +63,10 @@ public:
         BootToGameScene(*app);
         player = std::make_unique<SimPlayer>(*app);
         player->PressPlay();
-        Run(1.5);  // the menu has gone and the first rewarded video has loaded (1 s)
+        // Through the picture book a level-1 player is shown first, then until the first
+        // rewarded video has loaded (1 s).
+        for (int i = 0; i < 600 && !Hub().isGameStarted; ++i) Run(1.0 / 60);
+        Run(1.5);
     }
     ~BoosterGame() {
         player.reset();
@@ -99,4 +102,4 @@ private:
     AppConfig mConfig;
 };
 
-}  // namespace pm::support
+}  // namespace pm::testing

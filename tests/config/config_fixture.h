@@ -15,28 +15,23 @@
 #include "platform/services/remote_config_service.h"
 #include "platform/world/world.h"
 #include "support/captured_log.h"
+#include "support/test_hub.h"
 
-namespace pm::test {
-
-using pm::testing::CapturedLog;
+namespace pm::testing {
 
 struct ConfigScene {
-    World world;
-    RemoteConfigService remote;
+    RemoteConfigService remote;  // services outlive the world, as in the game
     DebugConsoleService console;
-    GameManager* gm = nullptr;
-    RemoteConfigManager* config = nullptr;
-    DebuggingManager* debugging = nullptr;
+    TestHub hub;
+    World& world = hub.world;
+    GameManager* gm = &hub.gm;
+    RemoteConfigManager* config = &hub.Add(&GameManager::RemoteConfigManager);
+    DebuggingManager* debugging = &hub.Add(&GameManager::DebuggingManager);
 
     // `withService` false: the host provides no remote configuration at all.
     explicit ConfigScene(bool withService = true) {
         if (withService) world.GetServices().remoteConfig = &remote;
         world.GetServices().debugConsole = &console;
-        GameObject& object = world.CreateObject("GameManager");
-        object.SetActive(false);  // assembled first; started by hand
-        gm = &object.AddComponent<GameManager>();
-        gm->RemoteConfigManager = config = &object.AddComponent<RemoteConfigManager>();
-        gm->DebuggingManager = debugging = &object.AddComponent<DebuggingManager>();
     }
     ~ConfigScene() {
         world.GetServices().remoteConfig = nullptr;
@@ -52,4 +47,4 @@ struct ConfigScene {
     }
 };
 
-}  // namespace pm::test
+}  // namespace pm::testing

@@ -16,6 +16,7 @@
 #include "config_fixture.h"
 #include "platform/base/number_format.h"
 #include "platform/services/file_system.h"
+#include "support/test_directory.h"
 
 using namespace pm;
 using pm::test::CapturedLog;
@@ -395,10 +396,6 @@ TEST(RemoteConfigManager, ABoosterTypeOutsideTheEightLogsAndReturnsNone) {
 class RemoteConfigPriceFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        mAssets = std::filesystem::temp_directory_path() /
-                  ("pm_assets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                   std::to_string(::getpid()));
-        std::filesystem::remove_all(mAssets);
         ASSERT_TRUE(EnsureDirectory(mAssets / "config"));
         // A valid add-hole table, so only the merge file is at fault.
         std::string rising;
@@ -406,8 +403,8 @@ protected:
             rising += (i > 1 ? "," : "") + std::to_string(i);
         ASSERT_TRUE(WriteFileAtomic(mAssets / Defaults::DEFAULT_INCREMENTAL_PRICES_ADDHOLE_FILE, rising + "\n"));
     }
-    void TearDown() override { std::filesystem::remove_all(mAssets); }
-    std::filesystem::path mAssets;
+    pm::testing::TestDirectory mTemp;
+    const std::filesystem::path mAssets = mTemp.Path();
 };
 
 TEST_F(RemoteConfigPriceFiles, ABrokenTableFileIsOneLineNamingItAndTheKeyAnswersNone) {

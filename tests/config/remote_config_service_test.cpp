@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -9,6 +10,8 @@
 
 #include "config_fixture.h"
 #include "platform/services/file_system.h"
+#include "support/growth.h"
+#include "support/test_directory.h"
 
 using namespace pm;
 using pm::test::CapturedLog;
@@ -83,20 +86,13 @@ TEST(RemoteConfigService, TextIsStoredAsIsAndTheDefaultOnlyServesAbsentKeys) {
 
 class RemoteConfigFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        mDir = std::filesystem::temp_directory_path() /
-               ("pm_remote_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                std::to_string(::getpid()));
-        std::filesystem::remove_all(mDir);
-        ASSERT_TRUE(EnsureDirectory(mDir));
-    }
-    void TearDown() override { std::filesystem::remove_all(mDir); }
+    pm::testing::TestDirectory mTemp;
     std::filesystem::path Write(const std::string& text) {
         std::filesystem::path path = mDir / "remote_config.json";
         EXPECT_TRUE(WriteFileAtomic(path, text));
         return path;
     }
-    std::filesystem::path mDir;
+    const std::filesystem::path mDir = mTemp.Path();
 };
 
 TEST_F(RemoteConfigFile, ValuesBecomeTheTextsTheServiceWouldHandOver) {
@@ -120,13 +116,16 @@ TEST_F(RemoteConfigFile, ValuesBecomeTheTextsTheServiceWouldHandOver) {
 }
 
 TEST_F(RemoteConfigFile, AFileThatIsNotAJsonObjectGivesOneLineAndNoValues) {
-    for (const char* text : {"[1, 2]", "{\"StartMoney\": ", "\"StartMoney\"", ""}) {
+    const std::string deep = "{\"StartMoney\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (const std::string& text : {std::string("[1, 2]"), std::string("{\"StartMoney\": "),
+                                    std::string("\"StartMoney\""), std::string(""), deep}) {
         RemoteConfigService remote;
         remote.Set("StartMoney", "5");
         CapturedLog log;
-        EXPECT_FALSE(remote.LoadFromFile(Write(text))) << text;
-        EXPECT_EQ(remote.Count(), 0u) << text;
-        ASSERT_EQ(log.lines.size(), 1u) << text << "\n" << log.Text();
+        SCOPED_TRACE(text.substr(0, 40));
+        EXPECT_FALSE(remote.LoadFromFile(Write(text)));
+        EXPECT_EQ(remote.Count(), 0u);
+        ASSERT_EQ(log.lines.size(), 1u) << log.Text();
         EXPECT_NE(log.lines[0].second.find("remote_config.json"), std::string::npos) << "names the file";
     }
 }
@@ -137,4 +136,27 @@ TEST_F(RemoteConfigFile, AMissingFileIsSimplyNoRemoteValues) {
     EXPECT_FALSE(remote.LoadFromFile(mDir / "absent.json"));
     EXPECT_EQ(remote.Count(), 0u);
     EXPECT_TRUE(log.lines.empty()) << log.Text();
+}
+
+// A file of a hundred thousand keys (about 2 MB) loads in a time that grows with the file, not
+// with its square: five times the keys cost about five times as much (twenty-five if quadratic),
+// in any build.
+TEST_F(RemoteConfigFile, ManyKeysLoadInTimeThatGrowsWithTheFile) {
+    auto writeKeys = [&](int keys, const char* name) {
+        std::string text = "{";
+        for (int i = 0; i < keys; ++i) text += "\"Key" + std::to_string(i) + "\":\"value " + std::to_string(i) + "\",";
+        text += "\"StartMoney\":\"250\"}";
+        const std::filesystem::path path = mDir / name;
+        EXPECT_TRUE(WriteFileAtomic(path, text));
+        return path;
+    };
+    RemoteConfigService remote;
+    const std::filesystem::path small = writeKeys(20000, "small.json"), large = writeKeys(100000, "large.json");
+    const pm::testing::GrowthTimes t = pm::testing::TimeAtTwoSizes(
+        20000, 100000, [](int) {}, [&](int keys) { ASSERT_TRUE(remote.LoadFromFile(keys == 20000 ? small : large)); });
+    EXPECT_EQ(remote.Count(), 100001u);
+    EXPECT_EQ(remote.GetInt("StartMoney", 0), 250);
+    EXPECT_EQ(remote.GetText("Key99999", ""), "value 99999");
+    EXPECT_LT(t.Ratio(), 12.0);
+    std::printf("[ figure   ] 100001 remote keys loaded in %.3f s (20001: %.3f s)\n", t.large, t.small);
 }

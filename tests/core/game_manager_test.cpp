@@ -14,6 +14,7 @@
 #include "progress/player_manager.h"
 #include "scene/scenes.h"
 #include "support/captured_log.h"
+#include "support/test_hub.h"
 
 using namespace pm;
 
@@ -23,26 +24,17 @@ class Probe final : public CustomBehaviour {
     PM_COMPONENT(Probe)
 };
 
-struct Hub {
-    World world;
-    GameObject* object;
-    GameManager* gm;
-    Hub() {
-        object = &world.CreateObject("GameManager");
-        object->SetActive(false);  // assembled first, started when the scene comes up
-        gm = &object->AddComponent<GameManager>();
-    }
-};
+using Hub = pm::testing::TestHub;
 
 }  // namespace
 
 TEST(GameManager, FlagsChangeAfterSubscribersRanAndOnlyWhenSomeoneListens) {
     Hub h;
-    GameManager& gm = *h.gm;
+    GameManager& gm = h.gm;
     gm.StartGame();
     EXPECT_FALSE(gm.isGameStarted) << "no subscriber: nothing happens";
 
-    auto& probe = h.object->AddComponent<Probe>();
+    auto& probe = h.object.AddComponent<Probe>();
     std::vector<std::string> seen;
     gm.OnStartGame.Subscribe(probe.Id(), [&] { seen.push_back("start:" + std::to_string(gm.isGameStarted)); });
     gm.OnLevelCompleted.Subscribe(probe.Id(), [&] { seen.push_back("done:" + std::to_string(gm.isGameStarted)); });
@@ -62,25 +54,25 @@ TEST(GameManager, FlagsChangeAfterSubscribersRanAndOnlyWhenSomeoneListens) {
 
 TEST(GameManager, PauseIsTheGlobalTimeScaleAndTheLastCallWins) {
     Hub h;
-    h.gm->PauseGame();
-    h.gm->PauseGame();
+    h.gm.PauseGame();
+    h.gm.PauseGame();
     EXPECT_EQ(h.world.GetTime().timeScale, 0.0f);
-    h.gm->UnpauseGame();
+    h.gm.UnpauseGame();
     EXPECT_EQ(h.world.GetTime().timeScale, 1.0f);
 }
 
 TEST(GameManager, StartUpStopsAtTheFirstMissingManager) {
     Hub h;
-    h.object->SetActive(true);  // Awake: start-up with nothing assigned
-    EXPECT_TRUE(h.gm->StartedManagers().empty());
+    h.object.SetActive(true);  // Awake: start-up with nothing assigned
+    EXPECT_TRUE(h.gm.StartedManagers().empty());
     EXPECT_EQ(h.world.GetServices().application.targetFrameRate, 60);
     EXPECT_TRUE(h.world.GetServices().application.neverSleep);
 
     Hub h2;
-    h2.gm->GameOptions = &h2.object->AddComponent<GameOptions>();  // but no managers before it
-    h2.object->SetActive(true);
-    EXPECT_TRUE(h2.gm->StartedManagers().empty());
-    EXPECT_EQ(h2.gm->GameOptions->GetGameManager(), nullptr) << "nothing after the gap starts";
+    h2.gm.GameOptions = &h2.object.AddComponent<GameOptions>();  // but no managers before it
+    h2.object.SetActive(true);
+    EXPECT_TRUE(h2.gm.StartedManagers().empty());
+    EXPECT_EQ(h2.gm.GameOptions->GetGameManager(), nullptr) << "nothing after the gap starts";
 }
 
 TEST(GameManager, TheGameSceneStartsItsManagersInTheFixedOrder) {
@@ -91,10 +83,11 @@ TEST(GameManager, TheGameSceneStartsItsManagersInTheFixedOrder) {
     std::vector<std::string> started(gm->StartedManagers().begin(), gm->StartedManagers().end());
     // The fixed order, restricted to the managers this build has.
     const std::vector<std::string> expected = {
-        "RemoteConfigManager", "AdsManager",         "DebuggingManager", "GameOptions",   "JsonConverter",
-        "InputManager",        "SoundManager",       "PlayerManager",    "GalaxyManager", "VibrationsManager",
-        "RewardManager",       "IncrementalManager", "HoleManager",      "LevelManager",  "PathManager",
-        "PixelObjectManager",  "GalaxyManager",      "UIManager",        "CameraManager", "BoosterManager"};
+        "FirebaseManager", "EventManager",      "RemoteConfigManager", "AdsManager",         "DebuggingManager",
+        "GameOptions",     "JsonConverter",     "InputManager",        "SoundManager",       "PlayerManager",
+        "GalaxyManager",   "VibrationsManager", "RewardManager",       "IncrementalManager", "HoleManager",
+        "LevelManager",    "PathManager",       "PixelObjectManager",  "TutorialManager",    "GalaxyManager",
+        "UIManager",       "CameraManager",     "Confetti",            "BoosterManager"};
     EXPECT_EQ(started, expected);
     EXPECT_EQ(gm->StartUp(), static_cast<int>(expected.size())) << "runs once";
     EXPECT_EQ(gm->PlayerManager->GetGameManager(), gm);
@@ -128,18 +121,17 @@ TEST(CustomBehaviour, CachedAccessorsKeepTheirComponentAndOnlyTheColliderOneRefe
 // per call site however often that site runs.
 TEST(GameManager, MissingManagersNamesTheFirstMissingOneOncePerCallSite) {
     Hub h;
-    PlayerManager& player = h.object->AddComponent<PlayerManager>();
-    h.gm->PlayerManager = &player;
+    h.Add(&GameManager::PlayerManager);
     pm::testing::CapturedLog log;
     auto guardedSite = [](const GameManager* gm) {
         return MissingManagers(gm, &GameManager::PlayerManager, &GameManager::HoleManager);
     };
 
-    EXPECT_FALSE(MissingManagers(h.gm, &GameManager::PlayerManager));
-    EXPECT_FALSE(MissingManagers(h.gm));
+    EXPECT_FALSE(MissingManagers(&h.gm, &GameManager::PlayerManager));
+    EXPECT_FALSE(MissingManagers(&h.gm));
     EXPECT_EQ(log.lines.size(), 0u);
 
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(guardedSite(h.gm));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(guardedSite(&h.gm));
     ASSERT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_NE(log.lines[0].second.find("without the HoleManager"), std::string::npos) << log.Text();
     EXPECT_NE(log.lines[0].second.find("game_manager_test.cpp:"), std::string::npos) << log.Text();

@@ -27,6 +27,7 @@
 #include "platform/services/haptics.h"
 #include "platform/services/key_value_store.h"
 #include "platform/world/world.h"
+#include "support/test_directory.h"
 
 namespace pm::testing {
 
@@ -111,10 +112,7 @@ struct FeedbackScene {
 
 private:
     static std::filesystem::path FreshDirectory() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        auto dir = std::filesystem::temp_directory_path() / ("pm_feedback_" + name + "_" + std::to_string(::getpid()));
+        auto dir = TestDirectoryPath("feedback");
         std::filesystem::remove_all(dir);
         return dir;
     }

@@ -10,8 +10,10 @@
 #include "core/constants.h"
 #include "feedback_scene.h"
 #include "platform/base/log.h"
+#include "support/captured_events.h"
 
 using namespace pm;
+using pm::testing::CapturedEvents;
 using pm::testing::FeedbackScene;
 using Names = std::vector<std::string>;
 
@@ -136,24 +138,17 @@ TEST(VibrationsManager, ToggleReportsWhileTheSwitchStillHasItsOldValue) {
     FeedbackScene scene;
     scene.StartUp();
     // Notes each report with the switch as it was at that moment.
-    struct Reports : LogSink {
-        VibrationsManager* v = nullptr;
-        std::vector<std::pair<std::string, bool>> seen;
-        void Write(LogLevel, std::string_view message) override {
-            for (const char* event : {"haptick_enabled", "haptick_disabled"}) {
-                if (message.find(event) != std::string_view::npos) seen.emplace_back(event, v->IsVibrationOn);
-            }
-        }
-    } reports;
-    reports.v = scene.vibrations;
-    AddLogSink(&reports);
+    CapturedEvents events(scene.world);
+    std::vector<std::pair<std::string, bool>> seen;
+    events.log.SetListener([&](std::string_view line) {
+        seen.emplace_back(nlohmann::json::parse(line)["name"].get<std::string>(), scene.vibrations->IsVibrationOn);
+    });
     scene.vibrations->ToggleVibration();
     const int storedAfterOff = scene.StoredFile()[Constants::VIBRATION_STATE];
     scene.vibrations->ToggleVibration();
-    RemoveLogSink(&reports);
 
     EXPECT_EQ(storedAfterOff, 0);
     EXPECT_EQ(scene.StoredFile()[Constants::VIBRATION_STATE], 1);
-    EXPECT_EQ(reports.seen,
+    EXPECT_EQ(seen,
               (std::vector<std::pair<std::string, bool>>{{"haptick_disabled", true}, {"haptick_enabled", false}}));
 }

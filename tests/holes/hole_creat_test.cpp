@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "holes/hole_scene.h"
+#include "support/growth.h"
 
 namespace pm::testing {
 namespace {
@@ -31,6 +36,64 @@ TEST(HoleCreatRestore, SavedHolesComeBackSortedPlacedAndSavedOnce) {
         EXPECT_TRUE(hole->Started);
         EXPECT_GT(RingOf(hole)->GetTransform().LocalScale().x, 0.0f) << "no pop-in";
     }
+}
+
+// A saved hole list the field cannot hold loses what it cannot: levels outside 1 .. 5 and holes
+// past the field's places (three here), one warning for each kind; the rest comes back and is
+// what the record holds from then on.
+TEST(HoleCreatRestore, StoredHolesTheFieldCannotHoldAreDroppedWithOneLineEachKind) {
+    struct Case {
+        const char* holes;
+        std::vector<int> kept;
+        int warnings;
+    };
+    const Case cases[] = {
+        {R"([{"Level":1},{"Level":2},{"Level":1}])", {1, 2, 1}, 0},
+        {R"([{"Level":5},{"Level":0},{"Level":-1},{"Level":6},{},{"Level":2147483647},{"Level":-2147483648}])", {5}, 1},
+        {R"([{"Level":1},{"Level":1},{"Level":2},{"Level":1},{"Level":3}])", {1, 1, 2}, 1},
+        {R"([{"Level":9},{"Level":1},{"Level":1},{"Level":1},{"Level":1}])", {1, 1, 1}, 2},
+        {R"([{"Level":1e300},{"Level":"2"},{"Level":null},[],7])", {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holes);
+        HoleScene s;
+        s.StoreRecord(std::string(R"({"CoinCount":100,"HoleDatas":)") + c.holes + "}");
+        s.BuildGrid();
+        s.AddLayout({1});
+        s.AddLayout({1, 2});
+        s.AddLayout({1, 2, 3});
+        CapturedLog log;
+        s.StartUp();
+        EXPECT_EQ(s.RecordLevels(), c.kept);
+        EXPECT_EQ(s.holes->CurrentHoles.size(), c.kept.size());
+        EXPECT_EQ(s.StoredRecord()["HoleDatas"].size(), c.kept.size()) << "the record holds what was loaded";
+        EXPECT_EQ(log.WarningsOrWorse(), c.warnings) << log.Text();
+    }
+}
+
+// However many records a save holds, the start costs what reading them costs: five times the
+// records, about five times the time (the hole-by-hole start was quadratic).
+TEST(HoleCreatRestore, ManyStoredHolesCostTheStartOnlyTheirReading) {
+    std::unique_ptr<HoleScene> scene;
+    auto prepare = [&](int records) {
+        std::string holes = "[";
+        for (int i = 0; i < records; ++i) holes += i ? ",{\"Level\":1}" : "{\"Level\":1}";
+        scene.reset();  // its directory goes before the next scene makes it again
+        scene = std::make_unique<HoleScene>();
+        scene->StoreRecord(R"({"CoinCount":100,"HoleDatas":)" + holes + "]}");
+        scene->BuildGrid();
+        scene->AddLayout({1});
+        scene->AddLayout({1, 2});
+    };
+    const GrowthTimes t = TimeAtTwoSizes(
+        20000, 100000, prepare,
+        [&](int) {
+            scene->StartUp();
+            EXPECT_EQ(scene->holes->CurrentHoles.size(), 2u);
+        },
+        3);
+    EXPECT_LT(t.Ratio(), 12.0);
+    std::printf("[ figure   ] start with 100000 stored holes: %.3f s (20000: %.3f s)\n", t.large, t.small);
 }
 
 TEST(HoleCreatUpgrade, EachAddHolePurchaseMakesOneLevelOneHoleThatPopsIn) {

@@ -6,18 +6,10 @@
 #include <vector>
 
 #include "pixels/pixel_field.h"
-#include "support/captured_log.h"
+#include "support/captured_events.h"
 
 namespace pm::testing {
 namespace {
-
-std::vector<std::string> AnalyticsLines(const CapturedLog& log) {
-    std::vector<std::string> lines;
-    for (const auto& [level, text] : log.lines) {
-        if (text.rfind("Analytics:", 0) == 0 || text.rfind("Attribution:", 0) == 0) lines.push_back(text);
-    }
-    return lines;
-}
 
 TEST(LevelIndex, LevelsArePlayedInOrderThenRepeatWithoutTheFirst) {
     struct Case {
@@ -74,33 +66,32 @@ TEST(LevelActivation, TheLiveCopyStartsItsOwnSpawners) {
 TEST(LevelProgress, EachProgressStepClosesOneAnalyticsLevelAndOpensTheNext) {
     PixelField field;
     field.StartField();
-    CapturedLog log;
+    CapturedEvents log(field.world);
     EXPECT_EQ(field.levels->CurrentHoleDataNumber, 0);
     field.gm->StartGame();
-    EXPECT_TRUE(AnalyticsLines(log).empty());  // a fresh player reports nothing at start
+    EXPECT_TRUE(log.Names().empty());  // a fresh player reports nothing at start
 
     field.incremental->IncrementalUpgraded(IncrementalType::HoleAdd);
-    EXPECT_EQ(AnalyticsLines(log), (std::vector<std::string>{"Analytics: level started 1"}));
-    log.lines.clear();
+    EXPECT_EQ(log.Names(), (std::vector<std::string>{"level_started 1"}));
+    log.Clear();
     for (IncrementalType other : {IncrementalType::HoleSize, IncrementalType::Income, IncrementalType::DropSpeed,
                                   IncrementalType::HoleSpeed, IncrementalType::HoleShake}) {
         field.incremental->IncrementalUpgraded(other);
     }
-    EXPECT_TRUE(AnalyticsLines(log).empty());
+    EXPECT_TRUE(log.Names().empty());
     field.incremental->IncrementalUpgraded(IncrementalType::Merge);
     field.incremental->IncrementalUpgraded(IncrementalType::NewGalaxy);
-    EXPECT_EQ(AnalyticsLines(log),
-              (std::vector<std::string>{"Analytics: level completed 1", "Analytics: level started 2",
-                                        "Analytics: level completed 2", "Analytics: level started 3"}));
+    EXPECT_EQ(log.Names(), (std::vector<std::string>{"level_completed 1", "level_started 2", "level_completed 2",
+                                                     "level_started 3"}));
     EXPECT_EQ(field.levels->CurrentHoleDataNumber, 3);
     EXPECT_EQ(field.player->GetHoleDataNumber(), 3);
     EXPECT_EQ(field.StoredFile()["PlayerData"].get<std::string>().find("\"HoleDataNumber\":3") != std::string::npos,
               true);
 
     // A later session reopens the stored level at start.
-    log.lines.clear();
+    log.Clear();
     field.gm->StartGame();
-    EXPECT_EQ(AnalyticsLines(log), (std::vector<std::string>{"Analytics: level started 3"}));
+    EXPECT_EQ(log.Names(), (std::vector<std::string>{"level_started 3"}));
 }
 
 TEST(LevelProgress, TheUniqueCountStartsAgainWithTheGalaxy) {
@@ -122,10 +113,10 @@ TEST(LevelProgress, AttributionFollowsTheLevelNumberNotTheProgressCount) {
         field.levels->AdjustEventsID = {{10, "tok10"}, {20, "tok20"}};
         field.StartField(2);
         field.gm->StartGame();
-        CapturedLog log;
+        CapturedEvents log(field.world);
         for (int i = 0; i < 12; ++i) field.incremental->IncrementalUpgraded(IncrementalType::HoleAdd);
         int attributions = 0;
-        for (const std::string& line : AnalyticsLines(log)) attributions += line == "Attribution: track event tok10";
+        for (const std::string& line : log.Names()) attributions += line == "track_event tok10";
         EXPECT_EQ(attributions, levelNumber == 10 ? 11 : 0) << levelNumber;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ads/event_manager.h"
 #include "movement_scene.h"
 
 namespace pm::testing {
@@ -13,7 +14,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct TapScene : MovementScene {
     std::vector<std::string> events;  // "up", "down", "pixels:1", "pixels:0" in order
     int pulses = 0;
-    int clicks = 0;
     bool pointerOverInterface = false;
 
     TapScene() {
@@ -32,7 +32,7 @@ struct TapScene : MovementScene {
         pixels->OnPixelsSpeedUp.Subscribe(ObjectId{},
                                           [this](bool on) { events.push_back(on ? "pixels:1" : "pixels:0"); });
         pixels->AnimateShallowSpeedText = [this] { ++pulses; };
-        pixels->UpdateClickerCount = [this] { ++clicks; };
+        gm->EventManager = &gm->Object().AddComponent<EventManager>();
         pixels->PointerOverInterface = [this] { return pointerOverInterface; };
     }
 
@@ -64,7 +64,7 @@ TEST(PixelObjectManager, TapsKeepTheSpeedUpOnUntilTheFirstFrameMoreThan0_2sAfter
     scene.Frame(true);  // a second tap 0.15 s later: pulses and counts, starts nothing
     EXPECT_EQ(scene.events, (std::vector<std::string>{"up", "pixels:1"}));
     EXPECT_EQ(scene.pulses, 2);
-    EXPECT_EQ(scene.clicks, 2);
+    EXPECT_EQ(scene.gm->EventManager->ClickerCount(), 2);
     const float lastTap = scene.pixels->mLastTapTime;
 
     while (scene.events.size() == 2) {
@@ -90,7 +90,7 @@ TEST(PixelObjectManager, PressOverTheInterfaceDoesNotSpeedUp) {
     scene.Frames(0.1f);
     EXPECT_FALSE(scene.pixels->speedUp);
     EXPECT_TRUE(scene.events.empty());
-    EXPECT_EQ(scene.pulses + scene.clicks, 0);
+    EXPECT_EQ(scene.pulses + scene.gm->EventManager->ClickerCount(), 0);
     EXPECT_FLOAT_EQ(move.PathFollower->speed, 5);
 }
 

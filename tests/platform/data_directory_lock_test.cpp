@@ -7,14 +7,14 @@
 #include <string>
 
 #include "platform/services/data_directory_lock.h"
+#include "support/test_directory.h"
 
 namespace pm {
 namespace {
 
 TEST(DataDirectoryLock, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
-    const auto dir = std::filesystem::temp_directory_path() / "pixelmaw-test-lock";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const pm::testing::TestDirectory temp;
+    const auto& dir = temp.Path();
 
     DataDirectoryLock first, second;
     ASSERT_TRUE(first.Acquire(dir)) << first.Error();
@@ -30,7 +30,6 @@ TEST(DataDirectoryLock, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
     DataDirectoryLock missing;
     EXPECT_FALSE(missing.Acquire(dir / "no-such-dir"));
     EXPECT_NE(missing.Error().find("No such file or directory"), std::string::npos) << missing.Error();
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/services/file_system.h"
 #include "platform/services/key_value_store.h"
 #include "support/captured_log.h"
+#include "support/test_directory.h"
 
 namespace pm {
 namespace {
@@ -23,8 +24,8 @@ ino_t InodeOf(const std::filesystem::path& path) {
 }
 
 TEST(KeyValueStoreFlush, EveryFlushReplacesTheFileAndTheSyncIsThrottledToOncePerSecond) {
-    const auto dir = std::filesystem::temp_directory_path() / "pixelmaw-test-store-sync";
-    std::filesystem::remove_all(dir);
+    const pm::testing::TestDirectory temp;
+    const auto dir = temp.Path();
     double now = 100.0;
     {
         KeyValueStore store;
@@ -68,7 +69,6 @@ TEST(KeyValueStoreFlush, EveryFlushReplacesTheFileAndTheSyncIsThrottledToOncePer
     KeyValueStore reader;
     ASSERT_TRUE(reader.Open(dir));
     EXPECT_EQ(reader.GetInt("Coins", -1), 12);
-    std::filesystem::remove_all(dir);
 }
 
 // The coin count on file, or -1 when the file is missing or not a whole JSON object.
@@ -82,8 +82,8 @@ int CoinsOnFile(const std::filesystem::path& file) {
 // Background writes: the file only ever moves forward through whole flushed states, and every
 // way out (waiting, the final flush, the destructor) leaves the last flushed state on file.
 TEST(KeyValueStoreBackground, WritesLandInOrderAndTheLastFlushWins) {
-    const auto dir = std::filesystem::temp_directory_path() / "pixelmaw-test-store-background";
-    std::filesystem::remove_all(dir);
+    const pm::testing::TestDirectory temp;
+    const auto dir = temp.Path();
     const auto file = dir / KeyValueStore::kFileName;
     {
         KeyValueStore store;
@@ -123,12 +123,11 @@ TEST(KeyValueStoreBackground, WritesLandInOrderAndTheLastFlushWins) {
         ASSERT_TRUE(store.Flush());
     }
     EXPECT_EQ(CoinsOnFile(file), 303) << "the destructor waits for the writer";
-    std::filesystem::remove_all(dir);
 }
 
 TEST(KeyValueStoreBackground, AFailedWriteIsLoggedKeepsTheStoreDirtyAndTheFinalFlushRetries) {
-    const auto dir = std::filesystem::temp_directory_path() / "pixelmaw-test-store-background-fail";
-    std::filesystem::remove_all(dir);
+    const pm::testing::TestDirectory temp;
+    const auto dir = temp.Path();
     const auto file = dir / KeyValueStore::kFileName;
     KeyValueStore store;
     ASSERT_TRUE(store.Open(dir));
@@ -153,7 +152,6 @@ TEST(KeyValueStoreBackground, AFailedWriteIsLoggedKeepsTheStoreDirtyAndTheFinalF
     ASSERT_TRUE(store.FlushFinal());
     EXPECT_FALSE(store.IsDirty());
     EXPECT_EQ(CoinsOnFile(file), 5);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/services/file_system.h"
 #include "platform/services/key_value_store.h"
 #include "support/captured_log.h"
+#include "support/test_directory.h"
 
 using namespace pm;
 namespace fs = std::filesystem;
@@ -24,18 +25,11 @@ using pm::testing::CapturedLog;
 
 class DataDirTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        mDir = fs::temp_directory_path() / ("pm_store_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(mDir);
-        ASSERT_TRUE(EnsureDirectory(mDir));
-    }
-    void TearDown() override { fs::remove_all(mDir); }
-
     fs::path Prefs() const { return mDir / "prefs.json"; }
     void WriteRaw(const fs::path& path, const std::string& text) { ASSERT_TRUE(WriteFileAtomic(path, text)); }
 
-    fs::path mDir;
+    pm::testing::TestDirectory mTemp;
+    const fs::path mDir = mTemp.Path();
 };
 
 }  // namespace

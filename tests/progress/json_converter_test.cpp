@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "progress/player_data.h"
 #include "progress_scene.h"
+#include "support/growth.h"
 
 using namespace pm;
 using pm::testing::CapturedLog;
@@ -146,11 +148,34 @@ TEST(JsonConverter, EveryFieldSurvivesASecondRun) {
     EXPECT_EQ(SerializePlayerData(d), written) << "reading and writing back changes nothing";
 }
 
+// Whatever stands under "PlayerData" that is not a readable record (broken text, JSON that is not
+// an object, or a value that is not a text at all) is kept aside, logged once, and the game
+// starts afresh.
 TEST(JsonConverter, UnreadableRecordIsKeptAsideAndTheGameStartsAfresh) {
-    for (const char* bad : {"{\"CoinCount\":5000", "not json at all", "[1,2,3]", "42", "null"}) {
-        SCOPED_TRACE(bad);
+    struct Case {
+        const char* stored;  // the value in prefs.json, as JSON
+        const char* keptAs;  // the text kept under "PlayerData.corrupt"
+    };
+    const Case cases[] = {
+        {R"("{\"CoinCount\":5000")", "{\"CoinCount\":5000"},
+        {R"("not json at all")", "not json at all"},
+        {R"("[1,2,3]")", "[1,2,3]"},
+        {R"("42")", "42"},
+        {R"("null")", "null"},
+        // Not a text at all.
+        {"42", "42"},
+        {"1.5e300", "1.5e300"},  // exactly as it stood
+        {"[1,{\"a\":2}]", "[1,{\"a\":2}]"},
+        {R"({"CoinCount":5000})", R"({"CoinCount":5000})"},
+        {"true", "true"},
+        {"null", "null"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
         ProgressScene scene;
-        scene.StoreRecord(bad);
+        ASSERT_TRUE(
+            WriteFileAtomic(scene.dir / KeyValueStore::kFileName, std::string(R"({"PlayerData":)") + c.stored + "}"));
+        ASSERT_TRUE(scene.store.Open(scene.dir));
         CapturedLog log;
         scene.StartUp();
 
@@ -158,9 +183,9 @@ TEST(JsonConverter, UnreadableRecordIsKeptAsideAndTheGameStartsAfresh) {
         EXPECT_EQ(scene.player->GetLevelNumber(), 1);
         EXPECT_EQ(scene.converter->CorruptRecordKey(), "PlayerData.corrupt");
         const OJson file = scene.StoredFile();  // both are on disk after the one flush
-        EXPECT_EQ(file["PlayerData.corrupt"], bad);
+        EXPECT_EQ(file["PlayerData.corrupt"], c.keptAs);
         EXPECT_EQ(scene.StoredRecord()["CoinCount"], 100);
-        ASSERT_EQ(log.Count(LogLevel::Error), 1);
+        ASSERT_EQ(log.Count(LogLevel::Error), 1) << log.Text();
         EXPECT_NE(log.lines[0].second.find("PlayerData.corrupt"), std::string::npos) << log.lines[0].second;
     }
 }
@@ -191,4 +216,23 @@ TEST(PlayerDataText, TheFastWriterGivesTheLibrarysText) {
     d.HoleDatas->push_back({3});
     d.HoleDatas->push_back({1});
     EXPECT_EQ(pm::SerializePlayerData(d), pm::ToJson(d).dump());
+}
+
+// A hand-edited record with a hundred thousand members it does not know reads in a time that
+// grows with its length, not with its square.
+TEST(PlayerDataText, ManyUnknownMembersReadInTimeThatGrowsWithTheText) {
+    std::string text;
+    auto prepare = [&](int members) {
+        text = R"({"CoinCount":70,)";
+        for (int i = 0; i < members; ++i) text += "\"Junk" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        text += R"("LevelNumber":3})";
+    };
+    const pm::testing::GrowthTimes t = pm::testing::TimeAtTwoSizes(20000, 100000, prepare, [&](int) {
+        std::optional<PlayerData> data = ParsePlayerData(text);
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->CoinCount, 70);
+        EXPECT_EQ(data->LevelNumber, 3);
+    });
+    EXPECT_LT(t.Ratio(), 12.0);
+    std::printf("[ figure   ] record with 100000 unknown members read in %.3f s (20000: %.3f s)\n", t.large, t.small);
 }

@@ -31,6 +31,7 @@
 #include "progress/player_manager.h"
 #include "progress/reward_manager.h"
 #include "support/captured_log.h"
+#include "support/test_directory.h"
 #include "upgrades/incremental_data.h"
 #include "upgrades/incremental_manager.h"
 
@@ -54,12 +55,7 @@ inline std::vector<IncrementalData> AuthoredUpgradeTables() {
 }
 
 // A data directory unique to the running test; removed by the owner of the first scene.
-inline std::filesystem::path TestDataDirectory() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return std::filesystem::temp_directory_path() / ("pm_progress_" + name + "_" + std::to_string(::getpid()));
-}
+inline std::filesystem::path TestDataDirectory() { return TestDirectoryPath("progress"); }
 
 struct ProgressScene {
     World world;

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/test_directory.h"
+
 namespace {
 
 struct ProcessResult {
@@ -44,13 +46,12 @@ bool PngSize(const std::filesystem::path& file, int& width, int& height) {
 }
 
 TEST(PlayCommand, FramesAndScreenshotLeaveAPictureOfTheWindow) {
-    auto dir = std::filesystem::temp_directory_path() / "pixelmaw-play-command-test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const pm::testing::TestDirectory temp;
+    const auto& dir = temp.Path();
     auto shot = dir / "shot.png";
     ProcessResult run = Pixelmaw("play --frames 20 --window 300x650 --data-dir " + (dir / "data").string() +
                                  " --screenshot " + shot.string());
-    if (run.out.find("headless simulator instead") != std::string::npos) {
+    if (run.out.find("no display") != std::string::npos) {
         if (std::getenv("PIXELMAW_REQUIRE_GL")) FAIL() << "no offscreen GL on a machine that must have it: " << run.out;
         GTEST_SKIP() << "no display and no offscreen GL here: " << run.out;
     }
@@ -68,7 +69,6 @@ TEST(PlayCommand, FramesAndScreenshotLeaveAPictureOfTheWindow) {
     ProcessResult bad = Pixelmaw("play --frames -1");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.out.find("--frames"), std::string::npos) << bad.out;
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

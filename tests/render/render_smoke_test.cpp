@@ -22,6 +22,7 @@
 #include "boosters/booster_type.h"
 #include "core/game_manager.h"
 #include "holes/hole_manager.h"
+#include "pixels/dummy_pixel_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/mesh_renderer.h"
@@ -217,6 +218,10 @@ protected:
         Canvas::CollectCanvases(world, canvases);
         for (Canvas* canvas : canvases) canvas->Object().SetActive(false);
         for (ParticleEffect* effect : ParticleEffect::EnabledEffects()) effect->Clear();
+        // Decorative models ride over the wells without falling in; the check is of the field.
+        std::vector<DummyPixelObject*> dummies;
+        world.FindObjectsOfType(dummies);
+        for (DummyPixelObject* dummy : dummies) dummy->Object().SetActive(false);
         Draw(world, (std::string(name) + "_without_interface").c_str());
         EXPECT_TRUE(Near(MostCommonColour(), camera->BackgroundColor(), 2)) << "the galaxy colour where nothing stands";
         for (MeshRenderer* r : MeshRenderer::Visible()) {
@@ -374,6 +379,24 @@ TEST_F(RenderSmoke, OpeningFieldOfTheGame) {
     EXPECT_GT(seen.cubes, 0) << "a first picture rides its ring in view";
 }
 
+// A completed level throws rainbow confetti over the field, where the camera sees it.
+TEST_F(RenderSmoke, ConfettiShowsOverTheFieldOnACompletedLevel) {
+    auto dir = std::filesystem::path(::testing::TempDir()) / "render-smoke-confetti";
+    std::filesystem::remove_all(dir);
+    auto app = PlayGame(dir, 4, false);
+    ASSERT_TRUE(app->IsGameSceneUp());
+    const UiRect whole{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    auto yellow = [](Rgb p) { return p.r > 220 && p.g > 180 && p.b < 110; };
+    auto blue = [](Rgb p) { return p.b > 190 && p.r < 80 && p.g > 110 && p.g < 170; };
+    Draw(app->GetWorld(), "before_confetti");
+    const int yellowBefore = CountIn(whole, yellow), blueBefore = CountIn(whole, blue);
+    app->Hub()->LevelCompleted();
+    for (int i = 0; i < 24; ++i) app->Frame(1.0f / 60.0f);
+    Draw(app->GetWorld(), "confetti");
+    EXPECT_GT(CountIn(whole, yellow), yellowBefore + 200) << "yellow paper in the air";
+    EXPECT_GT(CountIn(whole, blue), blueBefore + 200) << "and blue";
+}
+
 // A later field restored from a save: holes of several levels, each a dark well in view.
 TEST_F(RenderSmoke, LaterFieldOfTheGame) {
     auto dir = std::filesystem::path(::testing::TempDir()) / "render-smoke-later";
@@ -440,7 +463,7 @@ TEST_F(RenderSmoke, AnOfferPanelOpensOverThePausedField) {
 TEST_F(RenderSmoke, TheHudShowsBoosterButtonsAndARunningTimer) {
     auto dir = std::filesystem::path(::testing::TempDir()) / "render-smoke-booster-hud";
     WriteSave(dir, 0, 40, {3, 2, 2, 1, 1});
-    auto app = PlayGame(dir, 2, false);
+    auto app = PlayGame(dir, 3, false);  // past the picture book
     ASSERT_TRUE(app->IsGameSceneUp());
     SimPlayer player(*app);
     for (BoosterType type : {BoosterType::SpeedUp, BoosterType::Income, BoosterType::Power, BoosterType::Fever,

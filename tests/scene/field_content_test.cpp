@@ -18,6 +18,8 @@
 #include "platform/base/json.h"
 #include "scene/field_content.h"
 #include "scene/reachable_holes.h"
+#include "support/game_counts.h"
+#include "support/test_directory.h"
 
 using namespace pm;
 using namespace pm::support;
@@ -47,17 +49,9 @@ void WriteAll(const fs::path& p, const std::string& text) { std::ofstream(p) << 
 // A copy of the shipped content in a temporary folder, removed afterwards.
 class ContentCopy {
 public:
-    ContentCopy() {
-        static std::atomic<int> counter{0};
-        mDir = fs::temp_directory_path() /
-               ("pixelmaw_field_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-        fs::create_directories(mDir);
+    ContentCopy() : mTemp("content" + std::to_string(sCopies++)), mDir(mTemp.Path()) {
         fs::copy(SourceAssets() / "field", mDir / "field", fs::copy_options::recursive);
         fs::copy(SourceAssets() / "pictures", mDir / "pictures", fs::copy_options::recursive);
-    }
-    ~ContentCopy() {
-        std::error_code ec;
-        fs::remove_all(mDir, ec);
     }
     const fs::path& Dir() const { return mDir; }
     void EditJson(const std::string& file, const std::function<void(Json&)>& edit) {
@@ -73,6 +67,8 @@ public:
     }
 
 private:
+    static inline int sCopies = 0;  // several copies in one test each get their own folder
+    pm::testing::TestDirectory mTemp;
     fs::path mDir;
 };
 
@@ -81,12 +77,13 @@ private:
 TEST(FieldContent, ShippedContentLoads) {
     const FieldContent& f = Shipped();
     EXPECT_EQ(f.Pictures.size(), static_cast<size_t>(kPixelObjectTypeCount));
-    EXPECT_EQ(f.Holes.HolePositions.size(), static_cast<size_t>(kMaxHoleCount));
-    EXPECT_EQ(f.Holes.HolePositionsDataList.size(), static_cast<size_t>(kMaxHoleCount));
-    EXPECT_EQ(f.Paths.PathDatas.size(), 6u);
-    EXPECT_EQ(f.Camera.cameraPositionDatas.size(), 20u);
+    EXPECT_EQ(f.Holes.HolePositions.size(), pm::testing::kHoleSlotCount);
+    EXPECT_EQ(f.Holes.HolePositionsDataList.size(), pm::testing::kHoleSlotCount);
+    EXPECT_EQ(f.Paths.PathDatas.size(), pm::testing::kRingCount);
+    EXPECT_EQ(f.Camera.cameraPositionDatas.size(), pm::testing::kCameraFramingCount);
     ASSERT_GE(f.Levels.size(), 2u);
-    EXPECT_EQ(f.Levels[0].Spawners.size(), 6u);
+    ASSERT_EQ(f.Levels[0].Spawners.size(), pm::testing::kRingCount + 1) << "one per ring and a display spawner";
+    EXPECT_TRUE(f.Levels[0].Spawners.back().isShowPath);
     EXPECT_TRUE(f.Paths.Shapes[static_cast<size_t>(f.Paths.Paths[0])].IsFigureOfEight);
     EXPECT_FALSE(f.ColorOfGalaxies.empty());
 }
@@ -260,7 +257,16 @@ TEST(FieldContent, BrokenContentNamesTheFileAndTheRule) {
               [](Json& j) { j["Levels"][0]["Spawners"][2]["LevelPixelObjectList"][0] = "Teapot"; }),
          "field/levels.json", "\"Teapot\", which is not a PixelObjectType"},
         {"ring without a spawner", json("field/levels.json", [](Json& j) { j["Levels"][0]["Spawners"].erase(5); }),
-         "field/levels.json", "one per ring (6)"},
+         "field/levels.json", "no producing spawner for ring 6"},
+        {"display spawner first",
+         json("field/levels.json",
+              [](Json& j) {
+                  auto& list = j["Levels"][0]["Spawners"];
+                  Json display = list.back();
+                  list.erase(list.size() - 1);
+                  list.insert(list.begin() + 1, display);
+              }),
+         "field/levels.json", "a producing second spawner"},
         {"spawner without production points",
          json("field/levels.json",
               [](Json& j) { j["Levels"][1]["Spawners"][0]["ProductionPointList"] = Json::array(); }),

@@ -8,7 +8,9 @@
 #include "platform/base/math.h"
 #include "scene/field_content.h"
 
-namespace pm::support {
+#include "support/test_namespace.h"
+
+namespace pm::testing {
 
 namespace fs = std::filesystem;
 
@@ -120,4 +122,4 @@ inline std::vector<std::vector<int>> ReachableHoleSets() {
     return sets;
 }
 
-}  // namespace pm::support
+}  // namespace pm::testing

@@ -1,7 +1,7 @@
 // The real game as a host runs it, booted past the loading screen, on a fresh data directory
 // that is removed again afterwards.
 //
-//   support::BootedGame game("my-test");            // data in <tmp>/pixelmaw-my-test
+//   testing::BootedGame game("my-test");            // data in <tmp>/pixelmaw-my-test-<pid>
 //   GameManager& gm = game.Hub();
 //   game.Run(60);                          // a second of 1/60 s frames
 #pragma once
@@ -11,14 +11,15 @@
 
 #include "app/game_app.h"
 #include "core/game_manager.h"
+#include "support/scratch_path.h"
 
-namespace pm::support {
+namespace pm::testing {
 
 inline constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 inline AppConfig FreshDataDirectory(const std::string& name) {
     AppConfig config;
-    config.dataDir = std::filesystem::temp_directory_path() / ("pixelmaw-" + name);
+    config.dataDir = ScratchPath(name);
     std::filesystem::remove_all(config.dataDir);
     return config;
 }
@@ -49,4 +50,4 @@ private:
     GameApp mApp;
 };
 
-}  // namespace pm::support
+}  // namespace pm::testing

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/log.h"
+#include "support/test_namespace.h"
 
 namespace pm::testing {
 

@@ -7,12 +7,13 @@
 
 #include "platform/services/key_value_store.h"
 #include "progress/player_data.h"
+#include "support/scratch_path.h"
 
-namespace pm::support {
+namespace pm::testing {
 
-// <tmp>/pixelmaw-<name>, emptied first; returns the directory.
+// <tmp>/pixelmaw-<name>-<pid>, emptied first; returns the directory.
 inline std::filesystem::path WriteLateGameSave(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("pixelmaw-" + name);
+    auto dir = ScratchPath(name);
     std::filesystem::remove_all(dir);
     PlayerData data = MakeFirstRunPlayerData(100);
     for (int level = 5; level >= 1; --level) {
@@ -26,4 +27,4 @@ inline std::filesystem::path WriteLateGameSave(const std::string& name) {
     return dir;
 }
 
-}  // namespace pm::support
+}  // namespace pm::testing

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_manager.h"
+#include "support/game_counts.h"
 #include "ui/hole_info_ui.h"
 #include "ui/incremental_scene.h"
 #include "util/utilities.h"
@@ -62,7 +63,7 @@ TEST(HoleInfoUI, LabelShowsLevelAndIncomeSizedByTheHighestHole) {
     UpgradeUiScene s;
     s.StartUp(0);
     HoleInfoUI& templateLabel = BuildHoleInfoLabel(s.world, s.holeTemplate->Object());
-    ASSERT_EQ(templateLabel.BgColors.size(), 5u);
+    ASSERT_EQ(templateLabel.BgColors.size(), pm::testing::kHoleLevelCount);
     s.Load(3);
     Hole* small = s.Load(1);
     s.holes->RepositionHoles();

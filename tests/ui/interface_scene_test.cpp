@@ -11,6 +11,7 @@
 #include "progress/player_manager.h"
 #include "scene/ui_scene.h"
 #include "support/booted_game.h"
+#include "tutorials/tutorial_panel.h"
 #include "ui/hud_panel.h"
 #include "ui/ui_manager.h"
 #include "util/utilities.h"
@@ -51,7 +52,31 @@ TEST(InterfaceScene, APressOnThePlayButtonStartsTheGameAndTheHudShowsItsLabels) 
     EXPECT_FALSE(gm.isGameStarted) << "a press alone is no click";
     app.Input().OnPointerUp(0, *play);
     game.Run(1);
+    // A level-1 player sees the picture book first; its own play button starts the game, once,
+    // 0.8 s after it is pressed.
+    auto* book = dynamic_cast<TutorialPanel*>(ui.GetPanel(Panels::Tutorial));
+    ASSERT_NE(book, nullptr);
+    EXPECT_TRUE(book->IsShown());
+    EXPECT_FALSE(ui.GetPanel(Panels::MainMenu)->IsShown());
+    EXPECT_FALSE(gm.isGameStarted);
+    game.Run(60);  // the slide-in takes 0.85 s
+    ASSERT_TRUE(book->IsWaitingForPlay());
+    int starts = 0;
+    gm.OnStartGame.Subscribe(ObjectId{}, [&starts] { ++starts; });
+    std::optional<Vec2> bookPlay = UiElementScreenCenter(app.GetWorld(), "Tutorial.Book.ButtonPlay");
+    ASSERT_TRUE(bookPlay);
+    for (int press = 0; press < 2; ++press) {  // a second press during the slide-out changes nothing
+        app.Input().OnPointerDown(0, *bookPlay);
+        game.Run(1);
+        app.Input().OnPointerUp(0, *bookPlay);
+        game.Run(1);
+    }
+    game.Run(44);  // 0.8 s after the first press, less one frame
+    EXPECT_FALSE(gm.isGameStarted);
+    game.Run(2);
     EXPECT_TRUE(gm.isGameStarted);
+    EXPECT_EQ(starts, 1);
+    EXPECT_FALSE(book->IsShown());
 
     auto* hud = dynamic_cast<HudPanel*>(ui.GetPanel(Panels::Hud));
     ASSERT_NE(hud, nullptr);

@@ -10,6 +10,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
 #include "platform/world/world.h"
+#include "support/test_hub.h"
 #include "ui/message_broadcast_panel.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_panel.h"
@@ -17,16 +18,14 @@
 namespace pm::testing {
 
 struct PanelScene {
-    World world;
-    GameManager* hub = nullptr;
+    TestHub testHub;  // no start-up of its own: there are no other managers here
+    World& world = testHub.world;
+    GameManager* hub = &testHub.gm;
     UIManager* ui = nullptr;
     MessageBroadcastPanel* message = nullptr;
     GameObject* canvas = nullptr;
 
     PanelScene() {
-        GameObject& root = world.CreateObject("GameManager");
-        root.SetActive(false);  // no start-up of its own: there are no other managers here
-        hub = &root.AddComponent<GameManager>();
         ui = &world.CreateObject("UIManager").AddComponent<UIManager>();
         canvas = &world.CreateObject("Canvas");
         canvas->AddComponent<RectTransform>();

@@ -2,6 +2,7 @@
 // the ends, the maximum, buying (saved, then announced) and the reset at a galaxy change.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -242,4 +243,40 @@ TEST(IncrementalManager, KindWithoutTableOrListReadsZeroWithOneLine) {
     EXPECT_EQ(scene.incremental->GetIncrementalValue(IncrementalType::HoleSpeed), 0);
     EXPECT_EQ(scene.incremental->GetIncrementalValue(IncrementalType::HoleSpeed, 9), 0);
     EXPECT_EQ(log.Count(LogLevel::Error), 2) << "at start-up, then once for the kind, not on every read";
+}
+
+// Stored levels come in at most at what the content can reach: a finite kind's MaxLevel, or
+// kMaxIncrementalLevel for kinds without a maximum; negative levels at 0. One line per kind
+// brought inside, and prices and values at the result stay sound.
+TEST(IncrementalManager, StoredLevelsOutsideWhatTheContentReachesAreBroughtInside) {
+    constexpr int kFar = IncrementalManager::kMaxIncrementalLevel;
+    struct Case {
+        const char* levels;
+        PlayerIncrementalData expected;
+        int warnings;
+    };
+    const Case cases[] = {
+        {R"({"HoleCount":3,"Income":96,"DropSpeed":18,"Merge":7})",
+         {.HoleCount = 3, .Income = 96, .DropSpeed = 18, .Merge = 7},
+         0},
+        {R"({"HoleCount":2147483647,"Merge":2147483647,"NewGalaxy":2147483647})",
+         {.HoleCount = kFar, .Merge = kFar, .NewGalaxy = kFar},
+         3},
+        {R"({"Income":2147483647,"DropSpeed":19,"HoleSize":5})", {.HoleSize = 4, .Income = 96, .DropSpeed = 18}, 3},
+        {R"({"HoleCount":-2147483648,"HoleShake":-1,"Merge":-5})", {}, 3},
+        {R"({"Income":1e30,"HoleSpeed":-1e30})", {.Income = 96}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levels);
+        ProgressScene scene;
+        scene.StoreRecord(std::string(R"({"CoinCount":100,"PlayerIncrementalDatas":)") + c.levels + "}");
+        CapturedLog log;
+        scene.StartUp();
+        EXPECT_EQ(scene.player->GetPlayerIncrementalDatas(), c.expected);
+        EXPECT_EQ(log.WarningsOrWorse(), c.warnings) << log.Text();
+        for (const IncrementalKind& kind : IncrementalKinds()) {
+            EXPECT_GE(scene.incremental->NeededMoney(kind.type), 0) << kind.name;
+            EXPECT_TRUE(std::isfinite(scene.incremental->GetIncrementalValue(kind.type))) << kind.name;
+        }
+    }
 }

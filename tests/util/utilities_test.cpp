@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/base/number_format.h"
+#include "platform/ui/image.h"
+#include "platform/world/world.h"
 #include "util/utilities.h"
 
 using namespace pm;
@@ -149,3 +151,27 @@ TEST(UtilitiesVector, RandomLengthUsesWholeBoundsInHundredths) {
     }
     EXPECT_TRUE(sawNegative && sawPositive);
 }
+
+namespace pm {
+namespace {
+
+TEST(UtilitiesVector, TransformsStandForTheirWorldPositionAndTransparencyKeepsTheColour) {
+    World world;
+    GameObject& parent = world.CreateObject("Parent");
+    parent.GetTransform().SetPosition({10, 0, 0});
+    GameObject& child = world.CreateObject("Child", &parent.GetTransform());
+    child.GetTransform().SetLocalPosition({1, -2, 5});  // world (11, -2, 5)
+    const Transform& a = child.GetTransform();
+    EXPECT_EQ(UtilitiesVector::DistanceAnAxis(a, Vec3{4, 3, -1}, Axis::X), 7.0f);
+    EXPECT_EQ(UtilitiesVector::DistanceAnAxis(a, parent.GetTransform(), Axis::X), 1.0f);
+    EXPECT_EQ(UtilitiesVector::DistanceAnAxisNoAbs(a, Vec3{4, 3, -1}, Axis::Y), -5.0f);
+
+    Image& image = world.CreateObject("Image").AddComponent<Image>();
+    image.SetColor({0.2f, 0.4f, 0.6f, 1});
+    Utilities::SetTransparecy(&image, 0.25f);
+    EXPECT_EQ(image.GetColor(), (Color{0.2f, 0.4f, 0.6f, 0.25f}));
+    Utilities::SetTransparecy(nullptr, 0.5f);  // no image: nothing happens
+}
+
+}  // namespace
+}  // namespace pm

@@ -24,4 +24,21 @@ void Animator::Record(TriggerCall::Kind kind, std::string_view name) {
     mLog.push_back({kind, std::string(name)});
 }
 
+void Animator::SetFloat(std::string_view name, float value) {
+    for (auto& [key, v] : mFloats) {
+        if (key == name) {
+            v = value;
+            return;
+        }
+    }
+    mFloats.emplace_back(std::string(name), value);
+}
+
+float Animator::GetFloat(std::string_view name, float fallback) const {
+    for (const auto& [key, v] : mFloats) {
+        if (key == name) return v;
+    }
+    return fallback;
+}
+
 }  // namespace pm

@@ -1,15 +1,17 @@
-// Animator: the named triggers of an animated figure. It holds data only: game code sets and
-// clears triggers by name, and the renderer (or a test) reads which are set and what was asked
-// in which order.
+// Animator: the named triggers and float parameters of an animated figure. It holds data only:
+// game code sets and clears triggers by name and sets parameters ("Speed" 0 pauses a clip), and
+// whoever animates the figure (or a test) reads them.
 //
 //   animator.SetTrigger("Run");
 //   animator.IsTriggerSet("Run");   // true until ResetTrigger("Run")
+//   animator.SetFloat("Speed", 0);  // GetFloat("Speed", 1) reads 0 from now on
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/world/component.h"
@@ -36,6 +38,10 @@ public:
     bool IsTriggerSet(std::string_view name) const;
     const std::vector<std::string>& SetTriggers() const { return mSet; }  // in the order set
 
+    // Float parameters by name; a parameter never set reads `fallback`.
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name, float fallback = 0) const;
+
     // Every SetTrigger / ResetTrigger call, oldest first.
     const std::vector<TriggerCall>& TriggerLog() const { return mLog; }
     void ClearTriggerLog() { mLog.clear(); }
@@ -45,6 +51,7 @@ private:
 
     std::vector<std::string> mSet;
     std::vector<TriggerCall> mLog;
+    std::vector<std::pair<std::string, float>> mFloats;  // few per figure: a list beats a map
 };
 
 }  // namespace pm

@@ -49,15 +49,19 @@ inline bool JsonDepthWithin(std::string_view text, int maxDepth = kMaxJsonDepth)
 }
 
 // Parses `text`; on failure (including nesting deeper than kMaxJsonDepth) returns nothing and,
-// when `error` is given, says why.
-inline std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr) {
+// when `error` is given, says why. Json keeps the order of object members, at a linear cost per
+// member: for objects with many members that are only looked up (an outside file of key ->
+// value), parse into LookupJson, whose members are sorted.
+using LookupJson = nlohmann::json;
+template <class J = Json>
+std::optional<J> ParseJson(std::string_view text, std::string* error = nullptr) {
     if (!JsonDepthWithin(text)) {
         if (error) *error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
         return std::nullopt;
     }
     try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
+        return J::parse(text.begin(), text.end());
+    } catch (const typename J::exception& e) {
         if (error) *error = e.what();
         return std::nullopt;
     }
@@ -70,23 +74,23 @@ void WriteField(Json& object, const char* key, const T& value) {
 
 // Reads `key` into `out` when it is present and of a fitting type; returns whether it did.
 // Integers must fit the target type; a float target takes any number.
-template <class T>
-bool ReadField(const Json& object, const char* key, T& out) {
+template <class T, class J>
+bool ReadField(const J& object, const char* key, T& out) {
     if (!object.is_object()) return false;
     auto it = object.find(key);
     if (it == object.end()) return false;
-    const Json& v = *it;
+    const J& v = *it;
     if constexpr (std::is_same_v<T, bool>) {
         if (!v.is_boolean()) return false;
-        out = v.get<bool>();
+        out = v.template get<bool>();
     } else if constexpr (std::is_integral_v<T>) {
         if (!v.is_number_integer()) return false;
         if (v.is_number_unsigned()) {
-            auto u = v.get<unsigned long long>();
+            auto u = v.template get<unsigned long long>();
             if (u > static_cast<unsigned long long>(std::numeric_limits<T>::max())) return false;
             out = static_cast<T>(u);
         } else {
-            auto i = v.get<long long>();
+            auto i = v.template get<long long>();
             if (i < static_cast<long long>(std::numeric_limits<T>::min()) ||
                 (i > 0 &&
                  static_cast<unsigned long long>(i) > static_cast<unsigned long long>(std::numeric_limits<T>::max())))
@@ -95,14 +99,14 @@ bool ReadField(const Json& object, const char* key, T& out) {
         }
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!v.is_number()) return false;
-        out = v.get<T>();
+        out = v.template get<T>();
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!v.is_string()) return false;
-        out = v.get<std::string>();
+        out = v.template get<std::string>();
     } else {
         try {
-            out = v.get<T>();
-        } catch (const Json::exception&) { return false; }
+            out = v.template get<T>();
+        } catch (const typename J::exception&) { return false; }
     }
     return true;
 }

@@ -24,6 +24,14 @@ struct Ray {
     Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
+// Extra textures a camera renders for shaders that ask for them; flags, combined with |.
+enum DepthTextureMode : uint8_t {
+    DepthTextureNone = 0,
+    DepthTextureDepth = 1,
+    DepthTextureDepthNormals = 2,
+    DepthTextureMotionVectors = 4,
+};
+
 class Camera final : public Component {
     PM_COMPONENT(Camera)
 public:
@@ -69,12 +77,19 @@ public:
         return ViewportToRay(screen.PixelsToViewport(pixels), screen.Aspect());
     }
 
+    // The textures this camera renders besides its picture (DepthTextureMode flags). Our own
+    // renderer's shaders need none, so it only records what the game asks for. Default none.
+    uint8_t GetDepthTextureMode() const { return mDepthTextureMode; }
+    void SetDepthTextureMode(uint8_t mode) { mDepthTextureMode = mode; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     void Unregister();
+
+    uint8_t mDepthTextureMode = DepthTextureNone;
 
     float mFieldOfView = 60;
     float mNearClip = 0.3f;

@@ -223,7 +223,7 @@ struct FieldPointers {
 
 // One particle; the four-wide path below does exactly these operations in this order, so both
 // give the same bits.
-inline void StepOne(const FrameStep& s, const FieldPointers& f, size_t i) {
+[[maybe_unused]] inline void StepOne(const FrameStep& s, const FieldPointers& f, size_t i) {
     f.px[i] += f.vx[i] * s.dt;
     f.py[i] += f.vy[i] * s.dt;
     f.pz[i] += f.vz[i] * s.dt;
@@ -353,6 +353,11 @@ void ParticleEffect::MoveAndTint(float dt) {
                           FieldData(kSize), FieldData(kStartSize), FieldData(kRed),  FieldData(kGreen),
                           FieldData(kBlue), FieldData(kAlpha)};
     const size_t alive = static_cast<size_t>(mAliveCount);
+    if (mMain.gravity != 0) {
+        float* vy = FieldData(kVelY);
+        const float pull = mMain.gravity * dt;
+        for (size_t i = 0; i < alive; ++i) vy[i] -= pull;
+    }
 #if defined(__SSE2__)
     for (size_t i = 0; i < alive; i += 4) StepFour(s, f, i);
 #else

@@ -34,6 +34,7 @@ struct ParticleMain {
     int maxParticles = 1000;    // alive at once; further emits are dropped
     bool playOnAwake = true;    // play each time the object becomes active
     float endSizeScale = 1;     // size at the end of a particle's life, times its start size
+    float gravity = 0;          // world units per second squared pulling particles down
 };
 
 // Where particles are born and how they drift besides their start velocity. The defaults are a

@@ -40,7 +40,14 @@ bool DataDirectoryLock::Acquire(const std::filesystem::path& dataDir) {
     Release();
     mError.clear();
     const std::filesystem::path path = dataDir / kFileName;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A lock file we may not write still locks (flock needs no write access).
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT && ::access(dataDir.c_str(), W_OK) != 0 && errno == EROFS) {
+        // A read-only file system: no process can write here, so there is nothing to race for.
+        // The game runs and its saves fail, saying why.
+        return true;
+    }
     if (fd < 0) {
         mError = "cannot lock the data directory " + dataDir.string() + ": " + ErrorText(errno);
         return false;

@@ -106,10 +106,22 @@ bool AppendLine(const fs::path& path, std::string_view text) {
     return WriteAll(f.get(), text) && std::fputc('\n', f.get()) != EOF && std::fflush(f.get()) == 0;
 }
 
+bool AppendText(const fs::path& path, std::string_view text) {
+    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "ab"));
+    if (!f) return false;
+    return WriteAll(f.get(), text);
+}
+
 uint64_t FileSize(const fs::path& path) {
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
     return ec ? 0 : static_cast<uint64_t>(size);
+}
+
+bool ReplaceFileByRename(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    return !ec;
 }
 
 bool EnsureDirectory(const fs::path& path) {

@@ -38,8 +38,15 @@ bool SyncFileToDisk(const char* path, const char* directory);
 // Appends `text` and a newline, creating the file if needed.
 bool AppendLine(const std::filesystem::path& path, std::string_view text);
 
+// Appends `text` as it is (no newline added) and flushes it to the system, creating the file if
+// needed. A process killed after this returns has the text in the file.
+bool AppendText(const std::filesystem::path& path, std::string_view text);
+
 // Size in bytes; 0 when the file does not exist or cannot be read.
 uint64_t FileSize(const std::filesystem::path& path);
+
+// Moves a file within one file system, replacing `to` if it exists.
+bool ReplaceFileByRename(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Creates the directory and its parents; true when it exists afterwards.
 bool EnsureDirectory(const std::filesystem::path& path);

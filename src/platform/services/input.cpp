@@ -80,4 +80,15 @@ void PointerInput::OnPointerUp(int id, Vec2 pixels) {
     }
 }
 
+void PointerInput::SetAxes(float horizontal, float vertical) {
+    mHorizontal = Clamp(horizontal, -1.0f, 1.0f);
+    mVertical = Clamp(vertical, -1.0f, 1.0f);
+}
+
+float PointerInput::GetAxis(std::string_view name) const {
+    if (name == "Horizontal") return mHorizontal;
+    if (name == "Vertical") return mVertical;
+    return 0;
+}
+
 }  // namespace pm

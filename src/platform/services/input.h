@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/base/math.h"
 
@@ -78,6 +79,12 @@ public:
     int TouchCount() const { return mTouchCount; }
     const Touch& GetTouch(int index) const { return mTouches[static_cast<size_t>(index)]; }
 
+    // The two keyboard axes, -1..1: "Horizontal" (left/right, A/D) and "Vertical" (down/up,
+    // S/W); any other name reads 0. A host with a keyboard sets them every frame; phones and the
+    // simulator leave them at 0.
+    void SetAxes(float horizontal, float vertical);
+    float GetAxis(std::string_view name) const;
+
 private:
     int IndexOf(int id) const;
 
@@ -88,6 +95,8 @@ private:
     bool mPrimaryDown = false;
     bool mPrimaryUp = false;
     Vec2 mPrimaryPosition;
+    float mHorizontal = 0;
+    float mVertical = 0;
 };
 
 }  // namespace pm

@@ -255,6 +255,18 @@ void KeyValueStore::SetInt(std::string_view key, int value) {
     mDirty = true;
 }
 
+std::string KeyValueStore::GetJsonText(std::string_view key) const {
+    const Entry* entry = Find(key);
+    if (!entry) return {};
+    if (!entry->json.empty()) return entry->json;
+    std::string json;
+    if (entry->kind == ValueKind::Int)
+        AppendJsonNumber(json, int64_t{entry->number});
+    else
+        AppendJsonString(json, entry->text);
+    return json;
+}
+
 bool KeyValueStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
 
 void KeyValueStore::DeleteKey(std::string_view key) {

@@ -72,6 +72,10 @@ public:
     int GetInt(std::string_view key, int defaultValue = 0) const;
     void SetInt(std::string_view key, int value);
 
+    // Any value as compact JSON text ("42", "[1]", "\"abc\""), "" when the key is absent: for a
+    // reader that must keep aside a value of a type it did not expect.
+    std::string GetJsonText(std::string_view key) const;
+
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();

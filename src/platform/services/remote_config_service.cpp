@@ -28,10 +28,16 @@ bool RemoteConfigService::LoadFromFile(const std::filesystem::path& path) {
         LogWarningF("remote config: cannot read %s; using built-in values", path.string().c_str());
         return false;
     }
-    std::optional<Json> json = ParseJson(*text);
+    return LoadFromText(*text, path.string());
+}
+
+bool RemoteConfigService::LoadFromText(std::string_view text, std::string_view source) {
+    mValues.clear();
+    // Sorted members: a file of many keys loads in n log n, not n squared.
+    std::optional<LookupJson> json = ParseJson<LookupJson>(text);
     if (!json || !json->is_object()) {
-        LogWarningF("remote config: %s is not a JSON object of key -> text; using built-in values",
-                    path.string().c_str());
+        LogWarningF("remote config: %.*s is not a JSON object of key -> text; using built-in values",
+                    static_cast<int>(source.size()), source.data());
         return false;
     }
     for (const auto& [key, value] : json->items()) {

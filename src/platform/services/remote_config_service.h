@@ -26,6 +26,8 @@ public:
     // or is not a JSON object leaves it empty with one warning line naming the file.
     // Returns whether values were taken from the file.
     bool LoadFromFile(const std::filesystem::path& path);
+    // The same from a file's text; `source` names it in the warning line.
+    bool LoadFromText(std::string_view text, std::string_view source);
 
     // For tests and hosts: one key's text.
     void Set(std::string_view key, std::string_view text);

@@ -6,6 +6,10 @@
 #include <SDL2/SDL.h>
 #define PM_HAS_SDL_WINDOW 1
 #endif
+#if defined(PM_HAS_SDL_WINDOW) && defined(PIXELMAW_WITH_GLES)
+#include <GLES3/gl3.h>
+#define PM_HAS_GL_FENCES 1
+#endif
 
 namespace pm {
 
@@ -66,6 +70,10 @@ bool SdlWindow::Open(const WindowOptions& options) {
 }
 
 void SdlWindow::Close() {
+#if defined(PM_HAS_GL_FENCES)
+    if (mLastFrameFence && mContext) glDeleteSync(static_cast<GLsync>(mLastFrameFence));
+#endif
+    mLastFrameFence = nullptr;
     if (mContext) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
     if (mWindow) SDL_DestroyWindow(static_cast<SDL_Window*>(mWindow));
     mContext = nullptr;
@@ -87,10 +95,15 @@ Vec2 SdlWindow::ToPixels(int x, int y) const {
 
 bool SdlWindow::PollEvents(PointerInput& input) {
     bool open = true;
+    mConsoleKeyPresses = 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: open = false; break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_F1 || e.key.keysym.scancode == SDL_SCANCODE_GRAVE))
+                    ++mConsoleKeyPresses;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
                 break;
@@ -110,6 +123,10 @@ bool SdlWindow::PollEvents(PointerInput& input) {
             default: break;
         }
     }
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    auto held = [keys](SDL_Scancode a, SDL_Scancode b) { return keys && (keys[a] || keys[b]) ? 1.0f : 0.0f; };
+    input.SetAxes(held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) - held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A),
+                  held(SDL_SCANCODE_UP, SDL_SCANCODE_W) - held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S));
     return open;
 }
 
@@ -121,9 +138,26 @@ void SdlWindow::DescribeScreen(ScreenInfo& screen) const {
     if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) screen.dpi = ddpi;
 }
 
+double SdlWindow::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(static_cast<SDL_Window*>(mWindow), &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 void SdlWindow::Present() {
     ForeignAllocationsScope systemLibraries;
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(mWindow));
+#if defined(PM_HAS_GL_FENCES)
+    if (mLastFrameFence) {
+        // At most one frame in flight behind the one just handed over. A second is plenty
+        // for a frame; past it the driver is stuck and waiting longer would only hang the game.
+        auto fence = static_cast<GLsync>(mLastFrameFence);
+        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+        glDeleteSync(fence);
+        mLastFrameFence = nullptr;
+    }
+    if (mBoundFramesInFlight) mLastFrameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
 }
 
 #else  // no SDL in this build
@@ -138,6 +172,7 @@ Vec2 SdlWindow::ToPixels(int x, int y) const { return {static_cast<float>(x), st
 bool SdlWindow::PollEvents(PointerInput&) { return false; }
 void SdlWindow::DescribeScreen(ScreenInfo&) const {}
 void SdlWindow::Present() {}
+double SdlWindow::RefreshRate() const { return 0; }
 
 #endif
 

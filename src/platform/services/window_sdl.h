@@ -40,12 +40,21 @@ public:
 
     // Feeds this frame's mouse events to `input`. False once the window was asked to close.
     bool PollEvents(PointerInput& input);
+    // Times the console key (F1 or the key left of 1) went down during the last PollEvents.
+    int ConsoleKeyPresses() const { return mConsoleKeyPresses; }
 
     // Fills width, height (drawable pixels) and dpi of `screen`.
     void DescribeScreen(ScreenInfo& screen) const;
-    // Shows the frame drawn since the last call.
+    // Shows the frame drawn since the last call. With BoundFramesInFlight on, it first waits
+    // until the frame before it is finished, so a driver that never blocks (software GL, SDL's
+    // offscreen driver) cannot pile up queued frames and their memory.
     void Present();
+    // Whether the driver accepted a swap interval of 1. Some accept it and ignore it: the host
+    // measures whether presenting really waits (see FramePacer).
     bool HasVsync() const { return mVsync; }
+    void SetBoundFramesInFlight(bool on) { mBoundFramesInFlight = on; }
+    // The refresh rate of the window's display in Hz; 0 when the system does not say.
+    double RefreshRate() const;
 
 private:
     Vec2 ToPixels(int x, int y) const;
@@ -53,8 +62,11 @@ private:
     void* mWindow = nullptr;   // SDL_Window
     void* mContext = nullptr;  // SDL_GLContext
     bool mVsync = false;
+    bool mBoundFramesInFlight = false;
+    void* mLastFrameFence = nullptr;  // GLsync of the frame presented last
     bool mMouseHeld = false;
     bool mVideoStarted = false;
+    int mConsoleKeyPresses = 0;
     std::string mError;
 };
 

@@ -17,6 +17,10 @@ class AudioService;
 class HapticsService;
 class SceneService;
 class AdsService;
+class AnalyticsService;
+class CrashReportingService;
+class AttributionService;
+class EventLog;
 
 // What the game asks of the application and the device.
 struct Application {
@@ -40,6 +44,11 @@ struct Services {
     HapticsService* haptics = nullptr;            // vibration patterns
     SceneService* scenes = nullptr;               // loading the game scene behind the boot screen
     AdsService* ads = nullptr;                    // banner, interstitial and rewarded adverts (simulated)
+    // Analytics: each writes its events as lines of the event log ("events.jsonl").
+    AnalyticsService* analytics = nullptr;            // the publisher's analytics
+    CrashReportingService* crashReporting = nullptr;  // crash reporting and analytics
+    AttributionService* attribution = nullptr;        // install attribution
+    EventLog* events = nullptr;                       // the log the three write to
 };
 
 }  // namespace pm

@@ -412,19 +412,11 @@ void World::DestroyNow(Component& component) {
     o.EraseComponent(component);  // deletes it
 }
 
-namespace {
-
-size_t CountHoles(const std::vector<Component*>& list) {
-    return static_cast<size_t>(std::count(list.begin(), list.end(), nullptr));
-}
-
-}  // namespace
-
 void World::CompactLists() {
+    [[maybe_unused]] size_t removed = 0;
     for (int p = 0; p < kPhaseCount; ++p) {
         auto& list = mPhaseLists[static_cast<size_t>(p)];
         auto& running = mPhaseRunning[static_cast<size_t>(p)];
-        [[maybe_unused]] const size_t holes = CountHoles(list);
         size_t out = 0;
         for (size_t i = 0; i < list.size(); ++i) {
             Component* c = list[i];
@@ -433,10 +425,11 @@ void World::CompactLists() {
             running[out] = running[i];
             list[out++] = c;
         }
-        PM_ASSERT(out + holes == list.size());  // every entry kept or a hole, none lost
+        removed += list.size() - out;
         list.resize(out);
         running.resize(out);
     }
+    PM_ASSERT(removed == mComponentHoles);  // every removal was counted, and only once
     mComponentHoles = 0;
     if (mObjectHoles > 0) {
         size_t n = 0;
