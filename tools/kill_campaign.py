@@ -5,8 +5,9 @@ Starts the simulator (greedy bot) on one data directory, kills it with SIGKILL a
 moment, restarts it, and again, on the same directory. After every kill the saved game must be
 readable (prefs.json a JSON object, "PlayerData" a readable record, nothing set aside as
 corrupt), the restart must start from it without complaint, and saved progress never goes
-backwards: total earnings and spends, the progress count, every upgrade level, and the holes
-(counted so that a merge of three into one keeps their worth) until a new galaxy resets them.
+backwards: total earnings and spends, the progress count, the galaxies opened, and within a
+galaxy every upgrade level and the holes (counted so that a merge of three into one keeps their
+worth).
 
     python3 tools/kill_campaign.py build/release/pixelmaw                 200 kills
     python3 tools/kill_campaign.py build/release/pixelmaw --kills 30 --max-wait 0.6   (CI)
@@ -79,11 +80,16 @@ def check_forward(before, after, kill):
     if before is None:
         return
     b, a = progress(before), progress(after)
-    for key, value in b.items():
-        if a.get(key, 0) < value:
-            raise Broken("kill %d: %s went back from %s to %s" % (kill, key, value, a.get(key, 0)))
+    # A new galaxy starts the field and its upgrades over; what a player earned, spent and
+    # reached overall still only grows.
     same_galaxy = (before.get("LevelNumber") == after.get("LevelNumber") and
                    b.get("upgrade NewGalaxy") == a.get("upgrade NewGalaxy"))
+    for key, value in b.items():
+        per_galaxy = key.startswith("upgrade ") and key != "upgrade NewGalaxy"
+        if per_galaxy and not same_galaxy:
+            continue
+        if a.get(key, 0) < value:
+            raise Broken("kill %d: %s went back from %s to %s" % (kill, key, value, a.get(key, 0)))
     if same_galaxy and hole_worth(after) < hole_worth(before):
         raise Broken("kill %d: the holes went back from %s to %s" %
                      (kill, before.get("HoleDatas"), after.get("HoleDatas")))
@@ -148,10 +154,11 @@ def main():
         print("kill campaign: FAILED: no save reached the disk in %d runs" % args.kills)
         return 1
     print("kill campaign: %d kills in %.0f s, %d records read after a kill, 0 unreadable, 0 set aside, "
-          "0 steps back; total earnings %.0f -> %.0f, progress count %d -> %d, holes %d -> %d"
+          "0 steps back; total earnings %.0f -> %.0f, progress count %d -> %d, galaxies opened %d -> %d"
           % (args.kills, elapsed, saves_seen, first.get("TotalEarnings", 0), previous.get("TotalEarnings", 0),
              first.get("HoleDataNumber", 0), previous.get("HoleDataNumber", 0),
-             len(first.get("HoleDatas", [])), len(previous.get("HoleDatas", []))))
+             first.get("PlayerIncrementalDatas", {}).get("NewGalaxy", 0),
+             previous.get("PlayerIncrementalDatas", {}).get("NewGalaxy", 0)))
     if not args.keep and not args.data_dir:
         subprocess.run(["rm", "-rf", data_dir])
     return 0

@@ -10,6 +10,7 @@
 #include "config/remote_config_manager.h"
 #include "core/constants.h"
 #include "core/game_manager.h"
+#include "platform/base/float_chars.h"
 #include "platform/base/log.h"
 #include "platform/services/input.h"
 #include "platform/services/key_value_store.h"
@@ -217,7 +218,7 @@ void AdsManager::ShowInterstitial() {
     const bool interstitialOn = remote ? remote->IsInterstitialOn() : DefaultConfigValues::IS_INTERSTITIAL_ON;
     if (!interstitialOn) return;
     char time[32];
-    auto end = std::to_chars(time, time + sizeof time, static_cast<float>(GetWorld().GetTime().time)).ptr;
+    auto end = FloatToChars(time, time + sizeof time, static_cast<float>(GetWorld().GetTime().time)).ptr;
     Log(std::string("Show Interstitial Called ").append(time, end));
     AdsService* service = Service();
     if (service && service->IsInterstitialReady()) service->ShowInterstitial();

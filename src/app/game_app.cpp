@@ -15,8 +15,10 @@ std::filesystem::path DefaultAssetsDirectory() {
     return error ? std::filesystem::path("assets") : exe.parent_path() / "assets";
 }
 
-GameApp::GameApp(AppConfig config, std::unique_ptr<AudioService> audio)
-    : mConfig(std::move(config)), mAudio(audio ? std::move(audio) : std::make_unique<AudioService>()) {
+GameApp::GameApp(AppConfig config, std::unique_ptr<AudioService> audio, std::unique_ptr<HapticsService> haptics)
+    : mConfig(std::move(config)),
+      mAudio(audio ? std::move(audio) : std::make_unique<AudioService>()),
+      mHaptics(haptics ? std::move(haptics) : std::make_unique<HapticsService>()) {
     PrepareHeapForManyObjects();
     if (mConfig.remoteConfig.empty()) mConfig.remoteConfig = mConfig.dataDir / "remote_config.json";
     if (mConfig.assetsDir.empty()) mConfig.assetsDir = DefaultAssetsDirectory();
@@ -27,7 +29,7 @@ GameApp::GameApp(AppConfig config, std::unique_ptr<AudioService> audio)
     if (FileExists(mConfig.remoteConfig)) mRemoteConfig.LoadFromFile(mConfig.remoteConfig);
     mWorld = std::make_unique<World>();
     mAudio->SetClock(&mWorld->GetTime());
-    mHaptics.SetClock(&mWorld->GetTime());
+    mHaptics->SetClock(&mWorld->GetTime());
     mEvents.Open(mConfig.dataDir);
     mEvents.SetClock(&mWorld->GetTime());
     Services& services = mWorld->GetServices();
@@ -37,7 +39,7 @@ GameApp::GameApp(AppConfig config, std::unique_ptr<AudioService> audio)
     services.remoteConfig = &mRemoteConfig;
     services.debugConsole = &mDebugConsole;
     services.audio = mAudio.get();
-    services.haptics = &mHaptics;
+    services.haptics = mHaptics.get();
     services.scenes = &mScenes;
     services.ads = &mAds;
     services.analytics = &mAnalytics;

@@ -43,8 +43,9 @@ std::filesystem::path DefaultAssetsDirectory();
 
 class GameApp {
 public:
-    // `audio`: the sound back end; null = record only (headless).
-    explicit GameApp(AppConfig config, std::unique_ptr<AudioService> audio = nullptr);
+    // `audio`, `haptics`: the device back ends; null = record only (headless).
+    explicit GameApp(AppConfig config, std::unique_ptr<AudioService> audio = nullptr,
+                     std::unique_ptr<HapticsService> haptics = nullptr);
     ~GameApp();
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
@@ -62,7 +63,7 @@ public:
     // The host feeds pointer events here between frames (Frame starts a fresh input frame).
     PointerInput& Input() { return mInput; }
     ScreenInfo& Screen() { return mScreen; }
-    HapticsService& Haptics() { return mHaptics; }
+    HapticsService& Haptics() { return *mHaptics; }
     // The simulated ad mediation: headless answers at once (SetRewardedAnswer); a windowed host
     // switches it to overlays (SetMode) and draws and closes them.
     AdsService& Ads() { return mAds; }
@@ -82,7 +83,7 @@ private:
     RemoteConfigService mRemoteConfig;
     DebugConsoleService mDebugConsole;
     std::unique_ptr<AudioService> mAudio;  // a host may plug in a device back end
-    HapticsService mHaptics;
+    std::unique_ptr<HapticsService> mHaptics;
     AdsService mAds;  // before the world: the ads manager unsubscribes when the world goes
     EventLog mEvents;
     AnalyticsService mAnalytics{mEvents, "publisher"};

@@ -10,34 +10,20 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "app/sim_actions.h"
 #include "app/sim_player.h"
+#include "app/sim_report.h"
 #include "app/sim_script.h"
-#include "boosters/booster_base.h"
-#include "boosters/booster_manager.h"
 #include "core/game_manager.h"
-#include "holes/hole.h"
 #include "holes/hole_manager.h"
-#include "pixels/pixel_object_manager.h"
 #include "platform/base/log.h"
-#include "platform/physics/physics.h"
-#include "platform/services/ads_service.h"
 #include "platform/services/data_directory_lock.h"
 #include "platform/services/file_system.h"
-#include "platform/ui/text_label.h"
 #include "progress/player_manager.h"
-#include "ui/hud_panel.h"
-#include "ui/incremental_panel.h"
-#include "ui/incremental_ui.h"
-#include "ui/message_broadcast_panel.h"
-#include "ui/panels.h"
-#include "ui/ui_manager.h"
-#include "upgrades/incremental_manager.h"
 
 namespace pm {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 struct SimRun {
     const SimOptions& options;
@@ -49,102 +35,14 @@ struct SimRun {
     std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
 };
 
-std::string LabelText(const TextLabel* label) { return label ? label->Text() : std::string(); }
-
-// What the interface shows right now, read from the live labels and buttons.
-Json InterfaceLabels(UIManager& ui) {
-    Json labels;
-    if (auto* hud = static_cast<HudPanel*>(ui.GetPanel(Panels::Hud))) {
-        labels["hud_coins"] = LabelText(hud->CoinCount);
-        labels["hud_rate"] = LabelText(hud->TextShallowSpeed);
-        labels["hud_level"] = LabelText(hud->LevelNumber);
-    }
-    if (auto* panel = static_cast<IncrementalPanel*>(ui.GetPanel(Panels::Incremental))) {
-        labels["merge_price"] = LabelText(panel->MergeCostText);
-        labels["merge_shown"] = panel->IsMergeButtonShown();
-        Json upgrades = Json::object();
-        for (const IncrementalUI* button : panel->IncrementalUIList) {
-            if (!button) continue;
-            upgrades[std::string(IncrementalTypeName(button->mIncrementalType))] = {
-                {"level", LabelText(button->mLevelText)},
-                {"price", LabelText(button->mMoneyText)},
-                {"interactable", button->IsButtonInteractable()},
-                {"rewarded", button->PurchaseType() == PurchaseTypes::Rewarded}};
-        }
-        labels["upgrades"] = upgrades;
-    }
-    if (auto* message = static_cast<MessageBroadcastPanel*>(ui.GetPanel(Panels::MessageBroadccast))) {
-        labels["message"] = LabelText(message->TextMessage);  // the last broadcast, e.g. the booster wait
-    }
-    return labels;
-}
-
-const char* CurrentPanelName(const UIManager& ui) {
-    for (size_t i = 0; i < ui.UIPanels.size(); ++i) {
-        if (ui.UIPanels[i] && ui.UIPanels[i] == ui.CurrentUIPanel) return PanelsName(static_cast<Panels>(i));
-    }
-    return "";
-}
-
-// The report holds only what exists in this build; fields of later systems are absent.
-Json BuildReport(const SimRun& run) {
-    Json r;
-    r["game_seconds"] = run.gameSeconds;
-    r["frames"] = run.frames;
-    r["wall_seconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - run.wallStart).count();
-    r["seed"] = run.options.seed;
-    r["boot_frames"] = run.bootFrames;
-    if (GameManager* gm = run.app.Hub()) {
-        if (PlayerManager* player = gm->PlayerManager) {
-            r["coins"] = player->GetTotalCoinCount();
-            r["total_earnings"] = player->GetTotalEarnings();
-            r["total_spends"] = player->GetTotalSpends();
-            r["galaxy"] = player->GetActiveGalaxyIndex();
-            r["progress_count"] = player->GetHoleDataNumber();
-            const PlayerIncrementalData& levels = player->GetPlayerIncrementalDatas();
-            Json upgrades = Json::object();
-            for (const IncrementalKind& kind : IncrementalKinds()) {
-                if (kind.level) upgrades[kind.levelKey] = levels.*(kind.level);
-            }
-            r["upgrades"] = std::move(upgrades);
-        }
-        if (HoleManager* holes = gm->HoleManager) {
-            Json levels = Json::array();
-            for (const Hole* hole : holes->CurrentHoles) levels.push_back(hole->mLevel);
-            r["holes"] = levels;
-            r["money_per_second"] = holes->ShallowSpeedPerSecond();
-            r["cubes_swallowed"] = holes->SwallowedPixelCount;
-        }
-        if (PixelObjectManager* objects = gm->PixelObjectManager) {
-            r["pixel_objects_alive"] = objects->pixelObjects.size();
-        }
-        if (BoosterManager* boosters = gm->BoosterManager) {
-            Json block = Json::object();
-            for (int i = 0; i < static_cast<int>(BoosterType::MAX); ++i) {
-                const auto type = static_cast<BoosterType>(i);
-                const BoosterBase* booster = boosters->GetBooster(type);
-                if (!booster) continue;
-                block[std::string(BoosterTypeName(type))] = {
-                    {"level", boosters->GetLevelOfBooster(type)},
-                    {"running", booster->IsRunning()},
-                    {"remaining", booster->RemainingSeconds()},
-                    {"price", boosters->CurrentPrice(type)},
-                    {"button_shown", run.player.ShownBoosterButton(type) != nullptr},
-                    {"offer_open", run.player.OpenOffer(type) != nullptr}};
-            }
-            r["boosters"] = block;
-        }
-        // Cubes in play are the trigger bodies: in a picture or being pulled.
-        r["cubes_alive"] = run.app.GetWorld().Physics().BodyCount();
-        r["game_started"] = gm->isGameStarted;
-        if (gm->UIManager) {
-            r["labels"] = InterfaceLabels(*gm->UIManager);
-            r["current_panel"] = CurrentPanelName(*gm->UIManager);
-        }
-    }
-    r["time_scale"] = run.app.GetWorld().GetTime().timeScale;
-    r["events_logged"] = run.app.Events().EventsLogged();
-    return r;
+RunClock ClockOf(const SimRun& run) {
+    RunClock clock;
+    clock.gameSeconds = run.gameSeconds;
+    clock.frames = run.frames;
+    clock.bootFrames = run.bootFrames;
+    clock.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - run.wallStart).count();
+    clock.seed = run.options.seed;
+    return clock;
 }
 
 // One row per game second: t,coins,money_per_second,holes,highest_hole_level,galaxy,cubes_swallowed.
@@ -170,50 +68,19 @@ bool WriteText(const std::string& file, const std::string& text) {
 
 bool WriteReport(const SimRun& run, const std::string& file) {
     if (file.empty()) return true;
-    if (file == "-" && run.options.printEvents) {
-        std::fprintf(stderr, "sim: a report to stdout is left out: with --events stdout carries the events only\n");
-        return false;
-    }
-    if (WriteText(file, BuildReport(run).dump(2) + "\n")) return true;
+    if (WriteText(file, BuildRunReport(run.app, run.player, ClockOf(run)).dump(2) + "\n")) return true;
     std::fprintf(stderr, "sim: could not write the report to %s\n", file.c_str());
     return false;
 }
 
 // Runs one script step. False when the run must end (quit).
 bool RunStep(SimRun& run, const ScriptStep& step) {
+    if (ActionResult acted = PlayerAction(run.app, run.player, step); acted.handled) {
+        if (!acted.refused.empty()) LogInfoF("sim: step at %.2f s: %s", step.at, acted.refused.c_str());
+        return true;
+    }
     const std::string& a = step.action;
-    if (a == "play") {
-        if (!run.player.PressPlay()) LogInfoF("sim: step at %.2f s: the play button is not on screen", step.at);
-    } else if (a == "tap") {
-        run.player.Tap({step.args["x"].get<float>(), step.args["y"].get<float>()});
-    } else if (a == "settings") {
-        if (step.args.contains("sound")) run.player.SetSound(step.args["sound"].get<bool>());
-        if (step.args.contains("vibration")) run.player.SetVibration(step.args["vibration"].get<bool>());
-    } else if (a == "buy") {
-        const std::string kind = step.args["kind"].get<std::string>();
-        auto type = IncrementalTypeFromName(kind);
-        if (!type || !run.player.Buy(*type)) {
-            LogInfoF("sim: step at %.2f s: the \"%s\" button cannot be pressed now (%d coins on hand)", step.at,
-                     kind.c_str(), run.player.Coins());
-        }
-    } else if (a == "merge") {
-        if (!run.player.Merge()) LogInfoF("sim: step at %.2f s: the merge button cannot be pressed now", step.at);
-    } else if (a == "booster" || a == "no_thanks") {
-        const std::string name = step.args["type"].get<std::string>();
-        std::optional<BoosterType> type = BoosterTypeFromName(name);
-        const bool fromPanel = a == "no_thanks" || step.args["from"].get<std::string>() == "panel";
-        const bool pressed =
-            type && (a == "no_thanks" ? run.player.NoThanks(*type) : run.player.ClaimBooster(*type, fromPanel));
-        if (!pressed) {
-            LogInfoF("sim: step at %.2f s: the %s %s of \"%s\" is not on screen to be pressed", step.at,
-                     fromPanel ? "offer's" : "HUD", a == "no_thanks" ? "no-thanks button" : "claim", name.c_str());
-        }
-    } else if (a == "ad_result") {
-        RewardedAnswer answer;
-        if (ParseRewardedAnswer(step.args["rewarded"].get<std::string>(), answer)) {
-            run.app.Ads().SetRewardedAnswer(answer);
-        }
-    } else if (a == "report") {
+    if (a == "report") {
         WriteReport(run, step.args["file"].get<std::string>());
     } else if (a == "quit") {
         return false;

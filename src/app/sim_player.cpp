@@ -101,10 +101,24 @@ bool SimPlayer::PressElement(GameObject* element) {
 }
 
 bool SimPlayer::PressPlay() {
-    auto* menu = PanelOf<MainMenuPanel>(mApp, Panels::MainMenu);
-    if (!menu || !menu->ButtonPlay || !PressElement(&menu->ButtonPlay->Object())) return false;
+    if (!PressElement(PlayControl())) return false;
     mPlayThroughBook = true;
     return true;
+}
+
+GameObject* SimPlayer::PlayControl() const {
+    auto* menu = PanelOf<MainMenuPanel>(mApp, Panels::MainMenu);
+    return menu && menu->ButtonPlay ? &menu->ButtonPlay->Object() : nullptr;
+}
+
+GameObject* SimPlayer::UpgradeControl(IncrementalType type) const {
+    IncrementalUI* upgrade = UpgradeButton(type);
+    return upgrade && upgrade->mIncrementalButton ? &upgrade->mIncrementalButton->Object() : nullptr;
+}
+
+GameObject* SimPlayer::MergeControl() const {
+    auto* panel = PanelOf<IncrementalPanel>(mApp, Panels::Incremental);
+    return panel && panel->ButtonMerge ? &panel->ButtonMerge->Object() : nullptr;
 }
 
 void SimPlayer::PressBookPlay() {
@@ -129,8 +143,8 @@ IncrementalUI* SimPlayer::UpgradeButton(IncrementalType type) const {
 
 bool SimPlayer::Buy(IncrementalType type) {
     IncrementalUI* upgrade = UpgradeButton(type);
-    if (!upgrade || !upgrade->mIncrementalButton || !upgrade->IsButtonInteractable()) return false;
-    return PressElement(&upgrade->mIncrementalButton->Object());
+    if (!upgrade || !upgrade->IsButtonInteractable()) return false;
+    return PressElement(UpgradeControl(type));
 }
 
 int SimPlayer::MergePrice() const {
@@ -146,8 +160,7 @@ int SimPlayer::MergePrice() const {
 
 bool SimPlayer::Merge() {
     if (MergePrice() < 0) return false;
-    auto* panel = PanelOf<IncrementalPanel>(mApp, Panels::Incremental);
-    return PressElement(&panel->ButtonMerge->Object());
+    return PressElement(MergeControl());
 }
 
 void SimPlayer::Settings(bool sound, bool vibration) {

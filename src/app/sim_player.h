@@ -66,6 +66,10 @@ public:
 
     // What the buttons show, for the bot.
     IncrementalUI* UpgradeButton(IncrementalType type) const;
+    // The controls themselves, for a host that shows where they are (null when not there).
+    GameObject* PlayControl() const;
+    GameObject* UpgradeControl(IncrementalType type) const;
+    GameObject* MergeControl() const;
     bool CanPress(const GameObject& control) const;  // on screen, on top, switched on
     int MergePrice() const;                          // -1 while the merge button is not pressable
     int Coins() const;

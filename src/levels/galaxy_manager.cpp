@@ -20,9 +20,12 @@ namespace pm {
 
 namespace {
 
+// A list of booster types as template arguments (std::integer_sequence takes integers only).
 template <BoosterType... Types>
-void ForEachBooster(std::integer_sequence<BoosterType, Types...>, BoosterManager& boosters, GalaxyManager& galaxy,
-                    bool subscribe) {
+struct BoosterTypeList {};
+
+template <BoosterType... Types>
+void ForEachBooster(BoosterTypeList<Types...>, BoosterManager& boosters, GalaxyManager& galaxy, bool subscribe) {
     auto one = [&](BoosterBase* booster, void (GalaxyManager::*active)(float)) {
         if (!booster) return;
         if (subscribe) {
@@ -36,9 +39,9 @@ void ForEachBooster(std::integer_sequence<BoosterType, Types...>, BoosterManager
     (one(boosters.GetBooster(Types), &GalaxyManager::OnBoosterActive<Types>), ...);
 }
 
-using AllBoosters = std::integer_sequence<BoosterType, BoosterType::SpeedUp, BoosterType::Income,
-                                          BoosterType::GoldenFish, BoosterType::AllHole, BoosterType::ExtraHole,
-                                          BoosterType::Power, BoosterType::Fever, BoosterType::AutoTap>;
+using AllBoosters =
+    BoosterTypeList<BoosterType::SpeedUp, BoosterType::Income, BoosterType::GoldenFish, BoosterType::AllHole,
+                    BoosterType::ExtraHole, BoosterType::Power, BoosterType::Fever, BoosterType::AutoTap>;
 
 }  // namespace
 

@@ -105,7 +105,7 @@ TEST_F(Cli, TheEndsOfTheAcceptedRangesWork) {
     };
     const Case cases[] = {
         // Long enough for the bot to page through the first-time picture book and earn.
-        {"--fps 4 --seconds 8 --bot greedy --taps-per-second 1", 32},
+        {"--fps 4 --seconds 10 --bot greedy --taps-per-second 1", 40},
         {"--fps 1000 --seconds 8 --bot greedy --taps-per-second 250", 8000},
         {"--seconds 0", 0},
         {"--seed 18446744073709551615 --seconds 0.1", 6},

@@ -20,6 +20,7 @@
 #include "platform/services/event_log.h"
 #include "platform/services/file_system.h"
 #include "platform/world/world.h"
+#include "support/test_directory.h"
 
 using namespace pm;
 namespace fs = std::filesystem;
@@ -28,14 +29,6 @@ namespace {
 
 class EventLogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("pm_events_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::vector<nlohmann::ordered_json> ReadLines(const char* name = EventLog::kFileName) const {
         std::vector<nlohmann::ordered_json> lines;
         std::istringstream in(ReadTextFile(dir / name).value_or(""));
@@ -43,7 +36,8 @@ protected:
         return lines;
     }
 
-    fs::path dir;
+    pm::testing::TestDirectory temp;
+    const fs::path dir = temp.Path();
 };
 
 TEST_F(EventLogTest, EachServiceWritesOneObjectPerLineWithItsKeysInTheOrderSent) {

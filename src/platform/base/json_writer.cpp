@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/base/float_chars.h"
+
 namespace pm {
 
 namespace {
@@ -92,7 +94,7 @@ void AppendJsonNumber(std::string& out, double value) {
     // Shortest round-trip digits, laid out the way the JSON library lays them out: plain
     // decimals for a decimal exponent from -4 to 15, scientific beyond, ".0" on whole numbers.
     char buf[40];
-    auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    auto result = FloatToChars(buf, buf + sizeof buf, value, std::chars_format::scientific);
     std::string_view sci(buf, static_cast<size_t>(result.ptr - buf));
     size_t e = sci.find('e');
     std::string_view mantissa = sci.substr(0, e);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/base/float_chars.h"
+
 namespace pm {
 
 namespace {
@@ -175,7 +177,7 @@ std::optional<double> ParseDecimal(std::string_view text, const NumberCulture& c
     if (i != text.size()) return std::nullopt;
 
     double value = 0;
-    auto [end, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
+    auto [end, ec] = FloatFromChars(normal.data(), normal.data() + normal.size(), value);
     if (ec != std::errc{} || end != normal.data() + normal.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }

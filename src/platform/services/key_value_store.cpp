@@ -368,6 +368,7 @@ bool KeyValueStore::Write(bool final) {
         NoteWriteResult(ok ? std::string() : ErrorText(error));
         if (!ok) return false;
         ClearWriteFailed();
+        if (mAfterWrite) mAfterWrite();
     }
     mDirty = false;
     if (sync) {

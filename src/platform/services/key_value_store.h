@@ -103,6 +103,9 @@ public:
     bool IsSyncPending() const { return mSyncPending; }
     // Flushes that ended with a sync to disk (for tests and diagnostics).
     int SyncCount() const { return mSyncCount; }
+    // Called after each flush that replaced the file before returning (every flush without
+    // background writes). The browser host hands the file to persistent storage there.
+    void SetAfterWrite(std::function<void()> hook) { mAfterWrite = std::move(hook); }
     // Seconds of a steady clock; std::chrono::steady_clock unless a test sets its own.
     void SetClock(std::function<double()> now) { mNow = std::move(now); }
 
@@ -151,6 +154,7 @@ private:
     double mLastSyncAt = 0;
     bool mEverSynced = false;
     std::function<double()> mNow;
+    std::function<void()> mAfterWrite;
     bool mWriteBlocked = false;  // a corrupt file could not be set aside
     // The failure streak, shared with the writer thread (under mWriterMutex where there is one).
     bool mFailureReported = false;

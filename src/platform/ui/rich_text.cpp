@@ -5,6 +5,8 @@
 #include <charconv>
 #include <optional>
 
+#include "platform/base/float_chars.h"
+
 namespace pm {
 
 namespace {
@@ -98,7 +100,7 @@ std::optional<SizeStyle> ParseSize(std::string_view v) {
     if (percent) v.remove_suffix(1);
     if (v.empty() || v.front() == '+' || v.front() == '-') return std::nullopt;
     float number = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), number);
+    auto [end, ec] = FloatFromChars(v.data(), v.data() + v.size(), number);
     if (ec != std::errc() || end != v.data() + v.size() || !(number >= 0)) return std::nullopt;
     if (percent) return SizeStyle{number / 100.0f, 0};
     return SizeStyle{1, number};

@@ -1,0 +1,3 @@
+#include "app/web_host.h"
+
+int main() { return pm::RunWeb(); }
