@@ -52,7 +52,7 @@ struct AnalyticsGame {
 TEST(AnalyticsEvents, RoutineEventsEvery120GameSecondsCountTheTapsAndWaitOutAPause) {
     AnalyticsGame g("analytics-routine");
     ASSERT_TRUE(g.player.PressPlay());
-    g.Seconds(0.5);
+    g.Seconds(2.0);  // play starts once the menu has handed over (1.7 s)
     for (int i = 0; i < 10; ++i) {
         g.player.Tap({0.5f, 0.55f});
         g.Seconds(0.25);

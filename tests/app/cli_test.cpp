@@ -269,12 +269,12 @@ TEST_F(Cli, AScriptedSessionWritesItsEventsInOrderAndTheSummaryReadsThemBack) {
     std::filesystem::create_directories(dir / "data");
     Write("data/remote_config.json", R"({"StartMoney": "813"})");  // the three holes and the merge
     Write("s.json", R"([{"at": 0, "do": "play"},
-        {"at": 0.5, "do": "buy", "kind": "HoleAdd"}, {"at": 0.6, "do": "buy", "kind": "HoleAdd"},
-        {"at": 0.7, "do": "buy", "kind": "HoleAdd"}, {"at": 1, "do": "tap", "x": 0.5, "y": 0.55},
-        {"at": 2, "do": "merge"}, {"at": 2.3, "do": "no_thanks", "type": "ExtraHole"},
-        {"at": 2.5, "do": "booster", "type": "ExtraHole", "from": "button"},
-        {"at": 4, "do": "buy", "kind": "Income"},
-        {"at": 20, "do": "buy", "kind": "HoleAdd"}, {"at": 21, "do": "booster", "type": "Income", "from": "panel"},
+        {"at": 2.5, "do": "buy", "kind": "HoleAdd"}, {"at": 2.6, "do": "buy", "kind": "HoleAdd"},
+        {"at": 2.7, "do": "buy", "kind": "HoleAdd"}, {"at": 3, "do": "tap", "x": 0.5, "y": 0.55},
+        {"at": 4, "do": "merge"}, {"at": 4.3, "do": "no_thanks", "type": "ExtraHole"},
+        {"at": 4.5, "do": "booster", "type": "ExtraHole", "from": "button"},
+        {"at": 6, "do": "buy", "kind": "Income"},
+        {"at": 22, "do": "buy", "kind": "HoleAdd"}, {"at": 23, "do": "booster", "type": "Income", "from": "panel"},
         {"at": 250, "do": "quit"}])");
     Result r = RunPixelmaw("sim --seconds 300 --events --data-dir " + Path("data") + " --script " + Path("s.json") +
                                " --report " + Path("r.json"),
@@ -299,9 +299,9 @@ TEST_F(Cli, AScriptedSessionWritesItsEventsInOrderAndTheSummaryReadsThemBack) {
     auto add = [&](std::initializer_list<std::vector<std::string>> parts) {
         for (const auto& part : parts) expected.insert(expected.end(), part.begin(), part.end());
     };
+    add({impression});               // the banner
     add({paid, {"level_started"}});  // the first step opens level 1 only
     add({paid, step, paid, step});
-    add({impression});                                                               // the banner
     add({paid, {"booster_popup_opened"}, step});                                     // the merge offers an extra hole
     add({{"booster_popup_no_thanks_button_tapped"}});                                // declined
     add({{"booster_button_tapped"}, impression, {"booster_button_claimed"}, step});  // from the HUD, a video
@@ -312,10 +312,10 @@ TEST_F(Cli, AScriptedSessionWritesItsEventsInOrderAndTheSummaryReadsThemBack) {
     ASSERT_EQ(names, expected);
 
     auto params = [&](size_t i) { return lines[i]["params"].dump(); };
-    EXPECT_EQ(params(0), R"({"map_level":0,"type":"HoleAdd","level":0,"price":100})");
-    EXPECT_EQ(params(2), R"({"type":"Money","amount":-100,"balance":713,"source":"Incremental_HoleAdd"})");
-    EXPECT_EQ(lines[3]["level"], 1);
-    EXPECT_EQ(lines[14]["service"], "firebase");
+    EXPECT_EQ(params(2), R"({"map_level":0,"type":"HoleAdd","level":0,"price":100})");
+    EXPECT_EQ(params(4), R"({"type":"Money","amount":-100,"balance":713,"source":"Incremental_HoleAdd"})");
+    EXPECT_EQ(lines[5]["level"], 1);
+    EXPECT_EQ(lines[0]["service"], "firebase");
     EXPECT_EQ(params(16), R"({"map_level":0,"type":"Merge","level":0,"price":338})");
     EXPECT_EQ(lines[18]["params"]["source"], "Incremental_Merge");
     EXPECT_EQ(params(19), R"({"map_level":0,"type":"ExtraHole","level":0,"price":-1})");
@@ -363,15 +363,15 @@ TEST_F(Cli, AScriptedSessionWritesItsEventsInOrderAndTheSummaryReadsThemBack) {
 // An abrupt stop loses nothing from the frames before it.
 TEST_F(Cli, AnAbruptStopKeepsTheEventsOfEveryFinishedFrame) {
     std::filesystem::create_directories(dir / "data");
-    Write("s.json", R"([{"at": 0, "do": "play"}, {"at": 0.5, "do": "buy", "kind": "HoleAdd"},
-        {"at": 0.6, "do": "stop"}])");
+    Write("s.json", R"([{"at": 0, "do": "play"}, {"at": 2.5, "do": "buy", "kind": "HoleAdd"},
+        {"at": 2.6, "do": "stop"}])");
     Result r = RunPixelmaw("sim --seconds 5 --data-dir " + Path("data") + " --script " + Path("s.json"));
     ASSERT_EQ(r.status, 0) << r.out;
     std::ifstream file(dir / "data" / "events.jsonl");
     std::vector<std::string> names;
     for (std::string line; std::getline(file, line);) names.push_back(nlohmann::json::parse(line)["name"]);
-    EXPECT_EQ(names, (std::vector<std::string>{"incremental_button_tapped", "incremental_claimed", "transaction",
-                                               "level_started"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"ad_impression", "custom_ad_impression", "incremental_button_tapped",
+                                               "incremental_claimed", "transaction", "level_started"}));
 }
 
 // Two processes on one data directory would race on the store's temporary file: the second is
