@@ -164,6 +164,8 @@ public:
             element = mPlayer->PlayControl();
         } else if (control == "merge") {
             element = mPlayer->MergeControl();
+        } else if (control == "book") {
+            element = mPlayer->BookPlayControl();
         } else if (auto type = IncrementalTypeFromName(control)) {
             element = mPlayer->UpgradeControl(*type);
         } else {

@@ -174,7 +174,11 @@ async function main() {
 
         begin("a touch on play starts the game");
         await tapControl(page, "play");
-        let r = await until(page, "the game starting after the tap on play", (r) => r.game_started, 10000);
+        // A first game opens the picture book first; its own play button starts the game.
+        let r = await until(page, "the book or the game after the tap on play",
+                            (r) => r.game_started || r.current_panel === "Tutorial", 10000);
+        if (!r.game_started) await tapControl(page, "book");
+        r = await until(page, "the game starting after the taps on play", (r) => r.game_started, 15000);
         const coinsAtStart = r.coins;
         check((await timings(page)).audio_started, "the first touch did not start the sound");
 
