@@ -121,6 +121,13 @@ GameObject* SimPlayer::MergeControl() const {
     return panel && panel->ButtonMerge ? &panel->ButtonMerge->Object() : nullptr;
 }
 
+GameObject* SimPlayer::BookPlayControl() const {
+    GameManager* gm = mApp.Hub();
+    auto* book =
+        dynamic_cast<TutorialPanel*>(gm && gm->UIManager ? gm->UIManager->GetPanel(Panels::Tutorial) : nullptr);
+    return book && book->IsWaitingForPlay() && book->ButtonPlay ? &book->ButtonPlay->Object() : nullptr;
+}
+
 void SimPlayer::PressBookPlay() {
     GameManager* gm = mApp.Hub();
     if (!gm || gm->isGameStarted) {

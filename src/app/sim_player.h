@@ -70,6 +70,7 @@ public:
     GameObject* PlayControl() const;
     GameObject* UpgradeControl(IncrementalType type) const;
     GameObject* MergeControl() const;
+    GameObject* BookPlayControl() const;             // the tutorial book's play, while it waits for one
     bool CanPress(const GameObject& control) const;  // on screen, on top, switched on
     int MergePrice() const;                          // -1 while the merge button is not pressable
     int Coins() const;

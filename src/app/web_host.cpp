@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -163,6 +164,8 @@ public:
             element = mPlayer->PlayControl();
         } else if (control == "merge") {
             element = mPlayer->MergeControl();
+        } else if (control == "book") {
+            element = mPlayer->BookPlayControl();
         } else if (auto type = IncrementalTypeFromName(control)) {
             element = mPlayer->UpgradeControl(*type);
         } else {
@@ -205,7 +208,16 @@ public:
     }
 
 private:
-    static void TickThunk(void* self) { static_cast<WebGame*>(self)->Tick(); }
+    // An exception escaping a frame would stop the browser's loop with no word: say what it was.
+    static void TickThunk(void* self) {
+        auto* game = static_cast<WebGame*>(self);
+        try {
+            game->Tick();
+        } catch (const std::exception& e) {
+            LogErrorF("web: the game stopped on an error: %s", e.what());
+            game->Stop("The game stopped with an error. Reload the page to play again.");
+        }
+    }
 
     static EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
         auto* game = static_cast<WebGame*>(self);

@@ -107,6 +107,19 @@ async function tapControl(page, control) {
     await page.touchscreen.tap(place.x, place.y);
 }
 
+// Play from the main menu: the menu's play, then, when the picture book opens (it waits for its
+// own play while the game has not started), the book's play.
+async function startGame(page, press) {
+    await press(page, "play");
+    let r = await until(page, "the book or the game after play", (r) => r.game_started || r.current_panel === "Tutorial", 10000);
+    if (!r.game_started) {
+        await page.waitForFunction(() => window.pixelmaw.place("book").pressable, null, { timeout: 10000 });
+        await page.waitForTimeout(1000);
+        await press(page, "book");
+    }
+    return until(page, "the game starting after play", (r) => r.game_started, 15000);
+}
+
 async function openGame(context, url, errors) {
     const page = await context.newPage();
     // Headless Chromium has no motor: record what the game asks of it instead.
@@ -173,8 +186,7 @@ async function main() {
         await shot(page, "02-main-menu.png");
 
         begin("a touch on play starts the game");
-        await tapControl(page, "play");
-        let r = await until(page, "the game starting after the tap on play", (r) => r.game_started, 10000);
+        let r = await startGame(page, tapControl);
         const coinsAtStart = r.coins;
         check((await timings(page)).audio_started, "the first touch did not start the sound");
 
@@ -247,8 +259,7 @@ async function main() {
         await page.waitForFunction(() => document.body.dataset.state === "running", null, { timeout: 30000 });
         r = await until(page, "the main menu with the late field", menuUp, 30000);
         check(r.holes.length === 20, `the late field came back with ${r.holes.length} holes`);
-        await tapControl(page, "play");
-        await until(page, "play on the late field", (r) => r.game_started, 10000);
+        await startGame(page, tapControl);
         // Forty seconds of play: the page's frame record then spans them (its last 600 frames).
         let mostCubes = 0, mostPictures = 0;
         for (let second = 0; second < 40; ++second) {
@@ -292,8 +303,11 @@ async function main() {
         await page.waitForTimeout(2500);
         const play = await page.evaluate(() => window.pixelmaw.place("play"));
         check(play.found && play.pressable, `no play button on the desktop: ${JSON.stringify(play)}`);
-        await page.mouse.click(play.x, play.y);
-        await until(page, "the game starting after a click on play", (r) => r.game_started, 10000);
+        await startGame(page, async (p, control) => {
+            const at = await p.evaluate((c) => window.pixelmaw.place(c), control);
+            check(at.found && at.pressable, `no ${control} button on the desktop: ${JSON.stringify(at)}`);
+            await p.mouse.click(at.x, at.y);
+        });
         await shot(page, "06-desktop.png");
         await desktop.close();
 

@@ -48,11 +48,20 @@ void CrashReportingService::Update(float realSeconds) {
             continue;
         }
         const DependencyStatus answer = mSettings.answer;
+#ifdef __EMSCRIPTEN__
+        // The browser build has no threads: the answer comes here, on the page's thread, still
+        // never inside the call that asked.
+        std::function<void(DependencyStatus)> onDone = std::move(check.onDone);
+        ++mAnswered;
+        mChecks.erase(mChecks.begin() + static_cast<std::ptrdiff_t>(i));
+        if (onDone) onDone(answer);
+#else
         mWorkers.emplace_back([onDone = std::move(check.onDone), answer] {
             if (onDone) onDone(answer);
         });
         ++mAnswered;
         mChecks.erase(mChecks.begin() + static_cast<std::ptrdiff_t>(i));
+#endif
     }
 }
 
