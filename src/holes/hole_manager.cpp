@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "boosters/booster_base.h"
+#include "boosters/booster_handlers.h"
 #include "boosters/booster_manager.h"
 #include "core/game_manager.h"
 #include "core/manager_guard.h"
@@ -84,12 +85,7 @@ void HoleManager::OnDestroy() {
 }
 
 void HoleManager::SubscribeBoosters(BoosterManager& boosters, bool subscribe) {
-    struct Pair {
-        BoosterType type;
-        void (HoleManager::*active)(float);
-        void (HoleManager::*deactive)();
-    };
-    static constexpr Pair kPairs[] = {
+    static constexpr BoosterHandlers<HoleManager> kHandlers[] = {
         {BoosterType::Power, &HoleManager::OnBoosterPowerActive, &HoleManager::OnBoosterPowerDeactive},
         {BoosterType::Fever, &HoleManager::OnBoosterFeverActive, &HoleManager::OnBoosterFeverDeactive},
         {BoosterType::Income, &HoleManager::OnBoosterIncomeActive, &HoleManager::OnBoosterIncomeDeactive},
@@ -97,17 +93,7 @@ void HoleManager::SubscribeBoosters(BoosterManager& boosters, bool subscribe) {
         {BoosterType::SpeedUp, &HoleManager::OnBoosterSpeedUpActive, &HoleManager::OnBoosterSpeedUpDeactive},
         {BoosterType::GoldenFish, &HoleManager::OnBoosterGoldenFishActive, &HoleManager::OnBoosterGoldenFishDeactive},
     };
-    for (const Pair& pair : kPairs) {
-        BoosterBase* booster = boosters.GetBooster(pair.type);
-        if (!booster) continue;
-        if (subscribe) {
-            booster->OnActive.Subscribe(this, pair.active);
-            booster->OnDeactive.Subscribe(this, pair.deactive);
-        } else {
-            booster->OnActive.Unsubscribe(this, pair.active);
-            booster->OnDeactive.Unsubscribe(this, pair.deactive);
-        }
-    }
+    SubscribeBoosterHandlers<HoleManager>(boosters, this, kHandlers, subscribe);
 }
 
 // --- Queries ----------------------------------------------------------------------------------

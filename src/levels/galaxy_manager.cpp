@@ -1,9 +1,8 @@
 #include "levels/galaxy_manager.h"
 
-#include <utility>
-
 #include "ads/event_manager.h"
 #include "boosters/booster_base.h"
+#include "boosters/booster_handlers.h"
 #include "boosters/booster_manager.h"
 #include "core/game_manager.h"
 #include "holes/hole_manager.h"
@@ -20,28 +19,19 @@ namespace pm {
 
 namespace {
 
-// A list of booster types as template arguments (std::integer_sequence takes integers only).
-template <BoosterType... Types>
-struct BoosterTypeList {};
-
-template <BoosterType... Types>
-void ForEachBooster(BoosterTypeList<Types...>, BoosterManager& boosters, GalaxyManager& galaxy, bool subscribe) {
-    auto one = [&](BoosterBase* booster, void (GalaxyManager::*active)(float)) {
-        if (!booster) return;
-        if (subscribe) {
-            booster->OnActive.Subscribe(&galaxy, active);
-            booster->OnDeactive.Subscribe(&galaxy, &GalaxyManager::OnBoosterDeactive);
-        } else {
-            booster->OnActive.Unsubscribe(&galaxy, active);
-            booster->OnDeactive.Unsubscribe(&galaxy, &GalaxyManager::OnBoosterDeactive);
-        }
-    };
-    (one(boosters.GetBooster(Types), &GalaxyManager::OnBoosterActive<Types>), ...);
-}
-
-using AllBoosters =
-    BoosterTypeList<BoosterType::SpeedUp, BoosterType::Income, BoosterType::GoldenFish, BoosterType::AllHole,
-                    BoosterType::ExtraHole, BoosterType::Power, BoosterType::Fever, BoosterType::AutoTap>;
+// Every booster, in type order: its colour while it runs, the galaxy colour when it ends.
+constexpr BoosterHandlers<GalaxyManager> kBoosterHandlers[] = {
+    {BoosterType::SpeedUp, &GalaxyManager::OnBoosterActive<BoosterType::SpeedUp>, &GalaxyManager::OnBoosterDeactive},
+    {BoosterType::Income, &GalaxyManager::OnBoosterActive<BoosterType::Income>, &GalaxyManager::OnBoosterDeactive},
+    {BoosterType::GoldenFish, &GalaxyManager::OnBoosterActive<BoosterType::GoldenFish>,
+     &GalaxyManager::OnBoosterDeactive},
+    {BoosterType::AllHole, &GalaxyManager::OnBoosterActive<BoosterType::AllHole>, &GalaxyManager::OnBoosterDeactive},
+    {BoosterType::ExtraHole, &GalaxyManager::OnBoosterActive<BoosterType::ExtraHole>,
+     &GalaxyManager::OnBoosterDeactive},
+    {BoosterType::Power, &GalaxyManager::OnBoosterActive<BoosterType::Power>, &GalaxyManager::OnBoosterDeactive},
+    {BoosterType::Fever, &GalaxyManager::OnBoosterActive<BoosterType::Fever>, &GalaxyManager::OnBoosterDeactive},
+    {BoosterType::AutoTap, &GalaxyManager::OnBoosterActive<BoosterType::AutoTap>, &GalaxyManager::OnBoosterDeactive},
+};
 
 }  // namespace
 
@@ -56,7 +46,7 @@ void GalaxyManager::Initialize(GameManager* gameManager) {
         mPixels = pixels;
     }
     if (BoosterManager* boosters = gameManager->BoosterManager) {
-        ForEachBooster(AllBoosters{}, *boosters, *this, true);
+        SubscribeBoosterHandlers<GalaxyManager>(*boosters, this, kBoosterHandlers, true);
         mBoosters = boosters;
     }
 }
@@ -65,7 +55,8 @@ void GalaxyManager::OnDestroy() {
     if (PixelObjectManager* pixels = mPixels.Get()) {
         pixels->OnPixelsSpeedUp.Unsubscribe(this, &GalaxyManager::OnPixelsSpeedUp);
     }
-    if (BoosterManager* boosters = mBoosters.Get()) ForEachBooster(AllBoosters{}, *boosters, *this, false);
+    if (BoosterManager* boosters = mBoosters.Get())
+        SubscribeBoosterHandlers<GalaxyManager>(*boosters, this, kBoosterHandlers, false);
 }
 
 void GalaxyManager::GalaxyChanged() {

@@ -5,6 +5,7 @@
 
 #include "ads/event_manager.h"
 #include "boosters/booster_base.h"
+#include "boosters/booster_handlers.h"
 #include "boosters/booster_manager.h"
 #include "core/game_manager.h"
 #include "core/manager_guard.h"
@@ -35,29 +36,14 @@ void PixelObjectManager::InitializeCustomOptions() {
 void PixelObjectManager::SubscribeBoosters(bool subscribe) {
     BoosterManager* boosters = mBoosters.Get();
     if (!boosters) return;
-    struct Pair {
-        BoosterType type;
-        void (PixelObjectManager::*active)(float);
-        void (PixelObjectManager::*deactive)();
-    };
-    static constexpr Pair kPairs[] = {
+    static constexpr BoosterHandlers<PixelObjectManager> kHandlers[] = {
         {BoosterType::SpeedUp, &PixelObjectManager::OnBoosterSpeedUpActive,
          &PixelObjectManager::OnBoosterSpeedUpDeactive},
         {BoosterType::AutoTap, &PixelObjectManager::OnBoosterAutoTapActive,
          &PixelObjectManager::OnBoosterAutoTapDeactive},
         {BoosterType::Fever, &PixelObjectManager::OnBoosterFeverActive, &PixelObjectManager::OnBoosterFeverDeactive},
     };
-    for (const Pair& pair : kPairs) {
-        BoosterBase* booster = boosters->GetBooster(pair.type);
-        if (!booster) continue;
-        if (subscribe) {
-            booster->OnActive.Subscribe(this, pair.active);
-            booster->OnDeactive.Subscribe(this, pair.deactive);
-        } else {
-            booster->OnActive.Unsubscribe(this, pair.active);
-            booster->OnDeactive.Unsubscribe(this, pair.deactive);
-        }
-    }
+    SubscribeBoosterHandlers<PixelObjectManager>(*boosters, this, kHandlers, subscribe);
 }
 
 void PixelObjectManager::OnDestroy() {
