@@ -141,6 +141,8 @@ void BuildSettings(InterfaceBuilder& b, SettingsPanel& settings) {
     settings.ButtonClose = b.Button("Settings.Window.ButtonClose");
     settings.ToggleSound = b.Toggle("Settings.Window.ToggleSound");
     settings.ToggleVibration = b.Toggle("Settings.Window.ToggleVibration");
+    settings.ToggleSoundState = b.Component<TextLabel>("Settings.Window.ToggleSound.State");
+    settings.ToggleVibrationState = b.Component<TextLabel>("Settings.Window.ToggleVibration.State");
 }
 
 void BuildFinish(InterfaceBuilder& b, LevelFinishedPanel& finish) {
