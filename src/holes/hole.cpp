@@ -37,7 +37,11 @@ TagId PixelTag() {
     return tag;
 }
 
-constexpr float kFxSeconds = 1.0f;       // add / merge flash, scaled game time
+constexpr float kFxSeconds = 1.0f;  // add / merge flash, scaled game time
+// A new hole's level label waits while its neighbours glide to their new slots (the manager's
+// repositioning, 1 s of game time), so it never reads over theirs, then fades in.
+constexpr float kNewLabelWaitSeconds = 1.0f;
+constexpr float kNewLabelFadeSeconds = 0.2f;
 constexpr float kPopupRise = 60.0f;      // plain popup: units up over its lifetime
 constexpr float kPopupSideStep = 30.0f;  // plain popup: units along X per offset step
 constexpr float kPopupMaxLift = 5.0f;    // plain popup: random start height above the hole
@@ -159,6 +163,12 @@ void Hole::UpdateHoleSize() {
 void Hole::NewHoleAnimatiom() {
     for (SizeHoleEffect* effect : SizeHoleEffects) {
         if (effect) effect->NewHoleAnimatiom(mLevel, kRingSizeSeconds);
+    }
+    if (mLevelText) {
+        const float rest = mLevelText->GetColor().a;
+        KillTweens(*mLevelText);
+        mLevelText->SetColor(mLevelText->GetColor().WithAlpha(0));
+        FadeTo(*mLevelText, rest, kNewLabelFadeSeconds).SetDelay(kNewLabelWaitSeconds);
     }
     PlayAddHoleFx();
 }

@@ -21,6 +21,7 @@
 #include "platform/render/font_atlas.h"
 #include "platform/render/text_layout.h"
 #include "platform/services/ads_service.h"
+#include "platform/services/key_value_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -28,9 +29,11 @@
 #include "platform/ui/rich_text.h"
 #include "platform/ui/text_label.h"
 #include "platform/world/world.h"
+#include "progress/player_data.h"
 #include "scene/ui_scene.h"
 #include "support/booted_game.h"
 #include "support/late_game_save.h"
+#include "support/scratch_path.h"
 #include "ui/custom_button.h"
 #include "ui/custom_toggle.h"
 #include "ui/effected_incremental_panel.h"
@@ -370,6 +373,67 @@ TEST(ScreenLayout, TheBannerMovesNothingWhenItArrivesOrTheWindowChanges) {
         ASSERT_TRUE(strip && content);
         EXPECT_NEAR(strip->GetComponent<RectTransform>()->ScreenRect(app.Screen()).height, banner, 0.5f) << width;
         EXPECT_NEAR(content->GetComponent<RectTransform>()->ScreenRect(app.Screen()).y, banner, 0.5f) << width;
+    }
+}
+
+// A hole bought onto a field of holes: while the others glide to their new slots, no hole's
+// level label reads over another's (the new one waits for them, then fades in).
+TEST(ScreenLayout, ANewHolesLabelWaitsWhileItsNeighboursMove) {
+    const std::vector<int> fields[] = {
+        {1}, {2, 1, 1}, {3, 3, 2, 2, 1, 1}, {5, 5, 5, 5, 4, 4, 4, 4, 3, 3, 3, 3, 2, 2, 2, 2, 1, 1, 1}};
+    for (const std::vector<int>& field : fields) {
+        AppConfig config;
+        config.dataDir = pm::testing::ScratchPath("screen-new-hole");
+        std::filesystem::remove_all(config.dataDir);
+        {
+            PlayerData data = MakeFirstRunPlayerData(1000000);
+            for (int level : field) data.HoleDatas->push_back({level});
+            data.PlayerIncrementalDatas.HoleCount = static_cast<int>(field.size());
+            KeyValueStore store;
+            store.Open(config.dataDir);
+            store.SetString("PlayerData", SerializePlayerData(data));
+            store.Flush();
+        }
+        {
+            GameApp app(config);
+            app.Screen().width = 540;
+            app.Screen().height = 1170;
+            ScreenProbe probe(app);
+            pm::testing::BootToGameScene(app);
+            SimPlayer player(app);
+            auto frame = [&] {
+                player.BeforeFrame();
+                app.Frame(pm::testing::kFrameSeconds);
+            };
+            for (int i = 0; i < 600 && !app.Hub()->isGameStarted; ++i) {
+                if (!player.IsBusy()) player.PressPlay();
+                frame();
+            }
+            GameManager& gm = *app.Hub();
+            for (int i = 0; i < 60; ++i) frame();
+            const size_t before = gm.HoleManager->CurrentHoles.size();
+            for (int i = 0; i < 120 && gm.HoleManager->CurrentHoles.size() == before; ++i) {
+                if (!player.IsBusy()) player.Buy(IncrementalType::HoleAdd);
+                frame();
+            }
+            ASSERT_EQ(gm.HoleManager->CurrentHoles.size(), before + 1);
+            for (int f = 0; f < 90; ++f) {
+                frame();
+                std::vector<Drawn> levels;
+                for (const Drawn& d : probe.WorldLabels()) {
+                    if (d.name == "Level" && d.object->GetTransform().Parent() &&
+                        d.object->GetTransform().Parent()->Object().Name() == "Ring" &&
+                        d.object->GetComponent<TextLabel>()->GetColor().a > 0.05f)
+                        levels.push_back(d);
+                }
+                for (size_t a = 0; a < levels.size(); ++a) {
+                    for (size_t b = a + 1; b < levels.size(); ++b)
+                        EXPECT_FALSE(Overlap(levels[a].rect, levels[b].rect))
+                            << before + 1 << " holes, frame " << f << ": two hole labels read over each other";
+                }
+            }
+        }
+        std::filesystem::remove_all(config.dataDir);
     }
 }
 
