@@ -24,6 +24,7 @@
 #include "ui/banner_background_panel.h"
 #include "ui/custom_button.h"
 #include "ui/custom_toggle.h"
+#include "ui/field_label_area.h"
 #include "ui/hud_panel.h"
 #include "ui/level_finished_panel.h"
 #include "ui/loading_panel.h"
@@ -140,6 +141,8 @@ void BuildSettings(InterfaceBuilder& b, SettingsPanel& settings) {
     settings.ButtonClose = b.Button("Settings.Window.ButtonClose");
     settings.ToggleSound = b.Toggle("Settings.Window.ToggleSound");
     settings.ToggleVibration = b.Toggle("Settings.Window.ToggleVibration");
+    settings.ToggleSoundState = b.Component<TextLabel>("Settings.Window.ToggleSound.State");
+    settings.ToggleVibrationState = b.Component<TextLabel>("Settings.Window.ToggleVibration.State");
 }
 
 void BuildFinish(InterfaceBuilder& b, LevelFinishedPanel& finish) {
@@ -251,6 +254,15 @@ UIManager* BuildInterface(World& world, GameManager& hub, const std::string& ass
     manager.UIPanels = std::move(panels);
     manager.EffectedIncrementalPanel = upgrades.feedbackPanel;
     hub.UIManager = &manager;
+
+    // The field's world labels keep to the band between the HUD's bar and the upgrade row.
+    auto& labels = canvasObject.AddComponent<FieldLabelArea>();
+    labels.ContentArea = safe.GetComponent<RectTransform>();
+    labels.Hud = &hud;
+    labels.HudBar = b.Component<RectTransform>("Hud.TopBar");
+    labels.Upgrades = upgrades.incrementalPanel;
+    if (GameObject* row = FindUiElement(world, "Incremental.Row"))
+        labels.UpgradeRow = row->GetComponent<RectTransform>();
 
     BindPixelHooks(hub, hud, *events);
     return &manager;
