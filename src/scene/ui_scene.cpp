@@ -4,7 +4,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ads/ads_manager.h"
 #include "core/game_manager.h"
 #include "pixels/pixel_object_manager.h"
 #include "platform/base/log.h"
@@ -170,23 +169,6 @@ void BindPixelHooks(GameManager& hub, HudPanel& hud, EventSystem& events) {
     };
 }
 
-// Keeps the safe area's content above the banner while it shows.
-void BindBannerInset(GameManager& hub, SafeAreaFitter& fitter, Canvas& canvas) {
-    if (!hub.AdsManager) return;
-    Weak<SafeAreaFitter> weakFitter(&fitter);
-    Weak<Canvas> weakCanvas(&canvas);
-    hub.AdsManager->OnBannerShowed.Subscribe(fitter.Id(), [weakFitter, weakCanvas](float pixels) {
-        SafeAreaFitter* f = weakFitter.Get();
-        Canvas* c = weakCanvas.Get();
-        if (!f || !c) return;
-        float scale = c->ScaleFactor(Canvas::ScreenOf(c->GetWorld()));
-        f->SetBottomInset(scale > 0 ? pixels / scale : pixels);
-    });
-    hub.AdsManager->OnBannerHided.Subscribe(fitter.Id(), [weakFitter] {
-        if (SafeAreaFitter* f = weakFitter.Get()) f->SetBottomInset(0);
-    });
-}
-
 }  // namespace
 
 UIManager* BuildInterface(World& world, GameManager& hub, const std::string& assetsDir) {
@@ -256,6 +238,7 @@ UIManager* BuildInterface(World& world, GameManager& hub, const std::string& ass
 
     auto& banner = b.Panel<BannerBackgroundPanel>(canvasObject.GetTransform(), "BannerBackground");
     banner.BannerBg = b.Component<Image>("BannerBackground.Bg");
+    banner.ContentArea = &fitter;
     slot(Panels::BannerBackground) = &banner;
 
     auto& message = b.Panel<MessageBroadcastPanel>(canvasObject.GetTransform(), "MessageBroadcast");
@@ -270,7 +253,6 @@ UIManager* BuildInterface(World& world, GameManager& hub, const std::string& ass
     hub.UIManager = &manager;
 
     BindPixelHooks(hub, hud, *events);
-    BindBannerInset(hub, fitter, canvas);
     return &manager;
 }
 
