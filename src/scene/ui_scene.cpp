@@ -134,7 +134,8 @@ void BuildMainMenu(InterfaceBuilder& b, MainMenuPanel& menu) {
     menu.ButtonPurchaseCoin = b.Button("MainMenu.ButtonPurchaseCoin");
     menu.TextPlayButton = b.Component<TextLabel>("MainMenu.ButtonPlay.Text");
     menu.LevelNumber = b.Component<TextLabel>("MainMenu.LevelNumber");
-    menu.CoinCount = b.Component<TextLabel>("MainMenu.CoinCount");
+    // The coin-purchase button is the coin display: the count sits on it.
+    menu.CoinCount = b.Component<TextLabel>("MainMenu.ButtonPurchaseCoin.CoinCount");
 }
 
 void BuildSettings(InterfaceBuilder& b, SettingsPanel& settings) {
@@ -255,14 +256,16 @@ UIManager* BuildInterface(World& world, GameManager& hub, const std::string& ass
     manager.EffectedIncrementalPanel = upgrades.feedbackPanel;
     hub.UIManager = &manager;
 
-    // The field's world labels keep to the band between the HUD's bar and the upgrade row.
+    // The field's world labels keep to the band the interface leaves them.
     auto& labels = canvasObject.AddComponent<FieldLabelArea>();
     labels.ContentArea = safe.GetComponent<RectTransform>();
-    labels.Hud = &hud;
-    labels.HudBar = b.Component<RectTransform>("Hud.TopBar");
-    labels.Upgrades = upgrades.incrementalPanel;
-    if (GameObject* row = FindUiElement(world, "Incremental.Row"))
-        labels.UpgradeRow = row->GetComponent<RectTransform>();
+    auto edge = [&](UIPanel* panel, const char* name, bool fromTop) {
+        if (GameObject* element = FindUiElement(world, name))
+            labels.Edges.push_back({panel, element->GetComponent<RectTransform>(), fromTop});
+    };
+    edge(&hud, "Hud.TopBar", true);
+    edge(upgrades.incrementalPanel, "Incremental.Row", false);
+    edge(&menu, "MainMenu.LevelNumber", true);
 
     BindPixelHooks(hub, hud, *events);
     return &manager;

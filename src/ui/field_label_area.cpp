@@ -20,10 +20,14 @@ UiRect FieldLabelArea::Band(const ScreenInfo& screen) const {
         bottom = area.y;
         top = area.y + area.height;
     }
-    if (HudBar && Hud && Hud->IsShown()) top = std::min(top, HudBar->ScreenRect(screen).y);
-    if (UpgradeRow && Upgrades && Upgrades->IsShown()) {
-        UiRect row = UpgradeRow->ScreenRect(screen);
-        bottom = std::max(bottom, row.y + row.height);
+    for (const Edge& edge : Edges) {
+        if (!edge.element || !edge.panel || !edge.panel->IsShown()) continue;
+        UiRect r = edge.element->ScreenRect(screen);
+        if (edge.fromTop) {
+            top = std::min(top, r.y);
+        } else {
+            bottom = std::max(bottom, r.y + r.height);
+        }
     }
     if (top < bottom) top = bottom;
     return {0, bottom / h, 1, (top - bottom) / h};
