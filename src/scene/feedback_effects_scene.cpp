@@ -3,6 +3,7 @@
 #include "core/game_manager.h"
 #include "feedback/coin_flights.h"
 #include "feedback/merge_burst.h"
+#include "feedback/play_invitation.h"
 #include "feedback/ring_waves.h"
 #include "feedback/touch_ripple.h"
 #include "holes/hole_manager.h"
@@ -15,6 +16,7 @@
 #include "ui/hud_panel.h"
 #include "ui/panels.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_panel.h"
 
 namespace pm {
 
@@ -35,6 +37,18 @@ void BuildCoinFlights(World& world, GameManager& hub) {
     };
 }
 
+// The menu's halo behind its play button (an element of the layout, transparent at rest).
+void BuildPlayInvitation(GameManager& hub) {
+    UIPanel* menu = hub.UIManager ? hub.UIManager->GetPanel(Panels::MainMenu) : nullptr;
+    if (!menu) return;
+    for (Transform* child : menu->GetTransform().Children()) {
+        GameObject& halo = child->Object();
+        if (halo.Name() == "MainMenu.PlayHalo" && halo.GetComponent<RectTransform>()) {
+            halo.AddComponent<PlayInvitation>();
+        }
+    }
+}
+
 }  // namespace
 
 void BuildFeedbackEffects(World& world, GameManager& hub, const FieldContent& content) {
@@ -53,6 +67,7 @@ void BuildFeedbackEffects(World& world, GameManager& hub, const FieldContent& co
     const float firstRim = holes.HoleRadius.empty() ? holes.HoleColliderRadius : holes.HoleRadius.front();
     ripple.Diameter = firstRim * 1.4f;
     BuildCoinFlights(world, hub);
+    BuildPlayInvitation(hub);
 }
 
 }  // namespace pm

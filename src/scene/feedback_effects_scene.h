@@ -1,6 +1,6 @@
 // The look-only effects of play: a burst where a merged hole appears, a ripple where a finger
-// lands on the field, and coins flying from the holes to the coin counter, which pulses as they
-// land. Only where a picture is drawn: the headless simulator gets none of it and pays nothing.
+// lands on the field, coins flying from the holes to the coin counter, which pulses as they
+// land, and a halo swelling behind the menu's play button. Only where a picture is drawn: the headless simulator gets none of it and pays nothing.
 #pragma once
 
 namespace pm {

@@ -553,6 +553,30 @@ TEST_F(RenderSmoke, WorldLabelsFaceTheCamera) {
     EXPECT_GT(yellow, 60) << "the label's glyphs around its position";
 }
 
+// The first screen moves: a halo swells out from behind the menu's play button, over and over.
+TEST_F(RenderSmoke, AHaloSwellsBehindTheMenusPlayButton) {
+    auto dir = std::filesystem::path(::testing::TempDir()) / "render-smoke-menu";
+    std::filesystem::remove_all(dir);
+    auto app = PlayGame(dir, 0, false);
+    ASSERT_TRUE(app->IsGameSceneUp());
+    World& world = app->GetWorld();
+    for (int i = 0; i < 60; ++i) app->Frame(1.0f / 60.0f);
+    GameObject* halo = world.Find("MainMenu.PlayHalo");
+    ASSERT_NE(halo, nullptr);
+    const UiRect button = ScreenRectOf(world, "MainMenu.ButtonPlay");
+    // Round the button, outside it: where only the halo can draw.
+    const UiRect around{button.x - 12, button.y + button.height, button.width + 24, 10};
+    std::vector<int> tealRim;
+    auto teal = [](Rgb p) { return p.g > p.r + 20 && p.b > p.r + 20; };
+    for (int step = 0; step < 12; ++step) {
+        Draw(world, ("menu_halo_" + std::to_string(step)).c_str());
+        tealRim.push_back(CountIn(around, teal));
+        for (int i = 0; i < 9; ++i) app->Frame(1.0f / 60.0f);
+    }
+    EXPECT_GT(*std::max_element(tealRim.begin(), tealRim.end()), 100) << "the halo reaches past the button";
+    EXPECT_LT(*std::min_element(tealRim.begin(), tealRim.end()), 20) << "and fades away between swells";
+}
+
 // The look of play, caught mid-way: the burst where three holes become one, coins on their way
 // from a hole to the counter, a ripple under a finger on the field. Each is drawn (the frame
 // differs from the same frame without it) and the pictures are left for a person to judge.
