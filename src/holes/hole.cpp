@@ -305,6 +305,7 @@ void Hole::ShowMoney(bool isGoldenFishPixel) {
         ShowPlainMoney(isGoldenFishPixel, offset, amount);
     }
     mCollectedPixel = 0;
+    if (gm && gm->HoleManager) gm->HoleManager->OnHoleMoneyShown.Raise(*this);
 }
 
 void Hole::ShowPlainMoney(bool isGoldenFishPixel, float offset, int amount) {
@@ -339,6 +340,7 @@ void Hole::Merge() {
     HoleSizeUpdated();
     VacuumAllPixelsForMerge();
     PlayMergeFx();
+    if (GameManager* gm = GetGameManager(); gm && gm->HoleManager) gm->HoleManager->OnHoleLevelRaised.Raise(*this);
 }
 
 void Hole::MergeAndDestroy() {

@@ -4,7 +4,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ads/ads_manager.h"
 #include "core/game_manager.h"
 #include "pixels/pixel_object_manager.h"
 #include "platform/base/log.h"
@@ -25,6 +24,7 @@
 #include "ui/banner_background_panel.h"
 #include "ui/custom_button.h"
 #include "ui/custom_toggle.h"
+#include "ui/field_label_area.h"
 #include "ui/hud_panel.h"
 #include "ui/level_finished_panel.h"
 #include "ui/loading_panel.h"
@@ -141,6 +141,8 @@ void BuildSettings(InterfaceBuilder& b, SettingsPanel& settings) {
     settings.ButtonClose = b.Button("Settings.Window.ButtonClose");
     settings.ToggleSound = b.Toggle("Settings.Window.ToggleSound");
     settings.ToggleVibration = b.Toggle("Settings.Window.ToggleVibration");
+    settings.ToggleSoundState = b.Component<TextLabel>("Settings.Window.ToggleSound.State");
+    settings.ToggleVibrationState = b.Component<TextLabel>("Settings.Window.ToggleVibration.State");
 }
 
 void BuildFinish(InterfaceBuilder& b, LevelFinishedPanel& finish) {
@@ -168,23 +170,6 @@ void BindPixelHooks(GameManager& hub, HudPanel& hud, EventSystem& events) {
         EventSystem* e = weakEvents.Get();
         return e && e->IsPointerOverUI();
     };
-}
-
-// Keeps the safe area's content above the banner while it shows.
-void BindBannerInset(GameManager& hub, SafeAreaFitter& fitter, Canvas& canvas) {
-    if (!hub.AdsManager) return;
-    Weak<SafeAreaFitter> weakFitter(&fitter);
-    Weak<Canvas> weakCanvas(&canvas);
-    hub.AdsManager->OnBannerShowed.Subscribe(fitter.Id(), [weakFitter, weakCanvas](float pixels) {
-        SafeAreaFitter* f = weakFitter.Get();
-        Canvas* c = weakCanvas.Get();
-        if (!f || !c) return;
-        float scale = c->ScaleFactor(Canvas::ScreenOf(c->GetWorld()));
-        f->SetBottomInset(scale > 0 ? pixels / scale : pixels);
-    });
-    hub.AdsManager->OnBannerHided.Subscribe(fitter.Id(), [weakFitter] {
-        if (SafeAreaFitter* f = weakFitter.Get()) f->SetBottomInset(0);
-    });
 }
 
 }  // namespace
@@ -256,6 +241,7 @@ UIManager* BuildInterface(World& world, GameManager& hub, const std::string& ass
 
     auto& banner = b.Panel<BannerBackgroundPanel>(canvasObject.GetTransform(), "BannerBackground");
     banner.BannerBg = b.Component<Image>("BannerBackground.Bg");
+    banner.ContentArea = &fitter;
     slot(Panels::BannerBackground) = &banner;
 
     auto& message = b.Panel<MessageBroadcastPanel>(canvasObject.GetTransform(), "MessageBroadcast");
@@ -269,8 +255,16 @@ UIManager* BuildInterface(World& world, GameManager& hub, const std::string& ass
     manager.EffectedIncrementalPanel = upgrades.feedbackPanel;
     hub.UIManager = &manager;
 
+    // The field's world labels keep to the band between the HUD's bar and the upgrade row.
+    auto& labels = canvasObject.AddComponent<FieldLabelArea>();
+    labels.ContentArea = safe.GetComponent<RectTransform>();
+    labels.Hud = &hud;
+    labels.HudBar = b.Component<RectTransform>("Hud.TopBar");
+    labels.Upgrades = upgrades.incrementalPanel;
+    if (GameObject* row = FindUiElement(world, "Incremental.Row"))
+        labels.UpgradeRow = row->GetComponent<RectTransform>();
+
     BindPixelHooks(hub, hud, *events);
-    BindBannerInset(hub, fitter, canvas);
     return &manager;
 }
 
