@@ -315,6 +315,7 @@ void Hole::ShowMoney(bool isGoldenFishPixel) {
         ShowPlainMoney(isGoldenFishPixel, offset, amount);
     }
     mCollectedPixel = 0;
+    if (gm && gm->HoleManager) gm->HoleManager->OnHoleMoneyShown.Raise(*this);
 }
 
 void Hole::ShowPlainMoney(bool isGoldenFishPixel, float offset, int amount) {
@@ -335,6 +336,8 @@ void Hole::ShowPlainMoney(bool isGoldenFishPixel, float offset, int amount) {
     HoleManager* manager = gm ? gm->HoleManager : nullptr;
     float scale = manager && !manager->CurrentHoles.empty() ? manager->GetHighestLevelHole()->HoleSize : HoleSize;
     t.SetLocalScale(Vec3{scale, scale, scale});
+    // The flight only moves the picture (nothing reads the popup's place); no picture, no flight.
+    if (!GetWorld().GetServices().application.drawn) return;
     MoveYTo(t, kPopupRise, popup->time).SetRelative(true);
     MoveXTo(t, offset * kPopupSideStep, popup->time).SetRelative(true);
 }
@@ -347,6 +350,7 @@ void Hole::Merge() {
     HoleSizeUpdated();
     VacuumAllPixelsForMerge();
     PlayMergeFx();
+    if (GameManager* gm = GetGameManager(); gm && gm->HoleManager) gm->HoleManager->OnHoleLevelRaised.Raise(*this);
 }
 
 void Hole::MergeAndDestroy() {
