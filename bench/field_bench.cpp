@@ -48,8 +48,8 @@ void BM_LateGameFrame(benchmark::State& state) {
         app.Frame(1.0f / 60.0f);
     }
     // Arg 1: every ring kept at its production limit (a spawner refills as soon as an object
-    // goes), the load of a busy late game; arg 2: twice that limit and arg 20 (about 50 000
-    // cubes) twenty times it, to see how the cost grows with the cubes; arg 0: the field as the
+    // goes), the load of a busy late game; arg 2: twice that limit and arg 13 (about 50 000
+    // cubes) thirteen times it, to see how the cost grows with the cubes; arg 0: the field as the
     // content's own pace leaves it.
     std::vector<pm::PixelsObjectCreat*> spawners;
     if (state.range(0) != 0) {
@@ -149,7 +149,7 @@ BENCHMARK(BM_LateGameFrame)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
-    ->Arg(20)
+    ->Arg(13)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0);

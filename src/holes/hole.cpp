@@ -326,6 +326,8 @@ void Hole::ShowPlainMoney(bool isGoldenFishPixel, float offset, int amount) {
     HoleManager* manager = gm ? gm->HoleManager : nullptr;
     float scale = manager && !manager->CurrentHoles.empty() ? manager->GetHighestLevelHole()->HoleSize : HoleSize;
     t.SetLocalScale(Vec3{scale, scale, scale});
+    // The flight only moves the picture (nothing reads the popup's place); no picture, no flight.
+    if (!GetWorld().GetServices().application.drawn) return;
     MoveYTo(t, kPopupRise, popup->time).SetRelative(true);
     MoveXTo(t, offset * kPopupSideStep, popup->time).SetRelative(true);
 }

@@ -24,6 +24,7 @@
 #include "ui/banner_background_panel.h"
 #include "ui/custom_button.h"
 #include "ui/custom_toggle.h"
+#include "ui/field_label_area.h"
 #include "ui/hud_panel.h"
 #include "ui/level_finished_panel.h"
 #include "ui/loading_panel.h"
@@ -133,13 +134,16 @@ void BuildMainMenu(InterfaceBuilder& b, MainMenuPanel& menu) {
     menu.ButtonPurchaseCoin = b.Button("MainMenu.ButtonPurchaseCoin");
     menu.TextPlayButton = b.Component<TextLabel>("MainMenu.ButtonPlay.Text");
     menu.LevelNumber = b.Component<TextLabel>("MainMenu.LevelNumber");
-    menu.CoinCount = b.Component<TextLabel>("MainMenu.CoinCount");
+    // The coin-purchase button is the coin display: the count sits on it.
+    menu.CoinCount = b.Component<TextLabel>("MainMenu.ButtonPurchaseCoin.CoinCount");
 }
 
 void BuildSettings(InterfaceBuilder& b, SettingsPanel& settings) {
     settings.ButtonClose = b.Button("Settings.Window.ButtonClose");
     settings.ToggleSound = b.Toggle("Settings.Window.ToggleSound");
     settings.ToggleVibration = b.Toggle("Settings.Window.ToggleVibration");
+    settings.ToggleSoundState = b.Component<TextLabel>("Settings.Window.ToggleSound.State");
+    settings.ToggleVibrationState = b.Component<TextLabel>("Settings.Window.ToggleVibration.State");
 }
 
 void BuildFinish(InterfaceBuilder& b, LevelFinishedPanel& finish) {
@@ -251,6 +255,17 @@ UIManager* BuildInterface(World& world, GameManager& hub, const std::string& ass
     manager.UIPanels = std::move(panels);
     manager.EffectedIncrementalPanel = upgrades.feedbackPanel;
     hub.UIManager = &manager;
+
+    // The field's world labels keep to the band the interface leaves them.
+    auto& labels = canvasObject.AddComponent<FieldLabelArea>();
+    labels.ContentArea = safe.GetComponent<RectTransform>();
+    auto edge = [&](UIPanel* panel, const char* name, bool fromTop) {
+        if (GameObject* element = FindUiElement(world, name))
+            labels.Edges.push_back({panel, element->GetComponent<RectTransform>(), fromTop});
+    };
+    edge(&hud, "Hud.TopBar", true);
+    edge(upgrades.incrementalPanel, "Incremental.Row", false);
+    edge(&menu, "MainMenu.LevelNumber", true);
 
     BindPixelHooks(hub, hud, *events);
     return &manager;
