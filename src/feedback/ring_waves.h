@@ -38,7 +38,7 @@ struct RingWave {
 class RingWaves final : public Component {
     PM_COMPONENT(RingWaves)
 public:
-    static constexpr int kCapacity = 16;
+    static constexpr int kCapacity = 24;  // a merge takes two, the all-holes booster two per hole
 
     // False when every ring is busy (the wave is dropped).
     bool Spawn(const RingWave& wave);
