@@ -171,6 +171,8 @@ private:
 };
 
 // --- Bullet: the broadphase's pairs -------------------------------------------------------
+// Its dynamic tree with the default immediate pair search: the deferred one
+// (m_deferedcollide) is several times slower on this load.
 
 #if defined(PIXELMAW_PEER_BULLET)
 struct BulletEngine {

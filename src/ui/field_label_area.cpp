@@ -35,6 +35,7 @@ UiRect FieldLabelArea::Band(const ScreenInfo& screen) const {
 
 void FieldLabelArea::LateUpdate() {
     World& world = GetWorld();
+    if (!world.GetServices().application.drawn) return;  // only drawing reads the band
     if (Camera* camera = MainCamera(world)) camera->SetLabelViewport(Band(Canvas::ScreenOf(world)));
 }
 
