@@ -478,15 +478,16 @@ def build_levels(paths):
     reference = ring_scales([])  # every ring as if it held a level-1 hole
     spawners = []
     # Base interval in seconds, multiplied by the drop-speed value (10 at the first level, down
-    # to 5.5). The supply of cubes is what paces the game: a hole swallows a passing object
-    # whole, so each ring pays about 95 cubes per interval, at the income of its holes. Ring 1
-    # carries the highest hole, whose income per cube grows about threefold per level, so its
-    # interval sets the pace: an object every 40 s at first (22 s at the last drop-speed level).
-    # The outer rings hold the lower holes and run a little faster to keep the field busy.
-    # Checked with tools/pacing_report.py (greedy bot, 5 taps per second): first merge near
-    # 2 minutes, a level-3 hole near 9, level 4 near 21, level 5 (the new galaxy) near 31.
-    production = [4.0, 3.5, 3.0, 3.0, 3.0, 3.0]
-    keep_alive = [6, 6, 6, 7, 7, 8]
+    # to 5.5). The HUD's money per second counts every hole as swallowing one 90-cube picture
+    # per drop-speed interval, so every spawner feeds the holes of its ring alike
+    # (FeedHolesOnPath): one picture per hole on the ring per interval x ProductionTime, sooner
+    # while a speed booster runs. A hole swallows a passing picture whole, and a picture holds
+    # 92-100 cubes; pictures are a little more frequent than one per interval because holes
+    # that were just added or merged, and scouts sent out after a merge, take a few seconds to
+    # be fed. Checked with tools/pacing_report.py (greedy bot, 5 taps per second, seeds 1-3):
+    # the shown rate stays within 30 % of the money earned, minute by minute.
+    production = [0.78, 0.78, 0.78, 0.78, 0.78, 0.78]
+    keep_alive = [6, 8, 10, 10, 10, 6]
     # Local units per second on the visible stretch: about 9-20 world units per second.
     speed = [15.0, 5.0, 4.5, 4.0, 3.5, 3.0]
     for p in range(1, PATH_COUNT + 1):
@@ -501,6 +502,7 @@ def build_levels(paths):
             "Level": p,
             "ProductionTime": production[p - 1],
             "CountMaxPixelObject": keep_alive[p - 1],
+            "FeedHolesOnPath": True,
             "RandomCreat": False,
             "isShowPath": False,
             "isProductionLoop": True,

@@ -17,6 +17,14 @@ Milestones, read from the CSV the simulator writes (one row per game second):
   galaxy          galaxy index >= 1 (a new galaxy was opened)
 Merges are counted from the CSV too: a merge turns three holes into one, so the hole count
 drops by two in that second (a galaxy change, which clears every hole, is not a merge).
+
+Every galaxy opened is listed with its game time. The rate check compares, for every whole
+minute from minute 2 on, the money earned in that minute (total_earnings) with the mean of the
+HUD's estimate over its seconds (money_per_second); a minute whose ratio earned / shown lies
+outside 0.7-1.3 is named. Pictures visible: the share of seconds, once a hole stands, in which
+at least one picture rides wholly inside the field between the HUD and the upgrade row, and the
+mean count (pictures_visible). --check exits 1 when a seed misses the pacing goals (first merge
+under 3 minutes, a level-3 hole under 20) or the rate check.
 """
 
 import argparse
@@ -37,6 +45,9 @@ MILESTONES = [
     ("galaxy", lambda r: r["galaxy"] >= 1),
 ]
 CHECKPOINTS_MIN = [1, 3, 5, 10, 15, 20, 30, 45, 60, 90, 120]
+RATE_BAND = (0.7, 1.3)      # earned / shown, per minute
+RATE_FROM_MINUTE = 2
+GOALS = [("first merge", 3 * 60), ("level 3 hole", 20 * 60)]
 
 
 def clock(seconds):
@@ -66,7 +77,9 @@ def run_sim(binary, data_dir, seconds, seed, taps, csv_path, report_path):
             rows.append({"t": int(row["t"]), "coins": int(row["coins"]),
                          "money_per_second": float(row["money_per_second"]),
                          "holes": int(row["holes"]), "highest_hole_level": int(row["highest_hole_level"]),
-                         "galaxy": int(row["galaxy"]), "cubes_swallowed": int(row["cubes_swallowed"])})
+                         "galaxy": int(row["galaxy"]), "cubes_swallowed": int(row["cubes_swallowed"]),
+                         "total_earnings": float(row["total_earnings"]),
+                         "pictures_visible": int(row["pictures_visible"])})
     with open(report_path, encoding="utf-8") as f:
         report = json.load(f)
     earned = {}
@@ -87,12 +100,48 @@ def merge_times(rows):
     return times
 
 
+def galaxy_times(rows):
+    times, last = [], rows[0]["galaxy"] if rows else 0
+    for r in rows:
+        if r["galaxy"] > last:
+            times.append((r["galaxy"], r["t"]))
+            last = r["galaxy"]
+    return times
+
+
+def rate_minutes(rows):
+    """(minute, earned per second, mean shown per second) for every whole minute from minute 2."""
+    by_t = {r["t"]: r for r in rows}
+    out = []
+    m = RATE_FROM_MINUTE
+    while (m + 1) * 60 in by_t and m * 60 in by_t:
+        a, b = m * 60, (m + 1) * 60
+        earned = (by_t[b]["total_earnings"] - by_t[a]["total_earnings"]) / 60
+        shown = sum(by_t[t]["money_per_second"] for t in range(a + 1, b + 1) if t in by_t) / 60
+        out.append((m, earned, shown))
+        m += 1
+    return out
+
+
 def describe(title, rows, report, earned):
+    """Prints the run; returns the list of goals it missed."""
+    missed = []
     print(f"== {title}")
     print("milestones (game time m:ss)")
     for name, reached in MILESTONES:
         t = next((r["t"] for r in rows if reached(r)), None)
         print(f"  {name:<18} {clock(t)}")
+        for goal, limit in GOALS:
+            if goal == name and (t is None or t >= limit):
+                missed.append(f"{name} at {clock(t)}, goal under {clock(limit)}")
+    galaxies = galaxy_times(rows)
+    if galaxies:
+        gaps = [b[1] - a[1] for a, b in zip(galaxies, galaxies[1:])]
+        print(f"  galaxies opened: {len(galaxies)}: " + ", ".join(f"{g} at {clock(t)}" for g, t in galaxies[:12])
+              + (" ..." if len(galaxies) > 12 else ""))
+        if gaps:
+            print(f"  time between galaxies: median {clock(sorted(gaps)[len(gaps) // 2])}, "
+                  f"shortest {clock(min(gaps))}, longest {clock(max(gaps))}")
     merges = merge_times(rows)
     if merges:
         gaps = [b - a for a, b in zip(merges, merges[1:])]
@@ -118,9 +167,31 @@ def describe(title, rows, report, earned):
               f"{r['highest_hole_level']:<9}  {r['cubes_swallowed']}")
     print("  (earned $/s: coins actually earned per second since the previous line; shown $/s: "
           "the HUD's estimate)")
+    minutes = rate_minutes(rows)
+    if minutes:
+        ratios = [(m, e / s if s > 0 else 0.0) for m, e, s in minutes]
+        outside = [(m, q) for m, q in ratios if not RATE_BAND[0] <= q <= RATE_BAND[1]]
+        qs = sorted(q for _, q in ratios)
+        print(f"  rate check, earned / shown per minute from minute {RATE_FROM_MINUTE}: "
+              f"{len(ratios) - len(outside)} of {len(ratios)} minutes within {RATE_BAND[0]:g}-{RATE_BAND[1]:g}; "
+              f"min {qs[0]:.2f}, median {qs[len(qs) // 2]:.2f}, max {qs[-1]:.2f}")
+        for lo, hi in [(2, 10), (10, 20), (20, 40), (40, 60), (60, 10 ** 9)]:
+            band = [q for m, q in ratios if lo <= m < hi]
+            if band:
+                label = f"{lo}-{hi}" if hi < 10 ** 9 else f"{lo}+"
+                print(f"    minutes {label:<6} min {min(band):.2f}  mean {sum(band) / len(band):.2f}  max {max(band):.2f}")
+        if outside:
+            print("    outside: " + ", ".join(f"minute {m} ({q:.2f})" for m, q in outside))
+            missed.append(f"{len(outside)} minutes outside the rate band")
+    fed = [r["pictures_visible"] for r in rows if r["holes"] > 0]
+    if fed:
+        share = sum(1 for v in fed if v >= 1) / len(fed)
+        print(f"  pictures visible (seconds with a hole): at least one {share:.0%} of the time, "
+              f"mean {sum(fed) / len(fed):.2f}, most {max(fed)}")
     keys = ["game_seconds", "coins", "total_earnings", "total_spends", "galaxy", "progress_count",
             "holes", "upgrades", "money_per_second", "cubes_swallowed"]
     print("  end of run: " + json.dumps({k: report[k] for k in keys if k in report}))
+    return missed
 
 
 def main():
@@ -133,12 +204,15 @@ def main():
                         help="then run this many more minutes on the same data directory")
     parser.add_argument("--data-dir", help="start from this data directory instead of a fresh one")
     parser.add_argument("--keep", help="keep the CSV and report files in this directory")
+    parser.add_argument("--check", action="store_true",
+                        help="exit 1 when a fresh run misses the pacing goals or the rate check")
     args = parser.parse_args()
 
     binary = os.path.abspath(args.binary)
     if not os.access(binary, os.X_OK):
         sys.exit(f"{args.binary}: not an executable")
     seconds = int(args.minutes * 60)
+    failures = []
     with tempfile.TemporaryDirectory(prefix="pacing-") as scratch:
         out = os.path.abspath(args.keep) if args.keep else scratch
         os.makedirs(out, exist_ok=True)
@@ -148,15 +222,18 @@ def main():
             stem = os.path.join(out, f"seed{seed}")
             rows, report, earned = run_sim(binary, data, seconds, seed, args.taps, stem + ".csv",
                                            stem + ".json")
-            describe(f"seed {seed}: {args.minutes:g} min, {args.taps:g} taps/s, "
-                     f"{'data dir ' + data if args.data_dir else 'fresh player'}", rows, report, earned)
+            missed = describe(f"seed {seed}: {args.minutes:g} min, {args.taps:g} taps/s, "
+                              f"{'data dir ' + data if args.data_dir else 'fresh player'}", rows, report, earned)
+            failures += [f"seed {seed}: {m}" for m in missed]
             if args.resume > 0:
                 more = int(args.resume * 60)
                 rows, report, earned = run_sim(binary, data, more, seed, args.taps,
                                                stem + "-resume.csv", stem + "-resume.json")
                 describe(f"seed {seed}: {args.resume:g} more min on the same save "
                          "(times count from the restart)", rows, report, earned)
-    return 0
+    if failures:
+        print("missed: " + "; ".join(failures))
+    return 1 if args.check and failures else 0
 
 
 if __name__ == "__main__":

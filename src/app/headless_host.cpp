@@ -45,16 +45,20 @@ RunClock ClockOf(const SimRun& run) {
     return clock;
 }
 
-// One row per game second: t,coins,money_per_second,holes,highest_hole_level,galaxy,cubes_swallowed.
+// One row per game second; new columns are only ever appended, so older tools keep reading it.
+constexpr const char* kCsvHeader =
+    "t,coins,money_per_second,holes,highest_hole_level,galaxy,cubes_swallowed,total_earnings,pictures_visible\n";
+
 void WriteCsvRow(std::FILE* csv, SimRun& run) {
     GameManager* gm = run.app.Hub();
     PlayerManager* player = gm ? gm->PlayerManager : nullptr;
     HoleManager* holes = gm ? gm->HoleManager : nullptr;
     const size_t holeCount = holes ? holes->CurrentHoles.size() : 0;
-    std::fprintf(csv, "%lld,%d,%.3f,%zu,%d,%d,%lld\n", static_cast<long long>(run.frames / run.options.fps),
+    std::fprintf(csv, "%lld,%d,%.3f,%zu,%d,%d,%lld,%.0f,%d\n", static_cast<long long>(run.frames / run.options.fps),
                  player ? player->GetTotalCoinCount() : 0, holes ? holes->ShallowSpeedPerSecond() : 0.0f, holeCount,
                  holeCount ? holes->GetHighestHoleLevel() : 0, player ? player->GetActiveGalaxyIndex() : 0,
-                 holes ? static_cast<long long>(holes->SwallowedPixelCount) : 0LL);
+                 holes ? static_cast<long long>(holes->SwallowedPixelCount) : 0LL,
+                 player ? player->GetTotalEarnings() : 0.0, CountPicturesVisible(run.app));
 }
 
 bool WriteText(const std::string& file, const std::string& text) {
@@ -167,7 +171,7 @@ int RunHeadless(const SimOptions& options) {
             std::fprintf(stderr, "--csv: cannot write %s\n", options.csvFile.c_str());
             return kExitFailure;
         }
-        std::fprintf(csv, "t,coins,money_per_second,holes,highest_hole_level,galaxy,cubes_swallowed\n");
+        std::fputs(kCsvHeader, csv);
     }
 
     GreedyBot bot(run.player);

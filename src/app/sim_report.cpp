@@ -9,9 +9,16 @@
 #include "core/game_manager.h"
 #include "holes/hole.h"
 #include "holes/hole_manager.h"
+#include "pixels/pixel.h"
+#include "pixels/pixel_object.h"
 #include "pixels/pixel_object_manager.h"
+#include "pixels/pixel_object_move.h"
 #include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
+#include "platform/world/game_object.h"
+#include "platform/world/transform.h"
 #include "progress/player_manager.h"
 #include "ui/hud_panel.h"
 #include "ui/incremental_panel.h"
@@ -64,7 +71,52 @@ const char* CurrentPanelName(const UIManager& ui) {
     return "";
 }
 
+// The screen rectangle of a laid-out element, found by its layout name.
+bool ScreenRectOfElement(GameApp& app, std::string_view name, UiRect& out) {
+    GameObject* object = app.GetWorld().Find(name);
+    const RectTransform* rect = object ? object->GetComponent<RectTransform>() : nullptr;
+    if (!rect) return false;
+    out = rect->ScreenRect(app.Screen());
+    return true;
+}
+
+bool PictureInside(const PixelObject& picture, const Camera& camera, float aspect, FieldViewport field) {
+    if (picture.PixelObjectPieces.empty() || !picture.Object().ActiveInHierarchy()) return false;
+    for (const Pixel* cube : picture.PixelObjectPieces) {
+        const Vec3 v = camera.WorldToViewport(cube->GetTransform().Position(), aspect);
+        if (v.z <= 0 || v.x < 0 || v.x > 1 || v.y < field.bottom || v.y > field.top) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+FieldViewport FieldViewportOf(GameApp& app) {
+    FieldViewport field;
+    const ScreenInfo& screen = app.Screen();
+    if (screen.height <= 0) return field;
+    UiRect hudBar, upgradeRow;
+    if (!ScreenRectOfElement(app, "Hud.TopBar", hudBar) || !ScreenRectOfElement(app, "Incremental.Row", upgradeRow))
+        return field;
+    const auto height = static_cast<float>(screen.height);
+    field.bottom = upgradeRow.Max().y / height;
+    field.top = hudBar.Min().y / height;
+    if (field.top <= field.bottom) return FieldViewport{};
+    return field;
+}
+
+int CountPicturesVisible(GameApp& app) {
+    GameManager* gm = app.Hub();
+    Camera* camera = MainCamera(app.GetWorld());
+    if (!gm || !gm->PixelObjectManager || !camera) return 0;
+    const FieldViewport field = FieldViewportOf(app);
+    const float aspect = app.Screen().Aspect();
+    int visible = 0;
+    for (const PixelObjectMove* move : gm->PixelObjectManager->pixelObjects) {
+        if (move && move->pixelObject && PictureInside(*move->pixelObject, *camera, aspect, field)) ++visible;
+    }
+    return visible;
+}
 
 Json BuildRunReport(GameApp& app, const SimPlayer& player, const RunClock& clock) {
     Json r;
@@ -96,6 +148,7 @@ Json BuildRunReport(GameApp& app, const SimPlayer& player, const RunClock& clock
         }
         if (PixelObjectManager* objects = gm->PixelObjectManager) {
             r["pixel_objects_alive"] = objects->pixelObjects.size();
+            r["pictures_visible"] = CountPicturesVisible(app);
         }
         if (BoosterManager* boosters = gm->BoosterManager) {
             Json block = Json::object();

@@ -21,6 +21,19 @@ struct RunClock {
     uint64_t seed = 0;
 };
 
+// The part of the screen the field is seen through: between the bottom of the HUD's top bar and
+// the top of the upgrade row, across the whole width, in viewport units (0..1, bottom-left
+// origin). The whole screen when either element is missing.
+struct FieldViewport {
+    float bottom = 0;
+    float top = 1;
+};
+FieldViewport FieldViewportOf(GameApp& app);
+
+// Pictures riding a ring whose every cube is in front of the main camera and inside the field
+// viewport right now. 0 before the game scene is up or without a camera.
+int CountPicturesVisible(GameApp& app);
+
 // `player`: the host's simulated finger, which knows which booster buttons and offers are up.
 nlohmann::ordered_json BuildRunReport(GameApp& app, const SimPlayer& player, const RunClock& clock);
 

@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "core/manager_guard.h"
 #include "feedback/vibrations_manager.h"
+#include "holes/hole.h"
 #include "holes/hole_manager.h"
 #include "levels/galaxy_manager.h"
 #include "levels/level_manager.h"
@@ -14,6 +15,7 @@
 #include "pixels/path_manager.h"
 #include "pixels/pixel_object_manager.h"
 #include "pixels/pixel_object_move.h"
+#include "platform/base/assert.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/services/haptics.h"
@@ -58,7 +60,7 @@ void PixelsObjectCreat::ControlPixelObject(float deltaSeconds) {
         // Scouting: the one object out there must reach a hole first.
         if (!mInteractingWithHole && !CreatPixelObjectList.empty()) return;
         if (static_cast<int>(CreatPixelObjectList.size()) < CountMaxPixelObject) {
-            remainTime = DropSpeed;
+            remainTime = ProductionInterval();
             CreatePixelObject(false);
         }
     }
@@ -172,6 +174,22 @@ bool PixelsObjectCreat::IsPathActive() const {
     if (!IsRemoteNonLinearPathActive()) return true;
     GameManager* hub = GetGameManager();
     return !hub->PathManager || hub->PathManager->IsPathActive(Level - 1);
+}
+
+float PixelsObjectCreat::ProductionInterval() const {
+    if (!FeedHolesOnPath) return DropSpeed;
+    float ride = 1;  // how much faster than plain the boosters make objects ride
+    if (PixelObjectManager) ride = PixelObjectManager->mBoosterFeverSpeedMp * PixelObjectManager->mBoosterSpeedUpMp;
+    PM_ASSERT(ride > 0);
+    return DropSpeed / (static_cast<float>(std::max(1, HolesOnPath())) * ride);
+}
+
+int PixelsObjectCreat::HolesOnPath() const {
+    GameManager* hub = GetGameManager();
+    if (!hub || !hub->HoleManager) return 0;
+    const std::vector<Hole*>& holes = hub->HoleManager->CurrentHoles;
+    return static_cast<int>(
+        std::count_if(holes.begin(), holes.end(), [this](const Hole* h) { return h->PathId == Level; }));
 }
 
 Transform* PixelsObjectCreat::ParentObjectForInstatiniate() {

@@ -50,6 +50,11 @@ public:
     int Level = 1;                 // the path number this spawner feeds
     bool isProductionLoop = true;  // start the picture list again after its last entry
     int CountMaxPixelObject = 6;   // most objects of this spawner alive at once
+    // Feed every hole of the path alike, so the earning rate shown holds: with n holes standing
+    // on path Level, one object every DropSpeed / n seconds (n counts as 1 while the path has
+    // none), and as much sooner as the speed and fever boosters make objects ride faster.
+    // Off: one object every DropSpeed seconds.
+    bool FeedHolesOnPath = false;
     // Pictures by PixelObjectType value and the golden fish, used when the PixelObjectManager
     // has none for that value (content converts the authored pictures into these).
     std::vector<PixelTexture> PixelTextures;
@@ -82,6 +87,11 @@ public:
     void RemovePixelObject(class PixelObjectMove* pixelObjectMove);
 
     bool IsPathActive() const;
+    // Seconds from one production to the next: DropSpeed, or its share per hole when
+    // FeedHolesOnPath is set.
+    float ProductionInterval() const;
+    // Holes in play standing on path Level.
+    int HolesOnPath() const;
     bool IsRemoteNonLinearPathActive() const;
 
     // The node new objects go under (the active level's); fetched again once destroyed.

@@ -629,6 +629,7 @@ void LoadLevels(const std::filesystem::path& assetsDir, size_t ringCount, FieldC
             if (!(s.ProductionTime > 0)) r.Fail(at + " needs a positive ProductionTime");
             s.CountMaxPixelObject = r.Get<int>(j, "CountMaxPixelObject", at);
             if (s.CountMaxPixelObject < 1) r.Fail(at + " needs a CountMaxPixelObject of 1 or more");
+            s.FeedHolesOnPath = r.Optional<bool>(j, "FeedHolesOnPath", false, at);
             s.RandomCreat = r.Get<bool>(j, "RandomCreat", at);
             s.isProductionLoop = r.Get<bool>(j, "isProductionLoop", at);
             for (const Json& name : r.Array(j, "LevelPixelObjectList", at)) {

@@ -153,6 +153,7 @@ struct SpawnerRecord {
     int Level = 1;             // the ring it feeds
     float ProductionTime = 1;  // seconds, times the drop-speed value
     int CountMaxPixelObject = 6;
+    bool FeedHolesOnPath = false;  // the interval is shared by the holes on the ring
     bool RandomCreat = false;
     bool isShowPath = false;
     bool isProductionLoop = true;

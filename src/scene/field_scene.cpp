@@ -373,6 +373,7 @@ LevelContent& LevelTemplate(World& world, const LevelRecord& record, const Field
         spawner.Level = s.Level;
         spawner.ProductionTime = s.ProductionTime;
         spawner.CountMaxPixelObject = s.CountMaxPixelObject;
+        spawner.FeedHolesOnPath = s.FeedHolesOnPath;
         spawner.RandomCreat = s.RandomCreat;
         spawner.isShowPath = s.isShowPath;
         spawner.isProductionLoop = s.isProductionLoop;

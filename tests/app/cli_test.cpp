@@ -58,6 +58,9 @@ TEST_F(Cli, HelpVersionAndUsageErrors) {
     Result simHelp = RunPixelmaw("sim --help");
     for (const char* range : {"0 to 86400", "4 to 1000", "0 to 18446744073709551615", "quarter of --fps"})
         EXPECT_NE(simHelp.out.find(range), std::string::npos) << range << "\n" << simHelp.out;
+    Result playHelp = RunPixelmaw("play --help");
+    for (const char* said : {"--ads", "no-fill", "simulated"})
+        EXPECT_NE(playHelp.out.find(said), std::string::npos) << said << "\n" << playHelp.out;
 
     struct Case {
         const char* args;
@@ -88,6 +91,9 @@ TEST_F(Cli, HelpVersionAndUsageErrors) {
         {"play --cubes 50001", "--cubes: 50001 is out of range (0 to 50000)"},
         {"play --cubes 1.5", "--cubes: '1.5' is not a whole number"},
         {"play --window huge", "--window"},
+        {"play --ads always", "--ads"},
+        {"--ads Simulated", "--ads"},
+        {"sim --ads simulated", "--ads"},
         {"sim --events --report -", "--report"},
         {"events --file /no/such/file", "--file"},
     };

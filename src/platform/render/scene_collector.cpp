@@ -253,6 +253,8 @@ void SceneCollector::CollectLabels(World& world, const Camera& camera, const Fon
         float scale = t.LossyScale().y;
         if (scale == 0) continue;
         float size = label->FontSize() * std::fabs(scale);
+        const float opacity = camera.LabelViewportOpacity(t.Position(), size);
+        if (opacity <= 0) continue;
         mRuns.clear();
         if (label->RichText()) {
             ParseRichText(label->Text(), label->GetColor(), mRichRuns);
@@ -277,9 +279,11 @@ void SceneCollector::CollectLabels(World& world, const Camera& camera, const Fon
             for (const GlyphQuad& q : quads) {
                 auto at = [&](float x, float y) { return origin + pass.right * (x + dx) + pass.up * (y + dy); };
                 uint32_t color = q.color;
+                const float alpha = static_cast<float>(q.color >> 24) / 255.0f * opacity;
                 if (layer == 0) {
-                    const float alpha = static_cast<float>(q.color >> 24) / 255.0f * kLabelShadowAlpha;
-                    color = PackColor(Color(0, 0, 0, alpha));
+                    color = PackColor(Color(0, 0, 0, alpha * kLabelShadowAlpha));
+                } else if (opacity < 1) {
+                    color = (color & 0x00FFFFFFu) | (static_cast<uint32_t>(alpha * 255.0f + 0.5f) << 24);
                 }
                 PushQuad(pass.labels, at(q.x0, q.y0), at(q.x1, q.y0), at(q.x1, q.y1), at(q.x0, q.y1), q.region, color);
             }
