@@ -10,13 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include "app/field_filler.h"
 #include "app/game_app.h"
 #include "app/sim_player.h"
 #include "core/game_manager.h"
-#include "levels/level.h"
-#include "levels/level_content.h"
-#include "levels/level_manager.h"
-#include "pixels/pixels_object_creat.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/frame_builder.h"
 #include "platform/render/gl_renderer.h"
@@ -33,21 +31,23 @@ namespace {
 
 std::filesystem::path LateGameDataDir() { return pm::support::WriteLateGameSave("bench-render-late-game"); }
 
-// A late-game field kept full, with a camera where the scene has none yet.
+// A late-game field kept full (every ring at its production limit, and at least `cubes` cubes
+// when that is more), with a camera where the scene has none yet.
 struct LateGame {
     pm::GameApp app;
     pm::SimPlayer player{app};
-    std::vector<pm::PixelsObjectCreat*> spawners;
+    pm::FieldFiller filler;
+    bool filling = false;
     int frame = 0;
 
-    explicit LateGame(const pm::ScreenInfo& screen) : app(Config()) {
+    explicit LateGame(const pm::ScreenInfo& screen, int cubes = 0) : app(Config()), filler(app, cubes) {
         app.Screen() = screen;
         while (!app.IsGameSceneUp()) app.Frame(1.0f / 60.0f);
         player.PressPlay();
+        // A minute of play at the content's own pace first, then the field kept full.
         for (int i = 0; i < 60 * 60; ++i) Step();
-        if (pm::Level* level = app.Hub()->LevelManager->GetActivatedLevel()) {
-            if (pm::LevelContent* content = level->TemplateLevel.Get()) spawners = content->pixelsObjectCreat;
-        }
+        filler.SetRingsAtTheirLimits(true);
+        filling = true;
         if (!pm::MainCamera(app.GetWorld())) {
             pm::GameObject& o = app.GetWorld().CreateObject("Main Camera");
             o.SetTag("MainCamera");
@@ -61,11 +61,7 @@ struct LateGame {
         return config;
     }
     void TopUp() {
-        for (pm::PixelsObjectCreat* spawner : spawners) {
-            while (static_cast<int>(spawner->CreatPixelObjectList.size()) < spawner->CountMaxPixelObject) {
-                spawner->CreatePixelObject(false);
-            }
-        }
+        if (filling) filler.BeforeFrame();
     }
     void Step() {
         TopUp();
@@ -222,7 +218,8 @@ struct OffscreenLateGame {
     pm::GlRenderer renderer;
 
     // False, with the benchmark skipped and the reason given, where no GL ES context can be made.
-    bool Open(benchmark::State& state) {
+    // At least `cubes` cubes on the field (0: the late field as its rings' limits leave it).
+    bool Open(benchmark::State& state, int cubes = 0) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         pm::WindowOptions options;
         options.width = 540;
@@ -233,7 +230,7 @@ struct OffscreenLateGame {
             return false;
         }
         window.DescribeScreen(screen);
-        game = std::make_unique<LateGame>(screen);
+        game = std::make_unique<LateGame>(screen, cubes);
         if (!renderer.Initialize(game->app.Config().assetsDir)) {
             state.SkipWithError("renderer did not start");
             return false;
@@ -242,14 +239,16 @@ struct OffscreenLateGame {
     }
 };
 
-// The whole renderer in an offscreen GL ES context: build + submit time, draw calls.
+// The whole renderer in an offscreen GL ES context: build + submit time (the render CPU of a
+// frame), draw calls. Arg: at least that many cubes on the field (0 = the late field).
 void BM_LateGameRender(benchmark::State& state) {
     OffscreenLateGame offscreen;
-    if (!offscreen.Open(state)) return;
+    if (!offscreen.Open(state, static_cast<int>(state.range(0)))) return;
     LateGame& game = *offscreen.game;
     pm::GlRenderer& renderer = offscreen.renderer;
     pm::SdlWindow& window = offscreen.window;
     const pm::ScreenInfo& screen = offscreen.screen;
+    std::vector<uint8_t> probe;
     double build = 0, submit = 0, draws = 0, instances = 0;
     int frames = 0;
     for (auto _ : state) {
@@ -258,7 +257,10 @@ void BM_LateGameRender(benchmark::State& state) {
         state.ResumeTiming();
         renderer.Render(game.app.GetWorld(), screen);
         state.PauseTiming();
-        window.Present();  // the GPU's work lands here, outside the timing
+        // The GPU's work lands here, outside the timing: a one-pixel read waits until the frame
+        // is drawn, so a software rasteriser still busy with it never holds up the next submit.
+        window.Present();
+        renderer.ReadPixels(1, 1, probe);
         state.ResumeTiming();
         build += renderer.Stats().buildMilliseconds;
         submit += renderer.Stats().submitMilliseconds;
@@ -273,10 +275,12 @@ void BM_LateGameRender(benchmark::State& state) {
         pm::WritePng(file, screen.width, screen.height, pixels);
     state.counters["build_ms"] = build / frames;
     state.counters["submit_ms"] = submit / frames;
+    state.counters["render_cpu_ms"] = (build + submit) / frames;
     state.counters["draw_calls"] = draws / frames;
     state.counters["instances"] = instances / frames;
+    state.counters["cubes"] = game.app.GetWorld().Physics().BodyCount();
 }
-BENCHMARK(BM_LateGameRender)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_LateGameRender)->Arg(0)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 // A whole frame as the desktop host runs it, the GPU included: game frame, draw lists, draws,
 // a one-pixel read back (which waits until the frame is drawn) and the swap. With Mesa's

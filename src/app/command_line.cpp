@@ -11,6 +11,7 @@
 
 #include "app/desktop_host.h"
 #include "app/event_summary.h"
+#include "app/field_filler.h"
 #include "app/headless_host.h"
 #include "app/options.h"
 
@@ -85,6 +86,7 @@ CLI::Validator RealNumberIn(double lo, double hi) {
 // The options' texts, read into numbers once the parser has checked them.
 struct NumberTexts {
     std::string frames = "0";
+    std::string cubes = "0";
     std::string seconds = "600";
     std::string fps = "60";
     std::string seed = "1";
@@ -120,6 +122,13 @@ int RunCommandLine(int argc, char** argv) {
             ->check(CLI::IsMember(
                 {std::string(AdsFillName(AdsFill::NoFill)), std::string(AdsFillName(AdsFill::Simulated))}))
             ->capture_default_str();
+        cmd.add_option("--cubes", numbers.cubes,
+                       "Keep at least N cubes on the field, making pictures beyond the rings' limits, to measure "
+                       "a crowded field (0 = as the game plays)")
+            ->type_name("N")
+            ->check(WholeNumberIn(0, FieldFiller::kMaxCubes));
+        cmd.add_flag("--stats", play.stats,
+                     "On quit, print where the frames' time went and the draw calls a frame (timed runs always do)");
     };
     addPlayOptions(app);
     CLI::App* playCmd = app.add_subcommand("play", "Play the game in a window (the default)");
@@ -172,6 +181,8 @@ int RunCommandLine(int argc, char** argv) {
     uint64_t whole = 0;
     ReadWholeNumber(numbers.frames, 0, kMaxFrames, &whole);
     play.frames = static_cast<int>(whole);
+    ReadWholeNumber(numbers.cubes, 0, FieldFiller::kMaxCubes, &whole);
+    play.cubes = static_cast<int>(whole);
     ReadRealNumber(numbers.seconds, 0, kMaxSimSeconds, &sim.seconds);
     ReadWholeNumber(numbers.fps, kMinSimFps, kMaxSimFps, &whole);
     sim.fps = static_cast<int>(whole);

@@ -8,6 +8,7 @@
 #include "app/ads_view.h"
 #include "app/command_line.h"
 #include "app/debug_console_view.h"
+#include "app/field_filler.h"
 #include "app/game_app.h"
 #include "app/headless_demo.h"
 #include "app/sim_player.h"
@@ -33,21 +34,22 @@ constexpr float kFixedFrameSeconds = 1.0f / 60.0f;  // --frames runs step this m
 
 int RunWithoutWindow(const PlayOptions& options) { return RunHeadlessDemo(options); }
 
-// Where a timed run's frames went, from the moment the game scene is up; printed at the end
-// (stderr) so a frame-time figure needs no profiler.
+// Where a run's frames went, from the moment the game scene is up; printed at the end (stderr)
+// of a timed run or one asked for --stats, so a frame-time figure needs no profiler. Render CPU
+// is the draw lists plus the draw calls issued; present is where the driver (and a software
+// rasteriser) does the rest.
 struct FrameTimes {
     int frames = 0;
     double whole = 0, game = 0, build = 0, submit = 0, present = 0;  // milliseconds, summed
-    int drawCalls = 0, meshInstances = 0;                            // of the last frame
+    double drawCalls = 0, meshInstances = 0;                         // summed
 
     void Print() const {
         if (frames == 0) return;
         const double n = frames;
-        std::fprintf(
-            stderr,
-            "pixelmaw: %d frames in play, %.2f ms a frame: game %.2f, draw lists %.2f, draw calls issued %.2f, "
-            "present %.2f; last frame %d draw calls, %d mesh instances\n",
-            frames, whole / n, game / n, build / n, submit / n, present / n, drawCalls, meshInstances);
+        std::fprintf(stderr,
+                     "pixelmaw: %d frames in play, %.2f ms a frame: game %.2f, draw lists %.2f, draw calls issued "
+                     "%.2f, present %.2f; %.1f draw calls and %.0f mesh instances a frame\n",
+                     frames, whole / n, game / n, build / n, submit / n, present / n, drawCalls / n, meshInstances / n);
     }
 };
 
@@ -115,6 +117,8 @@ int RunDesktop(const PlayOptions& options) {
     ScreenOverlay overlay;
     window.DescribeScreen(screen);
     const bool timed = options.frames > 0;
+    const bool measured = timed || options.stats;
+    FieldFiller filler(app, options.cubes);
     // A timed run is a picture or a test of the field, never a player: once the menu is up it
     // presses play, as a player's first tap would, so the picture shows the game in play.
     SimPlayer autoPlayer(app);
@@ -134,6 +138,7 @@ int RunDesktop(const PlayOptions& options) {
         last = frameStart;
         if (timed && !playPressed && app.IsGameSceneUp()) playPressed = autoPlayer.PressPlay();
         if (timed) autoPlayer.BeforeFrame();
+        filler.BeforeFrame();
         Clock::time_point gameStart = Clock::now();
         if (open) app.Frame(seconds);
         const double gameMilliseconds = MillisecondsBetween(gameStart, Clock::now());
@@ -151,7 +156,7 @@ int RunDesktop(const PlayOptions& options) {
         }
         Clock::time_point presentStart = Clock::now();
         window.Present();
-        if (timed && app.IsGameSceneUp()) {
+        if (measured && app.IsGameSceneUp()) {
             const Clock::time_point end = Clock::now();
             const RenderStats& stats = renderer.Stats();
             ++times.frames;
@@ -160,8 +165,8 @@ int RunDesktop(const PlayOptions& options) {
             times.build += stats.buildMilliseconds;
             times.submit += stats.submitMilliseconds;
             times.present += MillisecondsBetween(presentStart, end);
-            times.drawCalls = stats.drawCalls;
-            times.meshInstances = stats.meshInstances;
+            times.drawCalls += stats.drawCalls;
+            times.meshInstances += stats.meshInstances;
         }
         lastFrameMilliseconds = MillisecondsBetween(frameStart, Clock::now());
         if (quitting) break;
@@ -178,7 +183,7 @@ int RunDesktop(const PlayOptions& options) {
         if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
     }
     const bool saved = app.Quit();
-    if (timed) times.Print();
+    if (measured) times.Print();
     if (!options.screenshotFile.empty() && !screenshotWritten) return kExitFailure;
     return saved ? kExitOk : kExitFailure;
 }

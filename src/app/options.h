@@ -17,6 +17,8 @@ struct PlayOptions {
     int frames = 0;                 // quit after this many frames, each 1/60 s of game time; 0 = until closed
     std::string screenshotFile;     // PNG of the last frame drawn; empty = none
     AdsFill ads = AdsFill::NoFill;  // interstitials: no fill unless "simulated" is asked for
+    int cubes = 0;                  // keep at least this many cubes on the field (a measuring aid); 0 = off
+    bool stats = false;             // print where the frames' time went on quit (timed runs always do)
 };
 
 struct SimOptions {

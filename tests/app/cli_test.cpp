@@ -88,6 +88,8 @@ TEST_F(Cli, HelpVersionAndUsageErrors) {
         {"sim --bot lazy", "--bot"},
         {"play --frames -1", "--frames: -1 is out of range"},
         {"play --frames abc", "--frames: 'abc' is not a whole number"},
+        {"play --cubes 50001", "--cubes: 50001 is out of range (0 to 50000)"},
+        {"play --cubes 1.5", "--cubes: '1.5' is not a whole number"},
         {"play --window huge", "--window"},
         {"play --ads always", "--ads"},
         {"--ads Simulated", "--ads"},

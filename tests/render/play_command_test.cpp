@@ -71,4 +71,22 @@ TEST(PlayCommand, FramesAndScreenshotLeaveAPictureOfTheWindow) {
     EXPECT_NE(bad.out.find("--frames"), std::string::npos) << bad.out;
 }
 
+// A crowded field for measuring: the filler keeps the cubes asked for, and the figures line says
+// what a frame drew and how many draws it took.
+TEST(PlayCommand, CubesKeepTheFieldCrowdedAndStatsSayWhatWasDrawn) {
+    const pm::testing::TestDirectory temp;
+    ProcessResult run = Pixelmaw("play --frames 240 --cubes 3000 --stats --window 270x585 --data-dir " +
+                                 (temp.Path() / "data").string());
+    if (run.out.find("no display") != std::string::npos) GTEST_SKIP() << run.out;
+    ASSERT_EQ(run.status, 0) << run.out;
+    double draws = 0, instances = 0;
+    const size_t at = run.out.find("; ", run.out.find("frames in play"));
+    ASSERT_NE(at, std::string::npos) << run.out;
+    ASSERT_EQ(std::sscanf(run.out.c_str() + at, "; %lf draw calls and %lf mesh instances a frame", &draws, &instances),
+              2)
+        << run.out;
+    EXPECT_GE(instances, 3000) << run.out;
+    EXPECT_LE(draws, 8) << "instanced: the draws do not follow the cubes\n" << run.out;
+}
+
 }  // namespace

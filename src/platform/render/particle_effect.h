@@ -126,6 +126,19 @@ public:
     // A copy of alive particle `index` (0 .. AliveCount() - 1).
     Particle GetParticle(int index) const;
 
+    // What a renderer reads of the alive particles, as the arrays they are kept in (index 0 ..
+    // count - 1; valid until the effect next changes).
+    struct DrawView {
+        int count = 0;
+        const float *x, *y, *z;  // world position
+        const float* size;       // world units
+        const float *red, *green, *blue, *alpha;
+    };
+    DrawView GetDrawView() const {
+        return {mAliveCount,     FieldData(kPosX),  FieldData(kPosY), FieldData(kPosZ), FieldData(kSize),
+                FieldData(kRed), FieldData(kGreen), FieldData(kBlue), FieldData(kAlpha)};
+    }
+
     // Advances by `seconds` of game time (scaled by the simulation speed). Update calls this
     // with the world's delta; tools may call it directly.
     void Simulate(float seconds);

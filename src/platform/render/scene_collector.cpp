@@ -18,7 +18,6 @@ namespace pm {
 
 namespace {
 
-constexpr int kMaxRibbonSegments = 12;
 constexpr float kLabelShadowOffset = 0.07f;  // of the font size
 constexpr float kLabelShadowAlpha = 0.6f;    // of the label's own opacity
 
@@ -153,17 +152,34 @@ void SceneCollector::CollectMeshes(World& world, const Camera& camera, CameraPas
 // A ribbon through the points, turned to face the camera.
 void SceneCollector::CollectTrails(World& world, const Camera& camera, const FontAtlas& font, CameraPass& pass) {
     const float u = font.WhiteU(), v = font.WhiteV();
-    std::vector<SpriteVertex>& out = pass.effects;
-    for (const Trail* trail : Trail::WithRibbon()) {
+    const std::vector<Trail*>& trails = Trail::WithRibbon();
+    const size_t trailCount = trails.size();
+    // Each trail is its own block of memory, far from the last: fetch the fields of the trail
+    // kAhead * 2 on, and the points and object of the one kAhead on (its fields are in by
+    // then), while this one is drawn.
+    constexpr size_t kAhead = 2;
+    auto fetchFields = [&](size_t t) {
+        if (t >= trailCount) return;
+        __builtin_prefetch(trails[t]);
+        __builtin_prefetch(reinterpret_cast<const char*>(trails[t]) + 64);
+    };
+    auto fetchPoints = [&](size_t t) {
+        if (t >= trailCount) return;
+        trails[t]->PrefetchRibbon(kMaxRibbonSegments);
+        __builtin_prefetch(&trails[t]->Object());
+    };
+    for (size_t t = 0; t < kAhead * 2; ++t) fetchFields(t);
+    for (size_t t = 0; t < kAhead; ++t) fetchPoints(t);
+    for (size_t t = 0; t < trailCount; ++t) {
+        fetchFields(t + kAhead * 2);
+        fetchPoints(t + kAhead);
+        const Trail* trail = trails[t];
         if (&trail->GetWorld() != &world) continue;
         if (!camera.IsLayerVisible(trail->Object().Layer())) continue;
         const Color color = trail->GetColor();
         const float halfWidth = trail->Width() * 0.5f;
         const int count = trail->PointCount();
-        // A ribbon of at most kMaxRibbonSegments: hundreds of cubes spiral into holes at once,
-        // each trailing a second of points, and a few bends per ribbon read the same.
-        const int step = (count - 1 + kMaxRibbonSegments - 1) / kMaxRibbonSegments;
-        const int segments = (count - 1 + step - 1) / step;
+        const int step = trail->RibbonStep(kMaxRibbonSegments);
         const float last = static_cast<float>(count - 1);
         // Fading towards the old end: only the alpha changes along the ribbon, and each sampled
         // point's colour serves the segment before it and the one after.
@@ -171,9 +187,7 @@ void SceneCollector::CollectTrails(World& world, const Camera& camera, const Fon
         auto colorAt = [&](int i) {
             return rgb | (PackColor(Color(0, 0, 0, color.a * static_cast<float>(i) / last)) & 0xFF000000u);
         };
-        const size_t first = out.size();
-        out.resize(first + static_cast<size_t>(segments) * 6);
-        SpriteVertex* w = out.data() + first;
+        SpriteVertex* w = mScratch.data();
         Vec3 a = trail->Point(0).position;
         uint32_t ca = colorAt(0);
         for (int i = 0; i < count - 1; i += step) {
@@ -194,20 +208,36 @@ void SceneCollector::CollectTrails(World& world, const Camera& camera, const Fon
             a = b;
             ca = cb;
         }
-        out.resize(static_cast<size_t>(w - out.data()));
+        pass.effects.insert(pass.effects.end(), mScratch.data(), w);
     }
 }
 
 void SceneCollector::CollectParticles(World& world, const Camera& camera, const FontAtlas& font, CameraPass& pass) {
+    // Round particles: the atlas's disc.
+    const AtlasRegion& uv = font.Disc();
     for (const ParticleEffect* effect : ParticleEffect::EnabledEffects()) {
         if (&effect->GetWorld() != &world || effect->AliveCount() == 0) continue;
         if (!camera.IsLayerVisible(effect->Object().Layer())) continue;
-        for (int i = 0; i < effect->AliveCount(); ++i) {
-            const Particle& p = effect->GetParticle(i);
-            Vec3 r = pass.right * (p.size * 0.5f), u = pass.up * (p.size * 0.5f);
-            // Round particles: the atlas's disc.
-            PushQuad(pass.effects, p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u,
-                     font.Disc(), PackColor(p.color));
+        const ParticleEffect::DrawView particles = effect->GetDrawView();
+        // In batches through the scratch block, so each vertex is written once before the copy.
+        for (int begin = 0; begin < particles.count; begin += kScratchVertices / 6) {
+            const int end = std::min(particles.count, begin + kScratchVertices / 6);
+            SpriteVertex* w = mScratch.data();
+            for (int i = begin; i < end; ++i) {
+                const Vec3 p{particles.x[i], particles.y[i], particles.z[i]};
+                const float half = particles.size[i] * 0.5f;
+                const Vec3 r = pass.right * half, u = pass.up * half;
+                const uint32_t color =
+                    PackColor({particles.red[i], particles.green[i], particles.blue[i], particles.alpha[i]});
+                const Vec3 p00 = p - r - u, p10 = p + r - u, p11 = p + r + u, p01 = p - r + u;
+                const SpriteVertex a{p00.x, p00.y, p00.z, uv.u0, uv.v0, color};
+                const SpriteVertex b{p10.x, p10.y, p10.z, uv.u1, uv.v0, color};
+                const SpriteVertex c{p11.x, p11.y, p11.z, uv.u1, uv.v1, color};
+                const SpriteVertex d{p01.x, p01.y, p01.z, uv.u0, uv.v1, color};
+                w[0] = a, w[1] = b, w[2] = c, w[3] = a, w[4] = c, w[5] = d;
+                w += 6;
+            }
+            pass.effects.insert(pass.effects.end(), mScratch.data(), w);
         }
     }
 }

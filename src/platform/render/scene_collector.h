@@ -4,6 +4,7 @@
 // collected by ui_collector.h.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/render/draw_list.h"
@@ -32,7 +33,16 @@ private:
     void CollectParticles(World& world, const Camera& camera, const FontAtlas& font, CameraPass& pass);
     void CollectLabels(World& world, const Camera& camera, const FontAtlas& font, CameraPass& pass);
 
+    // A ribbon of at most this many segments: hundreds of cubes spiral into holes at once, each
+    // trailing a second of points, and a few bends per ribbon read the same.
+    static constexpr int kMaxRibbonSegments = 12;
+    // Vertices written here first and then copied to the list in one go: a ribbon, or a batch
+    // of particles.
+    static constexpr int kScratchVertices = 64 * 6;
+    static_assert(kScratchVertices >= kMaxRibbonSegments * 6);
+
     std::vector<Camera*> mCameras;
+    std::array<SpriteVertex, kScratchVertices> mScratch;
     std::vector<StyledRun> mRuns;
     std::vector<TextRun> mRichRuns;
     TextLayout mLayout;

@@ -59,6 +59,19 @@ public:
         return {mPositions[slot], mAges[slot]};
     }
 
+    // The points a ribbon of at most `maxSegments` segments is drawn through: every Step-th one
+    // from the oldest, and the newest. RibbonStep() is at least 1 for a trail of two points.
+    int RibbonStep(int maxSegments) const { return (mCount - 1 + maxSegments - 1) / maxSegments; }
+    // Asks the memory system for those points ahead of drawing them: a renderer calls it for
+    // the next trail while it draws this one, so the scattered loads overlap.
+    void PrefetchRibbon(int maxSegments) const {
+        const int step = RibbonStep(maxSegments);
+        if (step <= 0) return;
+        for (int i = 0; i < mCount; i += step)
+            __builtin_prefetch(&mPositions[static_cast<size_t>((mOldest + i) & kRingMask)]);
+        __builtin_prefetch(&mPositions[static_cast<size_t>((mOldest + mCount - 1) & kRingMask)]);
+    }
+
     // Ages the points by `seconds`, drops expired ones, and records `position` when emitting.
     // LateUpdate calls this with the world's delta and the object's position.
     void Advance(float seconds, Vec3 position);
