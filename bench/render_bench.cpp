@@ -118,6 +118,77 @@ void BM_LateGameBuildDrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_LateGameBuildDrawList)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
+// The floor of building that list: the same records written from flat arrays that already hold
+// every world pose, packed colour and mesh id (what a collector could at best read), and the
+// same sprite vertices copied. The arrays are filled from the previous frame's list before the
+// game steps, so they are as cold as the scene's own data when the timed part reads them.
+struct FlatDrawSource {
+    std::vector<float> px, py, pz, qx, qy, qz, qw, sx, sy, sz;
+    std::vector<uint32_t> color;
+    std::vector<uint8_t> mesh;
+    std::vector<pm::SpriteVertex> effects, labels, ui;
+
+    void Fill(const pm::DrawList& list) {
+        for (auto* v : {&px, &py, &pz, &qx, &qy, &qz, &qw, &sx, &sy, &sz}) v->clear();
+        color.clear();
+        mesh.clear();
+        effects.clear();
+        labels.clear();
+        ui = list.ui;
+        if (list.cameraCount == 0) return;
+        const pm::CameraPass& pass = list.cameras[0];
+        for (size_t m = 0; m < pass.meshes.size(); ++m) {
+            for (const pm::MeshInstance& i : pass.meshes[m]) {
+                px.push_back(i.position.x), py.push_back(i.position.y), pz.push_back(i.position.z);
+                qx.push_back(i.rotation.x), qy.push_back(i.rotation.y), qz.push_back(i.rotation.z);
+                qw.push_back(i.rotation.w);
+                sx.push_back(i.scale.x), sy.push_back(i.scale.y), sz.push_back(i.scale.z);
+                color.push_back(i.color);
+                mesh.push_back(static_cast<uint8_t>(m));
+            }
+        }
+        effects = pass.effects;
+        labels = pass.labels;
+    }
+
+    void Write(pm::DrawList& out) const {
+        out.Clear();
+        pm::CameraPass& pass = out.AddCamera();
+        for (size_t i = 0; i < color.size(); ++i) {
+            pass.meshes[mesh[i]].push_back(
+                {{px[i], py[i], pz[i]}, {qx[i], qy[i], qz[i], qw[i]}, {sx[i], sy[i], sz[i]}, color[i]});
+        }
+        pass.effects.assign(effects.begin(), effects.end());
+        pass.labels.assign(labels.begin(), labels.end());
+        out.ui.assign(ui.begin(), ui.end());
+    }
+};
+
+void BM_LateGameDrawListFloor(benchmark::State& state) {
+    pm::ScreenInfo screen;
+    screen.width = 540;
+    screen.height = 1170;
+    LateGame game(screen);
+    pm::FrameBuilder builder;
+    builder.LoadFont(game.app.Config().assetsDir);
+    FlatDrawSource source;
+    pm::DrawList list;
+    double instances = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        source.Fill(builder.Build(game.app.GetWorld(), screen));
+        game.Step();
+        state.ResumeTiming();
+        source.Write(list);
+        benchmark::DoNotOptimize(list.cameras.data());
+        instances += list.MeshInstanceCount();
+        ++frames;
+    }
+    state.counters["instances"] = instances / frames;
+}
+BENCHMARK(BM_LateGameDrawListFloor)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
 // The game's own frame, outside drawing: one GameApp::Frame of the full late field (spawners,
 // movers, triggers, pulls, tweens, interface). Topping the spawners up is not timed.
 void BM_LateGameFrameWithoutDrawing(benchmark::State& state) {

@@ -13,6 +13,7 @@ packages=(
   fonts-comfortaa
   python3 clang-format-14
   clang-14 libclang-rt-14-dev
+  libbullet-dev libbox2d-dev  # peers of the benchmarks only; the game never links them
 )
 
 missing=()

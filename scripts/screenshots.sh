@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The README's two reference pictures, taken offscreen (no display needed):
+# The README's reference pictures, taken offscreen (no display needed):
 #   docs/opening.png     the opening field: a first-run player after half a minute of play
 #   docs/late-field.png  a late field: twenty holes, four of each level, the most the field holds
+#   docs/stages/STAGE.png  the field after 10 s, 2, 10 and 30 minutes of greedy play
+#                          (STAGE = 10s, 2min, 10min, 30min); STAGES_DIR moves them elsewhere
 # Each field is prepared by the headless simulator with its greedy bot, then shown by the
 # desktop game for ten seconds (a timed `play` presses play itself) and captured.
 #
@@ -14,6 +16,7 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build/release}
 WINDOW=${WINDOW:-540x1170}
 FRAMES=${FRAMES:-600}
+STAGES_DIR=${STAGES_DIR:-docs/stages}
 BIN="$BUILD_DIR/pixelmaw"
 
 if [[ "$BUILD_DIR" == build/release ]]; then
@@ -25,7 +28,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-mkdir -p docs
+mkdir -p docs "$STAGES_DIR"
 
 sim() {  # sim ARGS...: the simulator, quiet unless it fails
     "$BIN" sim "$@" >/dev/null 2>"$work/sim.log" || { cat "$work/sim.log" >&2; exit 1; }
@@ -36,6 +39,16 @@ shoot() {  # shoot DATA_DIR OUTPUT
         { cat "$work/play.log" >&2; exit 1; }
     echo "screenshots: $2"
 }
+
+# The stages of a greedy game: the simulator plays all but the last ten seconds, the desktop
+# game plays those (FRAMES of 1/60 s) and is captured.
+stage_seconds() { echo $(( $1 - FRAMES / 60 )); }
+shoot "$work/fresh" "$STAGES_DIR/10s.png"
+for stage in 2min:120 10min:600 30min:1800; do
+    name=${stage%%:*} seconds=$(stage_seconds "${stage##*:}")
+    sim --data-dir "$work/$name" --seconds "$seconds" --bot greedy --taps-per-second 5
+    shoot "$work/$name" "$STAGES_DIR/$name.png"
+done
 
 # The opening: a fresh player whose bot buys the first hole or two.
 sim --data-dir "$work/opening" --seconds 30 --bot greedy --taps-per-second 3

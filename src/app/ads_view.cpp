@@ -32,7 +32,8 @@ void AdsView::Fill(ScreenOverlay& overlay, const ScreenInfo& screen) {
     const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
     if (const AdOverlay* ad = mAds.CurrentOverlay()) {
         const bool rewarded = ad->kind == AdKind::Rewarded;
-        overlay.AddBox({0, 0, w, h}, Color(0.05f, 0.05f, 0.08f, 0.96f));
+        // Opaque, as a real advert: nothing of the game, not even its brightest label, shows through.
+        overlay.AddBox({0, 0, w, h}, Color(0.05f, 0.05f, 0.08f, 1.0f));
         UiRect card{w * 0.1f, h * 0.38f, w * 0.8f, h * 0.24f};
         overlay.AddBox(card, Color::FromRgba8(0xF2, 0xB1, 0x2E), w * 0.04f);
         overlay.AddText({card.x, card.y + card.height * 0.5f, card.width, card.height * 0.4f}, "ADVERTISEMENT",

@@ -101,6 +101,7 @@ int RunCommandLine(int argc, char** argv) {
     PlayOptions play;
     NumberTexts numbers;
     std::string window;
+    std::string ads = std::string(AdsFillName(play.ads));
     auto addPlayOptions = [&](CLI::App& cmd) {
         cmd.add_option("--data-dir", play.dataDir, "Directory of the saved game (prefs.json)");
         cmd.add_option("--remote-config", play.remoteConfig, "JSON file of remote settings");
@@ -111,6 +112,14 @@ int RunCommandLine(int argc, char** argv) {
             ->type_name("N")
             ->check(WholeNumberIn(0, kMaxFrames));
         cmd.add_option("--screenshot", play.screenshotFile, "Write a PNG of the last frame to FILE");
+        cmd.add_option("--ads", ads,
+                       "Interstitial adverts: no-fill (none come, as from a network without inventory) or "
+                       "simulated (with the remote defaults, the first after 150 s of play, then every 90 s); "
+                       "the banner and the rewarded videos you ask for stay")
+            ->type_name("MODE")
+            ->check(CLI::IsMember(
+                {std::string(AdsFillName(AdsFill::NoFill)), std::string(AdsFillName(AdsFill::Simulated))}))
+            ->capture_default_str();
     };
     addPlayOptions(app);
     CLI::App* playCmd = app.add_subcommand("play", "Play the game in a window (the default)");
@@ -179,6 +188,7 @@ int RunCommandLine(int argc, char** argv) {
     if (simCmd->parsed()) return RunHeadless(sim);
     if (eventsCmd->parsed()) return RunEventSummary(events);
 
+    ParseAdsFill(ads, play.ads);  // checked by its validator
     if (!window.empty() && !ParseWindowSize(window, play.windowWidth, play.windowHeight)) {
         std::fprintf(stderr, "--window: expected WIDTHxHEIGHT such as 540x1170, got '%s'\n", window.c_str());
         return kExitUsage;

@@ -2,6 +2,7 @@
 //
 //   pixelmaw [play] [--data-dir DIR] [--remote-config FILE] [--window WxH]     the desktop game
 //                   [--frames N] [--screenshot FILE]                           (quit after N frames, PNG of the last)
+//                   [--ads no-fill|simulated]                                  (interstitials; default no-fill)
 //   pixelmaw sim [--seconds S=600] [--fps F=60] [--seed N] [--data-dir DIR] [--remote-config FILE]
 //                [--script FILE] [--bot greedy] [--taps-per-second R=0]
 //                [--report FILE|-] [--csv FILE] [--events]                    the headless simulator

@@ -11,10 +11,10 @@
 #include "app/game_app.h"
 #include "app/headless_demo.h"
 #include "app/sim_player.h"
+#include "app/windowed_ads.h"
 #include "platform/base/log.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/screen_overlay.h"
-#include "platform/services/ads_service.h"
 #include "platform/services/audio_sdl.h"
 #include "platform/services/data_directory_lock.h"
 #include "platform/services/debug_console.h"
@@ -109,7 +109,7 @@ int RunDesktop(const PlayOptions& options) {
 
     World& world = app.GetWorld();
     ScreenInfo& screen = app.Screen();
-    app.Ads().SetMode(AdsAnswerMode::Overlay);
+    UseWindowedAds(app.Ads(), options.ads);
     AdsView adsView(app.Ads());
     PointerInput adInput;  // the pointer goes to the advert while one is up
     ScreenOverlay overlay;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "app/windowed_ads.h"
+
 namespace pm {
 
 struct PlayOptions {
@@ -12,8 +14,9 @@ struct PlayOptions {
     std::string remoteConfig;  // empty = remote_config.json in the data directory
     int windowWidth = 540;     // points; a tall phone's portrait shape
     int windowHeight = 1170;
-    int frames = 0;              // quit after this many frames, each 1/60 s of game time; 0 = until closed
-    std::string screenshotFile;  // PNG of the last frame drawn; empty = none
+    int frames = 0;                 // quit after this many frames, each 1/60 s of game time; 0 = until closed
+    std::string screenshotFile;     // PNG of the last frame drawn; empty = none
+    AdsFill ads = AdsFill::NoFill;  // interstitials: no fill unless "simulated" is asked for
 };
 
 struct SimOptions {

@@ -16,6 +16,7 @@
 #include "app/sim_player.h"
 #include "app/sim_report.h"
 #include "app/sim_script.h"
+#include "app/windowed_ads.h"
 #include "platform/base/json.h"
 #include "platform/base/log.h"
 #include "platform/render/gl_renderer.h"
@@ -44,6 +45,14 @@ EM_JS(double, pm_page_seed, (), {
     return text && Number.isSafeInteger(seed) && seed >= 0 ? seed : Date.now() % 2147483648;
 });
 
+// Interstitial fill: ?ads=simulated in the page's address asks for it (tests, a designer's look);
+// ?ads=no-fill or nothing leaves it off (0); 1 = simulated, -1 = any other value.
+EM_JS(int, pm_page_ads, (), {
+    var text = new URLSearchParams(location.search).get("ads");
+    if (text === null || text === "no-fill") return 0;
+    return text === "simulated" ? 1 : -1;
+});
+
 // The page's status line and its state: "loading" until the first frame, then "running",
 // "stopped", or "failed" with a message.
 EM_JS(void, pm_page_state, (const char* state, const char* message), {
@@ -70,6 +79,12 @@ EM_JS(void, pm_install_test_hook, (), {
 // clang-format on
 
 double NowMilliseconds() { return emscripten_get_now(); }  // since the page started loading
+
+AdsFill PageAdsFill() {
+    const int asked = pm_page_ads();
+    if (asked < 0) LogWarning("web: the page's ads= is neither no-fill nor simulated; interstitials find no fill");
+    return asked > 0 ? AdsFill::Simulated : AdsFill::NoFill;
+}
 
 // Where the time of the last frames went (CPU milliseconds on the page's thread).
 class FrameTimes {
@@ -247,7 +262,7 @@ private:
             pm_page_state("failed", "The game could not start its renderer on this browser.");
             return false;
         }
-        mApp->Ads().SetMode(AdsAnswerMode::Overlay);
+        UseWindowedAds(mApp->Ads(), PageAdsFill());
         mAdsView = std::make_unique<AdsView>(mApp->Ads());
         mPlayer = std::make_unique<SimPlayer>(*mApp);
         mCanvas.SetGestureHandler([this] { mAudio->Start(); });

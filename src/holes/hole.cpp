@@ -37,7 +37,11 @@ TagId PixelTag() {
     return tag;
 }
 
-constexpr float kFxSeconds = 1.0f;       // add / merge flash, scaled game time
+constexpr float kFxSeconds = 1.0f;  // add / merge flash, scaled game time
+// A new hole's level label waits while its neighbours glide to their new slots (the manager's
+// repositioning, 1 s of game time), so it never reads over theirs, then fades in.
+constexpr float kNewLabelWaitSeconds = 1.0f;
+constexpr float kNewLabelFadeSeconds = 0.2f;
 constexpr float kPopupRise = 60.0f;      // plain popup: units up over its lifetime
 constexpr float kPopupSideStep = 30.0f;  // plain popup: units along X per offset step
 constexpr float kPopupMaxLift = 5.0f;    // plain popup: random start height above the hole
@@ -159,6 +163,12 @@ void Hole::UpdateHoleSize() {
 void Hole::NewHoleAnimatiom() {
     for (SizeHoleEffect* effect : SizeHoleEffects) {
         if (effect) effect->NewHoleAnimatiom(mLevel, kRingSizeSeconds);
+    }
+    if (mLevelText) {
+        const float rest = mLevelText->GetColor().a;
+        KillTweens(*mLevelText);
+        mLevelText->SetColor(mLevelText->GetColor().WithAlpha(0));
+        FadeTo(*mLevelText, rest, kNewLabelFadeSeconds).SetDelay(kNewLabelWaitSeconds);
     }
     PlayAddHoleFx();
 }
@@ -305,6 +315,7 @@ void Hole::ShowMoney(bool isGoldenFishPixel) {
         ShowPlainMoney(isGoldenFishPixel, offset, amount);
     }
     mCollectedPixel = 0;
+    if (gm && gm->HoleManager) gm->HoleManager->OnHoleMoneyShown.Raise(*this);
 }
 
 void Hole::ShowPlainMoney(bool isGoldenFishPixel, float offset, int amount) {
@@ -325,6 +336,8 @@ void Hole::ShowPlainMoney(bool isGoldenFishPixel, float offset, int amount) {
     HoleManager* manager = gm ? gm->HoleManager : nullptr;
     float scale = manager && !manager->CurrentHoles.empty() ? manager->GetHighestLevelHole()->HoleSize : HoleSize;
     t.SetLocalScale(Vec3{scale, scale, scale});
+    // The flight only moves the picture (nothing reads the popup's place); no picture, no flight.
+    if (!GetWorld().GetServices().application.drawn) return;
     MoveYTo(t, kPopupRise, popup->time).SetRelative(true);
     MoveXTo(t, offset * kPopupSideStep, popup->time).SetRelative(true);
 }
@@ -337,6 +350,7 @@ void Hole::Merge() {
     HoleSizeUpdated();
     VacuumAllPixelsForMerge();
     PlayMergeFx();
+    if (GameManager* gm = GetGameManager(); gm && gm->HoleManager) gm->HoleManager->OnHoleLevelRaised.Raise(*this);
 }
 
 void Hole::MergeAndDestroy() {

@@ -51,6 +51,9 @@ public:
     // Raised by UpgradeAllHoles when the extra-hole booster's offer panel should open; the
     // booster manager answers it with its ShowBoosterPanel.
     Event<> OnExtraHoleOfferWanted;
+    // For the look only (merge bursts, coins flying to the counter): nothing that counts listens.
+    Event<Hole&> OnHoleLevelRaised;  // a hole rose a level: merged into, or by the all-holes booster
+    Event<Hole&> OnHoleMoneyShown;   // a hole showed its money popup
 
     // One record per hole in play, in insertion order; this very list becomes the player
     // record's HoleDatas. Never null; a new empty list at start-up.

@@ -8,6 +8,7 @@
 #include "platform/animation/tween_shortcuts.h"
 #include "platform/ui/text_label.h"
 #include "platform/world/clone_map.h"
+#include "platform/world/world.h"
 #include "progress/money.h"
 
 namespace pm {
@@ -27,7 +28,7 @@ void MoneyEffect::UpdateProperties(int level, float /*xPos*/, float money, bool 
         float scale = holes->GetHighestLevelHole()->HoleSize;
         t.SetLocalScale(Vec3{scale, scale, scale});
     }
-    MoveYTo(t, kFlightHeight, time);
+    if (GetWorld().GetServices().application.drawn) MoveYTo(t, kFlightHeight, time);  // only seen
 }
 
 void MoneyEffect::SetLevel(int level, bool isGoldenFishPixel) {

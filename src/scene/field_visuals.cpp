@@ -36,6 +36,7 @@ void FadeOut::OnEnable() {
 }
 
 void FadeOut::Update() {
+    if (!GetWorld().GetServices().application.drawn) return;  // the fade is all it does
     mAge += GetWorld().GetTime().deltaTime;
     const float hold = Seconds * HoldFraction;
     const float t = Seconds > hold ? std::clamp((mAge - hold) / (Seconds - hold), 0.0f, 1.0f) : 1.0f;

@@ -31,6 +31,7 @@
 #include "progress/reward_manager.h"
 #include "scene/camera_scene.h"
 #include "scene/confetti_scene.h"
+#include "scene/feedback_effects_scene.h"
 #include "scene/field_content.h"
 #include "scene/field_scene.h"
 #include "scene/options_scene.h"
@@ -167,6 +168,7 @@ void BuildGameScene(World& world) {
     BuildTutorials(world, gm, assets);
     BuildGameOptions(world, gm, assets);
     BuildConfetti(world, gm);
+    BuildFeedbackEffects(world, gm, content);
     if (SceneService* scenes = world.GetServices().scenes) scenes->AddToActiveScene(root);
     root.SetActive(true);
 }

@@ -4,7 +4,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ads/ads_manager.h"
 #include "core/game_manager.h"
 #include "pixels/pixel_object_manager.h"
 #include "platform/base/log.h"
@@ -25,6 +24,7 @@
 #include "ui/banner_background_panel.h"
 #include "ui/custom_button.h"
 #include "ui/custom_toggle.h"
+#include "ui/field_label_area.h"
 #include "ui/hud_panel.h"
 #include "ui/level_finished_panel.h"
 #include "ui/loading_panel.h"
@@ -134,13 +134,16 @@ void BuildMainMenu(InterfaceBuilder& b, MainMenuPanel& menu) {
     menu.ButtonPurchaseCoin = b.Button("MainMenu.ButtonPurchaseCoin");
     menu.TextPlayButton = b.Component<TextLabel>("MainMenu.ButtonPlay.Text");
     menu.LevelNumber = b.Component<TextLabel>("MainMenu.LevelNumber");
-    menu.CoinCount = b.Component<TextLabel>("MainMenu.CoinCount");
+    // The coin-purchase button is the coin display: the count sits on it.
+    menu.CoinCount = b.Component<TextLabel>("MainMenu.ButtonPurchaseCoin.CoinCount");
 }
 
 void BuildSettings(InterfaceBuilder& b, SettingsPanel& settings) {
     settings.ButtonClose = b.Button("Settings.Window.ButtonClose");
     settings.ToggleSound = b.Toggle("Settings.Window.ToggleSound");
     settings.ToggleVibration = b.Toggle("Settings.Window.ToggleVibration");
+    settings.ToggleSoundState = b.Component<TextLabel>("Settings.Window.ToggleSound.State");
+    settings.ToggleVibrationState = b.Component<TextLabel>("Settings.Window.ToggleVibration.State");
 }
 
 void BuildFinish(InterfaceBuilder& b, LevelFinishedPanel& finish) {
@@ -168,23 +171,6 @@ void BindPixelHooks(GameManager& hub, HudPanel& hud, EventSystem& events) {
         EventSystem* e = weakEvents.Get();
         return e && e->IsPointerOverUI();
     };
-}
-
-// Keeps the safe area's content above the banner while it shows.
-void BindBannerInset(GameManager& hub, SafeAreaFitter& fitter, Canvas& canvas) {
-    if (!hub.AdsManager) return;
-    Weak<SafeAreaFitter> weakFitter(&fitter);
-    Weak<Canvas> weakCanvas(&canvas);
-    hub.AdsManager->OnBannerShowed.Subscribe(fitter.Id(), [weakFitter, weakCanvas](float pixels) {
-        SafeAreaFitter* f = weakFitter.Get();
-        Canvas* c = weakCanvas.Get();
-        if (!f || !c) return;
-        float scale = c->ScaleFactor(Canvas::ScreenOf(c->GetWorld()));
-        f->SetBottomInset(scale > 0 ? pixels / scale : pixels);
-    });
-    hub.AdsManager->OnBannerHided.Subscribe(fitter.Id(), [weakFitter] {
-        if (SafeAreaFitter* f = weakFitter.Get()) f->SetBottomInset(0);
-    });
 }
 
 }  // namespace
@@ -256,6 +242,7 @@ UIManager* BuildInterface(World& world, GameManager& hub, const std::string& ass
 
     auto& banner = b.Panel<BannerBackgroundPanel>(canvasObject.GetTransform(), "BannerBackground");
     banner.BannerBg = b.Component<Image>("BannerBackground.Bg");
+    banner.ContentArea = &fitter;
     slot(Panels::BannerBackground) = &banner;
 
     auto& message = b.Panel<MessageBroadcastPanel>(canvasObject.GetTransform(), "MessageBroadcast");
@@ -269,8 +256,18 @@ UIManager* BuildInterface(World& world, GameManager& hub, const std::string& ass
     manager.EffectedIncrementalPanel = upgrades.feedbackPanel;
     hub.UIManager = &manager;
 
+    // The field's world labels keep to the band the interface leaves them.
+    auto& labels = canvasObject.AddComponent<FieldLabelArea>();
+    labels.ContentArea = safe.GetComponent<RectTransform>();
+    auto edge = [&](UIPanel* panel, const char* name, bool fromTop) {
+        if (GameObject* element = FindUiElement(world, name))
+            labels.Edges.push_back({panel, element->GetComponent<RectTransform>(), fromTop});
+    };
+    edge(&hud, "Hud.TopBar", true);
+    edge(upgrades.incrementalPanel, "Incremental.Row", false);
+    edge(&menu, "MainMenu.LevelNumber", true);
+
     BindPixelHooks(hub, hud, *events);
-    BindBannerInset(hub, fitter, canvas);
     return &manager;
 }
 

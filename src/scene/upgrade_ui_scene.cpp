@@ -24,6 +24,7 @@
 #include "ui/incremental_panel.h"
 #include "ui/incremental_ui.h"
 #include "ui/upgrade_image.h"
+#include "ui/upgrade_refusal.h"
 #include "upgrades/incremental_type.h"
 
 namespace pm {
@@ -229,8 +230,13 @@ IncrementalPanel& BuildIncrementalPanel(Builder& b, Transform& canvasRoot, const
     panel.RwdIcon = MakeBadge(b, merge.GetTransform(), "Incremental.MergeRwdIcon");
 
     GameObject& row = b.Make(root.GetTransform(), "Incremental.Row");
-    for (IncrementalType type : content.buttons)
-        panel.IncrementalUIList.push_back(&MakeUpgradeButton(b, row.GetTransform(), type, content));
+    for (IncrementalType type : content.buttons) {
+        IncrementalUI& button = MakeUpgradeButton(b, row.GetTransform(), type, content);
+        panel.IncrementalUIList.push_back(&button);
+        auto& refusal = button.Object().AddComponent<UpgradeRefusal>();
+        refusal.Button = &button;
+        refusal.Panel = &panel;
+    }
     return panel;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/world/world.h"
 
@@ -33,6 +34,8 @@ void TutorialHand::Place(GameObject& hand, GameObject& target, Vec3 offset) {
 void TutorialHand::LateUpdate() {
     GameObject* target = mTarget.Get();
     if (!target) return;
+    // Following and nodding only move the picture of a hand that takes no touches.
+    if (!GetWorld().GetServices().application.drawn && !IsRaycastTarget(Object())) return;
     // The nod runs from the resting place towards the target and back, smoothly.
     const float length = std::sqrt(mOffset.x * mOffset.x + mOffset.y * mOffset.y + mOffset.z * mOffset.z);
     const double t = GetWorld().GetTime().unscaledTime;

@@ -1,12 +1,14 @@
 #include "ui/banner_background_panel.h"
 
 #include "ads/ads_manager.h"
+#include "config/remote_config_manager.h"
 #include "core/game_manager.h"
 #include "core/manager_guard.h"
 #include "platform/services/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/safe_area.h"
 
 namespace pm {
 
@@ -16,6 +18,10 @@ void BannerBackgroundPanel::Initialize(class UIManager* manager) {
     if (MissingManagers(gm, &GameManager::AdsManager)) return;
     gm->AdsManager->OnBannerShowed.Subscribe(this, &BannerBackgroundPanel::OnBannerShowed);
     gm->AdsManager->OnBannerHided.Subscribe(this, &BannerBackgroundPanel::OnBannerHide);
+    // Before the banner exists: a banner that pushed the buttons up as it arrived would move
+    // them under a finger already on its way.
+    if (gm->RemoteConfigManager && gm->RemoteConfigManager->IsBannerOn())
+        Reserve(ExpectedBannerHeight(Canvas::ScreenOf(GetWorld())));
     gm->AdsManager->ShowBanner();
 }
 
@@ -26,8 +32,32 @@ void BannerBackgroundPanel::OnDestroy() {
     gm->AdsManager->OnBannerHided.Unsubscribe(this, &BannerBackgroundPanel::OnBannerHide);
 }
 
+float BannerBackgroundPanel::ExpectedBannerHeight(const ScreenInfo& screen) {
+    // Our hosts present themselves as Android devices, as the ads manager does.
+    return screen.SafeAreaOrFull().y + static_cast<float>(AdsManager::CalculateBannerHeightAndroid(screen.dpi));
+}
+
+void BannerBackgroundPanel::Reserve(float pixels) {
+    mReservedPixels = pixels > 0 ? pixels : 0;
+    if (ContentArea && ContentArea->BottomStrip() != mReservedPixels) ContentArea->SetBottomStrip(mReservedPixels);
+}
+
 void BannerBackgroundPanel::OnBannerShowed(float height) {
     ShowPanel();
+    mStripPixels = height;
+    Reserve(height);
+    mFittedScale = -1;
+    FitStrip();
+}
+
+// The room stays reserved: a hidden banner comes back, and the buttons must not move twice.
+void BannerBackgroundPanel::OnBannerHide() { HidePanel(); }
+
+void BannerBackgroundPanel::Update() {
+    if (mStripPixels > 0) FitStrip();
+}
+
+void BannerBackgroundPanel::FitStrip() {
     if (!BannerBg) return;
     auto* rect = BannerBg->GetComponent<RectTransform>();
     if (!rect) return;
@@ -35,10 +65,10 @@ void BannerBackgroundPanel::OnBannerShowed(float height) {
     const ScreenInfo& screen = Canvas::ScreenOf(GetWorld());
     Canvas* canvas = rect->RootCanvas();
     float scale = canvas ? canvas->ScaleFactor(screen) : Canvas::DefaultScaleFactor(screen);
+    if (scale == mFittedScale) return;
+    mFittedScale = scale;
     Vec2 size = rect->SizeDelta();
-    rect->SetSizeDelta({size.x, scale > 0 ? height / scale : height});
+    rect->SetSizeDelta({size.x, scale > 0 ? mStripPixels / scale : mStripPixels});
 }
-
-void BannerBackgroundPanel::OnBannerHide() { HidePanel(); }
 
 }  // namespace pm

@@ -1,4 +1,9 @@
 // BannerBackgroundPanel: the strip behind the advertising banner; it follows the banner.
+//
+// It also keeps the banner's room free in the interface from the start: while banners are on
+// (the remote "IsBannerOn"), the content area stays above the height the banner will have, so
+// nothing moves when it arrives. Both the room and the strip are held in screen pixels, the
+// banner's own unit, and so keep the banner's size through a window resize.
 #pragma once
 
 #include "ui/ui_panel.h"
@@ -6,6 +11,8 @@
 namespace pm {
 
 class Image;
+class SafeAreaFitter;
+struct ScreenInfo;
 
 class BannerBackgroundPanel final : public UIPanel {
     PM_COMPONENT(BannerBackgroundPanel)
@@ -13,8 +20,11 @@ public:
     using UIPanel::Initialize;
 
     Image* BannerBg = nullptr;  // set in the scene
+    // The interface's content area, kept above the banner (set in the scene; may be null).
+    SafeAreaFitter* ContentArea = nullptr;
 
-    // Base, the two banner subscriptions, then asks the ads manager to show its banner.
+    // Base, the two banner subscriptions, reserves the banner's room, then asks the ads manager
+    // to show its banner.
     void Initialize(class UIManager* manager) override;
 
     // Shows the panel and sets the strip's height to `height` screen pixels (in canvas units
@@ -22,8 +32,23 @@ public:
     void OnBannerShowed(float height);
     void OnBannerHide();
 
+    // The height in screen pixels a banner takes on `screen`, from the bottom edge: the safe
+    // area's bottom offset plus the banner itself (the ads manager's own measure).
+    static float ExpectedBannerHeight(const ScreenInfo& screen);
+    // The room kept free below the content now, screen pixels (0 while banners are off).
+    float ReservedHeight() const { return mReservedPixels; }
+
 protected:
     void OnDestroy() override;
+    // Re-fits the strip when the canvas scale changes (a resize).
+    void Update() override;
+
+private:
+    void Reserve(float pixels);
+    void FitStrip();
+    float mReservedPixels = 0;
+    float mStripPixels = 0;   // the banner's height last shown
+    float mFittedScale = -1;  // canvas scale the strip was last fitted at
 };
 
 }  // namespace pm

@@ -136,6 +136,16 @@ void HudPanel::AnimateShallowSpeedText() {
     ScaleTo(label, kPulseScale, kPulseSeconds).OnComplete([at] { ScaleTo(*at, 1.0f, kPulseSeconds); });
 }
 
+void HudPanel::PulseCoinCount() {
+    if (!CoinCount) return;
+    Transform& label = CoinCount->GetTransform();
+    Transform* at = &label;
+    KillTweens(label);
+    ScaleTo(label, kCoinPulseScale, kCoinPulseUpSeconds).SetUpdate(true).OnComplete([at] {
+        ScaleTo(*at, 1.0f, kCoinPulseDownSeconds).SetUpdate(true);
+    });
+}
+
 void HudPanel::ActivateGuide() {
     for (GameObject* guide : SwipeGuides) {
         if (guide) guide->SetActive(false);

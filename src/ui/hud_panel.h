@@ -61,6 +61,9 @@ public:
     void UpdateShallowSpeedText();
     // A short pulse of the rate label (0.025 s up to 1.1, 0.025 s back).
     void AnimateShallowSpeedText();
+    // A pulse of the coin label as flying coins reach it (up to 1.15 in 0.06 s, back in 0.08 s,
+    // on real time); a new pulse restarts it. Decoration: the text is not touched.
+    void PulseCoinCount();
     void ActivateGuide();
     // Out of range throws std::out_of_range.
     void ShowBoosterButton(BoosterType type);
@@ -84,6 +87,8 @@ public:
 
     static constexpr float kPulseScale = 1.1f;
     static constexpr float kPulseSeconds = 0.025f;
+    static constexpr float kCoinPulseScale = 1.15f;
+    static constexpr float kCoinPulseUpSeconds = 0.06f, kCoinPulseDownSeconds = 0.08f;
 
 protected:
     void OnDestroy() override;

@@ -27,6 +27,8 @@ namespace {
 
 constexpr float kMergeSlideSeconds = 0.3f;
 constexpr float kMergeScaleSeconds = 0.1f;
+constexpr float kMergePulseScale = 1.12f;  // pointing at the merge button: two beats
+constexpr float kMergePulseSeconds = 0.15f;
 constexpr float kBadgeScaleSeconds = 0.25f;
 
 }  // namespace
@@ -130,6 +132,15 @@ void IncrementalPanel::HideMergeButton() {
         AnchorPosYTo(*rect, kMergeHiddenY, kMergeSlideSeconds).SetEase(Ease::InBack);
     }
     ScaleTo(ButtonMerge->GetTransform(), 0.0f, kMergeScaleSeconds).SetEase(Ease::InExpo);
+}
+
+void IncrementalPanel::PointToMerge() {
+    if (!mMergeShown || !ButtonMerge) return;
+    Transform& button = ButtonMerge->GetTransform();
+    // From rest, so pulses that overlap never leave it enlarged; a slide out kills it.
+    KillTweens(button);
+    button.SetLocalScale(Vec3::One());
+    ScaleTo(button, kMergePulseScale, kMergePulseSeconds).SetEase(Ease::OutQuad).SetLoops(4, LoopType::Yoyo);
 }
 
 void IncrementalPanel::OnInfoViewActive(bool isActive) {

@@ -56,6 +56,9 @@ public:
     void AnimateRwdButton(bool isActive);
     void UpdateAllIncrementals();
     void OnButtonMergeClicked();
+    // Draws the eye to the merge button while it shows (a short pulse): what to do when the
+    // row refuses a hole.
+    void PointToMerge();
 
     // Handlers.
     void OnStartGame() { ShowPanel(); }

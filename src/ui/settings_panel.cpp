@@ -5,6 +5,7 @@
 #include "feedback/sound_manager.h"
 #include "feedback/vibrations_manager.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text_label.h"
 #include "ui/custom_button.h"
 #include "ui/custom_toggle.h"
 
@@ -21,8 +22,11 @@ Image* ChildBackground(CustomToggle* toggle) {
     return nullptr;
 }
 
-void ShowWhenOff(Image* background, const CustomToggle* toggle) {
-    if (background && toggle) background->Object().SetActive(!toggle->IsOn());
+// The background while off, and the state word, so a switch reads the same to every eye.
+void ShowState(Image* background, TextLabel* state, const CustomToggle* toggle) {
+    if (!toggle) return;
+    if (background) background->Object().SetActive(!toggle->IsOn());
+    if (state) state->SetText(toggle->IsOn() ? "ON" : "OFF");
 }
 
 }  // namespace
@@ -54,8 +58,8 @@ void SettingsPanel::InitializeToggles() {
     if (ToggleVibration && gm->VibrationsManager) {
         ToggleVibration->SetIsOnWithoutNotify(gm->VibrationsManager->IsVibrationOn);
     }
-    ShowWhenOff(mToggleSoundBg, ToggleSound);
-    ShowWhenOff(mToggleVibrationBg, ToggleVibration);
+    ShowState(mToggleSoundBg, ToggleSoundState, ToggleSound);
+    ShowState(mToggleVibrationBg, ToggleVibrationState, ToggleVibration);
 }
 
 void SettingsPanel::OnButtonClickedClose() {
@@ -72,7 +76,7 @@ void SettingsPanel::OnToggleClickedSound() {
     gm->SoundManager->PlayClickSound(ClickSounds::Click);
     gm->SoundManager->IsSoundOn = !gm->SoundManager->IsSoundOn;
     gm->SoundManager->SaveSoundChangeState();
-    ShowWhenOff(mToggleSoundBg, ToggleSound);
+    ShowState(mToggleSoundBg, ToggleSoundState, ToggleSound);
 }
 
 void SettingsPanel::OnToggleClickedVibration() {
@@ -80,7 +84,7 @@ void SettingsPanel::OnToggleClickedVibration() {
     if (MissingManagers(gm)) return;
     if (gm->SoundManager) gm->SoundManager->PlayClickSound(ClickSounds::Click);
     if (gm->VibrationsManager) gm->VibrationsManager->ToggleVibration();
-    ShowWhenOff(mToggleVibrationBg, ToggleVibration);
+    ShowState(mToggleVibrationBg, ToggleVibrationState, ToggleVibration);
 }
 
 }  // namespace pm

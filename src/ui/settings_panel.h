@@ -1,5 +1,5 @@
 // SettingsPanel: the sound and vibration switches and a close button that resumes play.
-// Each switch shows its background image while it is off.
+// Each switch shows its background image while it is off, and reads "ON" or "OFF".
 #pragma once
 
 #include "ui/ui_panel.h"
@@ -9,6 +9,7 @@ namespace pm {
 class CustomButton;
 class CustomToggle;
 class Image;
+class TextLabel;
 
 class SettingsPanel final : public UIPanel {
     PM_COMPONENT(SettingsPanel)
@@ -19,11 +20,15 @@ public:
     CustomButton* ButtonClose = nullptr;
     CustomToggle* ToggleSound = nullptr;
     CustomToggle* ToggleVibration = nullptr;
+    // The switches' state words, "ON" / "OFF" (optional).
+    TextLabel* ToggleSoundState = nullptr;
+    TextLabel* ToggleVibrationState = nullptr;
 
     void Initialize(class UIManager* manager) override;
     void ShowPanel() override;
 
-    // Each switch from the stored setting; each background shown exactly while its switch is off.
+    // Each switch from the stored setting; each background shown exactly while its switch is
+    // off, each state word saying which.
     void InitializeToggles();
 
     void OnButtonClickedClose();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ads/ads_scene.h"
+#include "app/windowed_ads.h"
 
 using namespace pm;
 using pm::testing::AdsScene;
@@ -49,6 +50,46 @@ TEST(AdsManager, FirstInterstitialAfter150GameSecondsThenEvery90FromTheClose) {
     EXPECT_EQ(Requests(log), 1);
     scene.Run(1);
     EXPECT_EQ(Requests(log), 2);
+}
+
+// Desktop and web: the countdown still fires and asks, but with no fill nothing interrupts
+// play unless the simulated fill is asked for. Rewarded videos come either way.
+TEST(AdsManager, WindowedHostsInterruptOnlyWithTheSimulatedFill) {
+    for (AdsFill fill : {AdsFill::NoFill, AdsFill::Simulated}) {
+        SCOPED_TRACE(std::string(AdsFillName(fill)));
+        CapturedLog log;
+        AdsScene scene;
+        UseWindowedAds(scene.ads, fill);
+        scene.BootAndStart();
+        scene.Run(150.1);
+        EXPECT_EQ(Requests(log), 1);
+        const bool fills = fill == AdsFill::Simulated;
+        EXPECT_EQ(scene.ads.InterstitialsShown(), fills ? 1 : 0);
+        EXPECT_EQ(scene.ads.CurrentOverlay() != nullptr, fills);
+        EXPECT_EQ(scene.world.GetTime().timeScale, fills ? 0.0f : 1.0f);
+        if (fills) {
+            scene.ads.CloseOverlay();
+            scene.Run(0.1);
+        }
+        // The no-fill path: the countdown starts again from the request, a full interval on.
+        scene.Run(89.8);
+        EXPECT_EQ(Requests(log), 1);
+        scene.Run(0.4);
+        EXPECT_EQ(Requests(log), 2);
+        if (fills) {
+            scene.ads.CloseOverlay();
+            scene.Run(0.1);
+        }
+
+        bool granted = false;
+        scene.manager->ShowRewarded([&] { granted = true; });
+        scene.Run(3.1);
+        ASSERT_NE(scene.ads.CurrentOverlay(), nullptr);
+        EXPECT_TRUE(scene.ads.CurrentOverlay()->Watched()) << "a rewarded video takes 3 s";
+        scene.ads.CloseOverlay();
+        scene.Run(0.1);
+        EXPECT_TRUE(granted);
+    }
 }
 
 TEST(AdsManager, TheFirstIntervalCountsTheStoredSecondsOfEarlierLaunches) {

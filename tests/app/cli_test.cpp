@@ -58,6 +58,9 @@ TEST_F(Cli, HelpVersionAndUsageErrors) {
     Result simHelp = RunPixelmaw("sim --help");
     for (const char* range : {"0 to 86400", "4 to 1000", "0 to 18446744073709551615", "quarter of --fps"})
         EXPECT_NE(simHelp.out.find(range), std::string::npos) << range << "\n" << simHelp.out;
+    Result playHelp = RunPixelmaw("play --help");
+    for (const char* said : {"--ads", "no-fill", "simulated"})
+        EXPECT_NE(playHelp.out.find(said), std::string::npos) << said << "\n" << playHelp.out;
 
     struct Case {
         const char* args;
@@ -86,6 +89,9 @@ TEST_F(Cli, HelpVersionAndUsageErrors) {
         {"play --frames -1", "--frames: -1 is out of range"},
         {"play --frames abc", "--frames: 'abc' is not a whole number"},
         {"play --window huge", "--window"},
+        {"play --ads always", "--ads"},
+        {"--ads Simulated", "--ads"},
+        {"sim --ads simulated", "--ads"},
         {"sim --events --report -", "--report"},
         {"events --file /no/such/file", "--file"},
     };

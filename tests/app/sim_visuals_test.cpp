@@ -1,5 +1,6 @@
-// The simulator leaves particles and trails still, since nothing draws them; that must never
-// change what a run computes.
+// The simulator leaves what only feeds the picture still (particles, trails, the money popups'
+// flight and fade, the tutorial hand's nod), since nothing draws them; that must never change
+// what a run computes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,7 +33,7 @@ TEST(SimVisuals, ARunWithParticlesAndTrailsStillReportsWhatAFullRunReports) {
     for (int simulate = 0; simulate < 2; ++simulate) {
         const auto dir = root / (simulate ? "full" : "still");
         pm::SimOptions options;
-        options.seconds = 150;  // past the first merges, with trails and ring particles busy
+        options.seconds = 150;  // past the first merges: trails, ring particles, popups and hints busy
         options.seed = 7;
         options.bot = "greedy";
         options.tapsPerSecond = 5;

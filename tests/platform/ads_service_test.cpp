@@ -23,6 +23,8 @@ struct Recorder {
         ads.OnBannerLoaded.Subscribe(ObjectId{}, note("banner"));
         ads.OnInterstitialShown.Subscribe(ObjectId{}, note("interstitial shown"));
         ads.OnInterstitialClosed.Subscribe(ObjectId{}, note("interstitial closed"));
+        ads.OnInterstitialFailed.Subscribe(
+            ObjectId{}, [this](std::string_view why) { seen.push_back("interstitial failed " + std::string(why)); });
         ads.OnRewardedShown.Subscribe(ObjectId{}, note("rewarded shown"));
         ads.OnRewardedClosed.Subscribe(ObjectId{}, note("rewarded closed"));
         ads.OnImpression.Subscribe(
@@ -78,25 +80,26 @@ TEST(AdsService, InstantAnswersComeFromTheNextUpdateInOrder) {
 TEST(AdsService, OverlaysWaitForTheHostAndFinishOnlyWhenWatched) {
     AdsService::Settings settings;
     settings.mode = AdsAnswerMode::Overlay;
-    settings.overlaySeconds = 5;
     AdsService ads(settings);
     Recorder rec;
     rec.Attach(ads);
     ads.Initialize("");
     Advance(ads, 1.5f);
 
-    for (float watched : {2.0f, 5.5f}) {
+    // A rewarded video counts down 3 s, an interstitial 5 s.
+    for (float watched : {2.0f, 3.5f}) {
         rec.seen.clear();
         ads.ShowRewardedVideo();
         Advance(ads, watched);
         const AdOverlay* overlay = ads.CurrentOverlay();
         ASSERT_NE(overlay, nullptr);
         EXPECT_EQ(overlay->kind, AdKind::Rewarded);
+        EXPECT_FLOAT_EQ(overlay->lengthSeconds, 3.0f);
         EXPECT_EQ(rec.seen.back(), "impression rewarded_video") << "up and waiting";
         ads.CloseOverlay();
         ads.Update(0);
         EXPECT_EQ(ads.CurrentOverlay(), nullptr);
-        EXPECT_EQ(rec.seen.at(rec.seen.size() - 2), watched < 5 ? "result Skipped" : "result Finished");
+        EXPECT_EQ(rec.seen.at(rec.seen.size() - 2), watched < 3 ? "result Skipped" : "result Finished");
         Advance(ads, 1.1f);
     }
 
@@ -104,10 +107,36 @@ TEST(AdsService, OverlaysWaitForTheHostAndFinishOnlyWhenWatched) {
     ASSERT_TRUE(ads.IsInterstitialReady());
     ads.ShowInterstitial();
     Advance(ads, 10);
+    ASSERT_NE(ads.CurrentOverlay(), nullptr);
+    EXPECT_FLOAT_EQ(ads.CurrentOverlay()->lengthSeconds, 5.0f);
     EXPECT_EQ(rec.seen, (std::vector<std::string>{"interstitial shown", "impression interstitial"}));
     ads.CloseOverlay();
     ads.Update(0);
     EXPECT_EQ(rec.seen.back(), "interstitial closed");
+}
+
+TEST(AdsService, WithoutInterstitialFillOnlyInterstitialsStayAway) {
+    AdsService::Settings settings;
+    settings.interstitialFill = false;
+    AdsService ads(settings);
+    Recorder rec;
+    rec.Attach(ads);
+    ads.Initialize("");
+    ads.LoadBanner();
+    Advance(ads, 30);
+    EXPECT_FALSE(ads.IsInterstitialReady());
+    EXPECT_TRUE(ads.IsRewardedVideoAvailable());
+    EXPECT_TRUE(ads.IsBannerLoaded());
+    rec.seen.clear();
+    ads.ShowInterstitial();
+    ads.Update(0);
+    EXPECT_EQ(rec.seen, std::vector<std::string>{"interstitial failed no fill"});
+    EXPECT_EQ(ads.InterstitialsShown(), 0);
+
+    // Fill that arrives later loads as usual.
+    ads.SetInterstitialFill(true);
+    Advance(ads, 1.1f);
+    EXPECT_TRUE(ads.IsInterstitialReady());
 }
 
 TEST(AdsService, AMalformedApplicationKeyKeepsAdvertsOff) {

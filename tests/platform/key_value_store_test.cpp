@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -123,6 +124,49 @@ TEST(KeyValueStoreBackground, WritesLandInOrderAndTheLastFlushWins) {
         ASSERT_TRUE(store.Flush());
     }
     EXPECT_EQ(CoinsOnFile(file), 303) << "the destructor waits for the writer";
+}
+
+// The writer rests between writes, so a save at every coin costs one write per rest; whoever
+// waits for the writer (the final flush, the destructor) cuts the rest short.
+TEST(KeyValueStoreBackground, ABurstCostsOneWritePerRestAndNoRestHoldsUpTheWayOut) {
+    using Clock = std::chrono::steady_clock;
+    const pm::testing::TestDirectory temp;
+    const auto dir = temp.Path();
+    const auto file = dir / KeyValueStore::kFileName;
+    Clock::time_point quit;
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(dir));
+        store.SetBackgroundWrites(true);
+        store.SetWriteSpacing(0.2);
+        const auto start = Clock::now();
+        for (int i = 0; i < 1000; ++i) {
+            store.SetInt("Coins", i);
+            ASSERT_TRUE(store.Flush());
+        }
+        store.WaitForWrites();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        EXPECT_EQ(CoinsOnFile(file), 999);
+        EXPECT_LE(store.BackgroundWriteCount(), 2 + static_cast<int>(seconds / 0.2))
+            << "1000 flushes in " << seconds << " s";
+
+        // A long rest: the second flush waits in it, and neither the final flush nor the
+        // destructor waits it out.
+        store.SetWriteSpacing(60);
+        store.SetInt("Coins", 1000);
+        ASSERT_TRUE(store.Flush());
+        store.SetInt("Coins", 1001);
+        ASSERT_TRUE(store.Flush());
+        quit = Clock::now();
+        ASSERT_TRUE(store.FlushFinal());
+        EXPECT_EQ(CoinsOnFile(file), 1001);
+        store.SetInt("Coins", 1002);
+        ASSERT_TRUE(store.Flush());
+        store.SetInt("Coins", 1003);
+        ASSERT_TRUE(store.Flush());
+    }
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - quit).count(), 10.0);
+    EXPECT_EQ(CoinsOnFile(file), 1003) << "the destructor writes what waited in the rest";
 }
 
 TEST(KeyValueStoreBackground, AFailedWriteIsLoggedKeepsTheStoreDirtyAndTheFinalFlushRetries) {

@@ -21,6 +21,8 @@
 #include "boosters/booster_manager.h"
 #include "boosters/booster_type.h"
 #include "core/game_manager.h"
+#include "feedback/coin_flights.h"
+#include "holes/hole.h"
 #include "holes/hole_manager.h"
 #include "pixels/dummy_pixel_object.h"
 #include "platform/render/camera.h"
@@ -549,6 +551,84 @@ TEST_F(RenderSmoke, WorldLabelsFaceTheCamera) {
         }
     }
     EXPECT_GT(yellow, 60) << "the label's glyphs around its position";
+}
+
+// The first screen moves: a halo swells out from behind the menu's play button, over and over.
+TEST_F(RenderSmoke, AHaloSwellsBehindTheMenusPlayButton) {
+    auto dir = std::filesystem::path(::testing::TempDir()) / "render-smoke-menu";
+    std::filesystem::remove_all(dir);
+    auto app = PlayGame(dir, 0, false);
+    ASSERT_TRUE(app->IsGameSceneUp());
+    World& world = app->GetWorld();
+    for (int i = 0; i < 60; ++i) app->Frame(1.0f / 60.0f);
+    GameObject* halo = world.Find("MainMenu.PlayHalo");
+    ASSERT_NE(halo, nullptr);
+    const UiRect button = ScreenRectOf(world, "MainMenu.ButtonPlay");
+    // Round the button, outside it: where only the halo can draw.
+    const UiRect around{button.x - 12, button.y + button.height, button.width + 24, 10};
+    std::vector<int> tealRim;
+    auto teal = [](Rgb p) { return p.g > p.r + 20 && p.b > p.r + 20; };
+    for (int step = 0; step < 12; ++step) {
+        Draw(world, ("menu_halo_" + std::to_string(step)).c_str());
+        tealRim.push_back(CountIn(around, teal));
+        for (int i = 0; i < 9; ++i) app->Frame(1.0f / 60.0f);
+    }
+    EXPECT_GT(*std::max_element(tealRim.begin(), tealRim.end()), 100) << "the halo reaches past the button";
+    EXPECT_LT(*std::min_element(tealRim.begin(), tealRim.end()), 20) << "and fades away between swells";
+}
+
+// The look of play, caught mid-way: the burst where three holes become one, coins on their way
+// from a hole to the counter, a ripple under a finger on the field. Each is drawn (the frame
+// differs from the same frame without it) and the pictures are left for a person to judge.
+TEST_F(RenderSmoke, MergeBurstFlyingCoinsAndTouchRipplesAreDrawnWhereTheyHappen) {
+    auto dir = std::filesystem::path(::testing::TempDir()) / "render-smoke-juice";
+    WriteSave(dir, 0, 40, {2, 1, 1, 1});
+    auto app = PlayGame(dir, 3, false);
+    ASSERT_TRUE(app->IsGameSceneUp());
+    World& world = app->GetWorld();
+    GameObject* effects = world.Find("FeedbackEffects");
+    GameObject* coins = world.Find("Hud.CoinFlights");
+    ASSERT_TRUE(effects && coins) << "a drawn game has its effects";
+    SimPlayer player(*app);
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            player.BeforeFrame();
+            app->Frame(1.0f / 60.0f);
+        }
+    };
+    // Pixels that change when `part` is switched off, the world standing still.
+    auto drawnBy = [&](GameObject& part, const char* name) {
+        Draw(world, name);
+        const std::vector<uint8_t> with = frame;
+        part.SetActive(false);
+        Draw(world, (std::string(name) + "_without").c_str());
+        part.SetActive(true);
+        int changed = 0;
+        for (size_t i = 0; i + 3 < frame.size(); i += 4) {
+            changed += std::abs(frame[i] - with[i]) + std::abs(frame[i + 1] - with[i + 1]) +
+                           std::abs(frame[i + 2] - with[i + 2]) >
+                       30;
+        }
+        return changed;
+    };
+
+    ASSERT_TRUE(player.Merge());
+    run(14);
+    EXPECT_GT(drawnBy(*effects, "juice_merge"), 400) << "rings and sparks round the merged hole";
+
+    CoinFlights* flights = coins->GetComponent<CoinFlights>();
+    ASSERT_NE(flights, nullptr);
+    ASSERT_FALSE(app->Hub()->HoleManager->CurrentHoles.empty());
+    run(60);
+    EXPECT_EQ(flights->Launch(app->Hub()->HoleManager->CurrentHoles.front()->GetTransform().Position(), 3), 3);
+    run(26);  // about halfway
+    EXPECT_GT(flights->ActiveCount(), 0);
+    EXPECT_GT(drawnBy(*coins, "juice_coins"), 150) << "gold coins between the hole and the counter";
+
+    run(60);
+    player.Tap({0.3f, 0.3f});
+    run(8);
+    EXPECT_GT(drawnBy(*effects, "juice_ripple"), 150) << "a ring under the finger";
 }
 
 // The mouse is the touch: SDL's top-left, y-down window points become PointerInput's

@@ -73,6 +73,21 @@ Vec3 Camera::WorldToViewport(Vec3 world, float aspect) const {
     return {0.5f + 0.5f * view.x / halfWidth, 0.5f + 0.5f * view.y / halfHeight, view.z};
 }
 
+float Camera::LabelViewportOpacity(Vec3 world, float height) const {
+    const Transform& t = GetTransform();
+    Vec3 view = t.Rotation().Inverse() * (world - t.Position());
+    if (view.z <= 0 && !mOrthographic) return 0;
+    float halfHeight = mOrthographic ? mOrthographicSize : std::tan(mFieldOfView * 0.5f * kDegToRad) * view.z;
+    if (std::fabs(halfHeight) < 1e-12f) return 0;
+    const float centre = 0.5f + 0.5f * view.y / halfHeight;
+    const float labelHeight = std::fabs(height) * 0.5f / halfHeight;  // viewport units
+    if (labelHeight <= 0) return 1;
+    const float top = mLabelViewport.y + mLabelViewport.height;
+    const float roomAbove = top - (centre + labelHeight * 0.5f);
+    const float roomBelow = (centre - labelHeight * 0.5f) - mLabelViewport.y;
+    return Clamp01(std::min(roomAbove, roomBelow) / labelHeight);
+}
+
 Ray Camera::ViewportToRay(Vec2 viewport, float aspect) const {
     const Transform& t = GetTransform();
     Quat rotation = t.Rotation();

@@ -14,6 +14,7 @@
 
 #include "platform/base/math.h"
 #include "platform/services/input.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/world/component.h"
 
 namespace pm {
@@ -77,6 +78,17 @@ public:
         return ViewportToRay(screen.PixelsToViewport(pixels), screen.Aspect());
     }
 
+    // Text standing in the world (billboard labels) is drawn only inside this band of the
+    // screen, in viewport units; a label fades out over its own height as it nears the band's
+    // top or bottom edge and is gone by the time it touches it, so labels never run under or
+    // over the interface beyond it. Default the whole screen ({0, 0, 1, 1}).
+    UiRect LabelViewport() const { return mLabelViewport; }
+    void SetLabelViewport(UiRect viewport) { mLabelViewport = viewport; }
+    // Opacity (0..1) the label viewport leaves a billboard label of `height` world units centred
+    // on `world` (the band runs the screen's whole width): 1 while the label is a height or more inside the band, 0 once an edge of it
+    // reaches the band's edge, linear between; 0 behind the camera.
+    float LabelViewportOpacity(Vec3 world, float height) const;
+
     // The textures this camera renders besides its picture (DepthTextureMode flags). Our own
     // renderer's shaders need none, so it only records what the game asks for. Default none.
     uint8_t GetDepthTextureMode() const { return mDepthTextureMode; }
@@ -98,6 +110,7 @@ private:
     float mOrthographicSize = 5;
     Color mBackgroundColor = Color::Black();
     uint32_t mCullingMask = 0xFFFFFFFFu;
+    UiRect mLabelViewport{0, 0, 1, 1};
     bool mRegistered = false;  // in the enabled-camera list
 };
 

@@ -2,16 +2,43 @@
 
 #include <vector>
 
+#include "platform/base/assert.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/enabled_list.h"
+#include "platform/world/game_object.h"
 
 namespace pm {
 
 namespace {
 
-EnabledList<MeshRenderer>& VisibleRenderers() {
-    static EnabledList<MeshRenderer> list;
-    return list;
+// The visible renderers and their draw records, index for index: a removal moves the last
+// record into the freed slot exactly as the list moves its last member.
+struct VisibleTable {
+    EnabledList<MeshRenderer> list;
+    std::vector<MeshDrawRecord> records;
+    uint32_t layerChanges = 0;  // GameObject::LayerChanges() when the layers were last read
+
+    void Add(MeshRenderer* renderer, int& slot, const MeshDrawRecord& record) {
+        if (slot >= 0) return;
+        list.Add(renderer, slot);
+        records.push_back(record);
+        PM_ASSERT(records.size() == list.Items().size());
+    }
+    void Remove(int& slot) {
+        if (slot < 0) return;
+        records[static_cast<size_t>(slot)] = records.back();
+        records.pop_back();
+        list.Remove(slot);
+        PM_ASSERT(records.size() == list.Items().size());
+    }
+};
+
+VisibleTable& Visible() {
+    static VisibleTable table;
+    return table;
 }
+
+uint8_t LayerBit(int layer) { return static_cast<uint8_t>(((layer % 32) + 32) % 32); }
 
 // Index = id; slot 0 is the empty name so that 0 can mean "none".
 std::vector<std::string>& PropertyNames() {
@@ -81,18 +108,43 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
       mEffectiveColor(other.mEffectiveColor),
       mOverrides(other.mOverrides) {}
 
-MeshRenderer::~MeshRenderer() { VisibleRenderers().Remove(mListSlot); }
+MeshRenderer::~MeshRenderer() { pm::Visible().Remove(mListSlot); }
 
-void MeshRenderer::OnEnable() { VisibleRenderers().Add(this, mListSlot); }
+void MeshRenderer::OnEnable() { pm::Visible().Add(this, mListSlot, MakeDrawRecord()); }
 
-void MeshRenderer::OnDisable() { VisibleRenderers().Remove(mListSlot); }
+void MeshRenderer::OnDisable() { pm::Visible().Remove(mListSlot); }
 
-const std::vector<MeshRenderer*>& MeshRenderer::Visible() { return VisibleRenderers().Items(); }
+const std::vector<MeshRenderer*>& MeshRenderer::Visible() { return pm::Visible().list.Items(); }
 
 void MeshRenderer::CollectVisible(const World& world, std::vector<MeshRenderer*>& out) {
-    for (MeshRenderer* renderer : VisibleRenderers().Items()) {
+    for (MeshRenderer* renderer : pm::Visible().list.Items()) {
         if (&renderer->GetWorld() == &world) out.push_back(renderer);
     }
+}
+
+const std::vector<MeshDrawRecord>& MeshRenderer::DrawRecords() {
+    VisibleTable& table = pm::Visible();
+    if (table.layerChanges != GameObject::LayerChanges()) {
+        table.layerChanges = GameObject::LayerChanges();
+        const auto& renderers = table.list.Items();
+        for (size_t i = 0; i < renderers.size(); ++i) table.records[i].layer = LayerBit(renderers[i]->Object().Layer());
+    }
+    return table.records;
+}
+
+MeshDrawRecord MeshRenderer::MakeDrawRecord() const {
+    MeshDrawRecord record;
+    record.transform = &GetTransform();
+    record.world = &GetWorld();
+    record.color = PackColor(mEffectiveColor);
+    record.layer = LayerBit(Object().Layer());
+    record.mesh = static_cast<uint8_t>(mMeshId == BuiltInMesh::Count ? 0 : static_cast<int>(mMeshId));
+    record.drawn = mMeshId != BuiltInMesh::Count && mEffectiveColor.a > 0;
+    return record;
+}
+
+void MeshRenderer::RefreshDrawRecord() {
+    if (mListSlot >= 0) pm::Visible().records[static_cast<size_t>(mListSlot)] = MakeDrawRecord();
 }
 
 void MeshRenderer::RefreshEffectiveColor() {
@@ -105,6 +157,7 @@ void MeshRenderer::RefreshEffectiveColor() {
     } else {
         mEffectiveColor = mBaseColor;
     }
+    RefreshDrawRecord();
 }
 
 }  // namespace pm

@@ -62,6 +62,20 @@ private:
     int mCount = 0;
 };
 
+class Transform;
+
+// What a frame's draw list needs of one visible renderer, kept in a contiguous table beside the
+// visible list (same order), so building a frame reads one array instead of visiting each
+// renderer, its object and its material. The renderer keeps its record up to date.
+struct MeshDrawRecord {
+    const Transform* transform = nullptr;
+    const World* world = nullptr;
+    uint32_t color = 0;  // EffectiveColor(), packed (see PackColor)
+    uint8_t layer = 0;   // the object's layer, 0..31
+    uint8_t mesh = 0;    // a BuiltInMesh below Count when `drawn`
+    bool drawn = false;  // a known mesh and a colour that shows (alpha above 0)
+};
+
 class MeshRenderer final : public Component {
     PM_COMPONENT(MeshRenderer)
 public:
@@ -76,6 +90,7 @@ public:
     void SetMesh(std::string_view mesh) {
         mMesh.assign(mesh);
         mMeshId = BuiltInMeshFromName(mesh);
+        RefreshDrawRecord();
     }
     // The mesh as a built-in id; BuiltInMesh::Count for a name no renderer knows.
     BuiltInMesh MeshId() const { return mMeshId; }
@@ -111,6 +126,9 @@ public:
     static const std::vector<MeshRenderer*>& Visible();
     // Appends the visible renderers of `world`.
     static void CollectVisible(const World& world, std::vector<MeshRenderer*>& out);
+    // The draw records of Visible(), index for index. Layers are re-read here after any object
+    // changed its layer (GameObject::LayerChanges()), so a record never shows a stale layer.
+    static const std::vector<MeshDrawRecord>& DrawRecords();
 
 protected:
     void OnEnable() override;
@@ -118,6 +136,8 @@ protected:
 
 private:
     void RefreshEffectiveColor();
+    MeshDrawRecord MakeDrawRecord() const;
+    void RefreshDrawRecord();  // when listed
 
     int mListSlot = -1;  // index in the visible list; -1 = not listed
     std::string mMesh{meshes::kCube};

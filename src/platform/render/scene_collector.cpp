@@ -135,50 +135,66 @@ void SceneCollector::Collect(World& world, const ScreenInfo& screen, const FontA
 
 void SceneCollector::CollectMeshes(World& world, const Camera& camera, CameraPass& pass) {
     const uint32_t mask = camera.CullingMask();
-    for (const MeshRenderer* renderer : MeshRenderer::Visible()) {
-        if (&renderer->GetWorld() != &world) continue;
-        const GameObject& object = renderer->Object();
-        if ((mask & (1u << static_cast<uint32_t>(((object.Layer() % 32) + 32) % 32))) == 0) continue;
-        const BuiltInMesh mesh = renderer->MeshId();
-        if (mesh == BuiltInMesh::Count) continue;
-        const Color color = renderer->EffectiveColor();
-        if (color.a <= 0) continue;
-        const Transform& t = renderer->GetTransform();
-        pass.meshes[static_cast<size_t>(mesh)].push_back(
-            {t.Position(), t.Rotation(), t.LossyScale(), PackColor(color)});
+    const std::vector<MeshDrawRecord>& records = MeshRenderer::DrawRecords();
+    const size_t count = records.size();
+    // The records are contiguous; the transforms they point at are not, so ask for those a few
+    // records early and let the loads overlap.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(records[i + kAhead].transform);
+        const MeshDrawRecord& record = records[i];
+        if (record.world != &world || !record.drawn || (mask & (1u << record.layer)) == 0) continue;
+        MeshInstance& instance = pass.meshes[record.mesh].emplace_back();
+        record.transform->GetWorldPose(instance.position, instance.rotation, instance.scale);
+        instance.color = record.color;
     }
 }
 
 // A ribbon through the points, turned to face the camera.
 void SceneCollector::CollectTrails(World& world, const Camera& camera, const FontAtlas& font, CameraPass& pass) {
-    const AtlasRegion white{font.WhiteU(), font.WhiteV(), font.WhiteU(), font.WhiteV()};
+    const float u = font.WhiteU(), v = font.WhiteV();
+    std::vector<SpriteVertex>& out = pass.effects;
     for (const Trail* trail : Trail::WithRibbon()) {
         if (&trail->GetWorld() != &world) continue;
         if (!camera.IsLayerVisible(trail->Object().Layer())) continue;
-        Color color = trail->GetColor();
-        float halfWidth = trail->Width() * 0.5f;
+        const Color color = trail->GetColor();
+        const float halfWidth = trail->Width() * 0.5f;
         const int count = trail->PointCount();
         // A ribbon of at most kMaxRibbonSegments: hundreds of cubes spiral into holes at once,
         // each trailing a second of points, and a few bends per ribbon read the same.
         const int step = (count - 1 + kMaxRibbonSegments - 1) / kMaxRibbonSegments;
+        const int segments = (count - 1 + step - 1) / step;
         const float last = static_cast<float>(count - 1);
+        // Fading towards the old end: only the alpha changes along the ribbon, and each sampled
+        // point's colour serves the segment before it and the one after.
+        const uint32_t rgb = PackColor(color) & 0x00FFFFFFu;
+        auto colorAt = [&](int i) {
+            return rgb | (PackColor(Color(0, 0, 0, color.a * static_cast<float>(i) / last)) & 0xFF000000u);
+        };
+        const size_t first = out.size();
+        out.resize(first + static_cast<size_t>(segments) * 6);
+        SpriteVertex* w = out.data() + first;
+        Vec3 a = trail->Point(0).position;
+        uint32_t ca = colorAt(0);
         for (int i = 0; i < count - 1; i += step) {
-            int j = std::min(i + step, count - 1);
-            Vec3 a = trail->Point(i).position, b = trail->Point(j).position;
+            const int j = std::min(i + step, count - 1);
+            const Vec3 b = trail->Point(j).position;
+            const uint32_t cb = colorAt(j);
             Vec3 side = Cross(b - a, pass.forward);
-            float length = side.Length();
-            if (length < 1e-6f) continue;
-            side = side * (halfWidth / length);
-            // Fading towards the old end.
-            uint32_t ca = PackColor(color.WithAlpha(color.a * static_cast<float>(i) / last));
-            uint32_t cb = PackColor(color.WithAlpha(color.a * static_cast<float>(j) / last));
-            SpriteVertex v0{a.x - side.x, a.y - side.y, a.z - side.z, white.u0, white.v0, ca};
-            SpriteVertex v1{a.x + side.x, a.y + side.y, a.z + side.z, white.u0, white.v0, ca};
-            SpriteVertex v2{b.x + side.x, b.y + side.y, b.z + side.z, white.u0, white.v0, cb};
-            SpriteVertex v3{b.x - side.x, b.y - side.y, b.z - side.z, white.u0, white.v0, cb};
-            PushTriangle(pass.effects, v0, v1, v2);
-            PushTriangle(pass.effects, v0, v2, v3);
+            const float length = side.Length();
+            if (length >= 1e-6f) {
+                side = side * (halfWidth / length);
+                const SpriteVertex v0{a.x - side.x, a.y - side.y, a.z - side.z, u, v, ca};
+                const SpriteVertex v1{a.x + side.x, a.y + side.y, a.z + side.z, u, v, ca};
+                const SpriteVertex v2{b.x + side.x, b.y + side.y, b.z + side.z, u, v, cb};
+                const SpriteVertex v3{b.x - side.x, b.y - side.y, b.z - side.z, u, v, cb};
+                w[0] = v0, w[1] = v1, w[2] = v2, w[3] = v0, w[4] = v2, w[5] = v3;
+                w += 6;
+            }
+            a = b;
+            ca = cb;
         }
+        out.resize(static_cast<size_t>(w - out.data()));
     }
 }
 
@@ -207,6 +223,8 @@ void SceneCollector::CollectLabels(World& world, const Camera& camera, const Fon
         float scale = t.LossyScale().y;
         if (scale == 0) continue;
         float size = label->FontSize() * std::fabs(scale);
+        const float opacity = camera.LabelViewportOpacity(t.Position(), size);
+        if (opacity <= 0) continue;
         mRuns.clear();
         if (label->RichText()) {
             ParseRichText(label->Text(), label->GetColor(), mRichRuns);
@@ -231,9 +249,11 @@ void SceneCollector::CollectLabels(World& world, const Camera& camera, const Fon
             for (const GlyphQuad& q : quads) {
                 auto at = [&](float x, float y) { return origin + pass.right * (x + dx) + pass.up * (y + dy); };
                 uint32_t color = q.color;
+                const float alpha = static_cast<float>(q.color >> 24) / 255.0f * opacity;
                 if (layer == 0) {
-                    const float alpha = static_cast<float>(q.color >> 24) / 255.0f * kLabelShadowAlpha;
-                    color = PackColor(Color(0, 0, 0, alpha));
+                    color = PackColor(Color(0, 0, 0, alpha * kLabelShadowAlpha));
+                } else if (opacity < 1) {
+                    color = (color & 0x00FFFFFFu) | (static_cast<uint32_t>(alpha * 255.0f + 0.5f) << 24);
                 }
                 PushQuad(pass.labels, at(q.x0, q.y0), at(q.x1, q.y0), at(q.x1, q.y1), at(q.x0, q.y1), q.region, color);
             }

@@ -100,7 +100,8 @@ bool AdsService::IsRewardedVideoAvailable() const {
 
 void AdsService::ShowInterstitial() {
     if (!IsInterstitialReady()) {
-        Post(Pending::InterstitialFailed, AdKind::Interstitial, RewardedResult::Failed, "no interstitial is ready");
+        Post(Pending::InterstitialFailed, AdKind::Interstitial, RewardedResult::Failed,
+             mSettings.interstitialFill ? "no interstitial is ready" : "no fill");
         return;
     }
     mInterstitialLoaded = false;
@@ -110,7 +111,7 @@ void AdsService::ShowInterstitial() {
     PostImpression(AdKind::Interstitial);
     if (mSettings.mode == AdsAnswerMode::Overlay) {
         mOverlayUp = true;
-        mOverlay = AdOverlay{AdKind::Interstitial, 0, mSettings.overlaySeconds};
+        mOverlay = AdOverlay{AdKind::Interstitial, 0, mSettings.interstitialSeconds};
     } else {
         CloseFullScreen(AdKind::Interstitial, RewardedResult::Finished);
     }
@@ -128,7 +129,7 @@ void AdsService::ShowRewardedVideo() {
     PostImpression(AdKind::Rewarded);
     if (mSettings.mode == AdsAnswerMode::Overlay) {
         mOverlayUp = true;
-        mOverlay = AdOverlay{AdKind::Rewarded, 0, mSettings.overlaySeconds};
+        mOverlay = AdOverlay{AdKind::Rewarded, 0, mSettings.rewardedSeconds};
     } else {
         CloseFullScreen(AdKind::Rewarded, mRewardedAnswer == RewardedAnswer::Skipped ? RewardedResult::Skipped
                                                                                      : RewardedResult::Finished);
@@ -172,7 +173,8 @@ void AdsService::Update(float realSeconds) {
             Post(ready);
         }
     };
-    advance(mInterstitialLoadLeft, mInterstitialLoaded, Pending::InterstitialReady);
+    // Without fill the request never comes back with an advert.
+    if (mSettings.interstitialFill) advance(mInterstitialLoadLeft, mInterstitialLoaded, Pending::InterstitialReady);
     advance(mRewardedLoadLeft, mRewardedLoaded, Pending::RewardedReady);
 
     if (mQueue.empty()) return;

@@ -22,14 +22,17 @@
 //             interstitial opens and closes, a rewarded video opens, reports the answer set by
 //             SetRewardedAnswer and closes.
 //   Overlay   (desktop, web) a full-screen advert stays up as an overlay (CurrentOverlay()) that
-//             the host draws; it counts down OverlaySeconds of real time, then the host calls
-//             CloseOverlay() when the player presses its control. A rewarded video closed before
-//             the countdown ends was skipped; closed after it, it finished.
+//             the host draws; it counts down its length of real time (interstitialSeconds or
+//             rewardedSeconds), then the host calls CloseOverlay() when the player presses its
+//             control. A rewarded video closed before the countdown ends was skipped; closed
+//             after it, it finished.
 // SetRewardedAnswer(Unavailable) makes rewarded videos unavailable in both modes; Skipped makes
 // instant videos report Skipped (an overlay lets the player decide).
 //
 // The banner loads LoadSeconds after LoadBanner() (real time), interstitials and rewarded videos
 // are ready LoadSeconds after initialisation and again LoadSeconds after each one closes.
+// Without interstitial fill (Settings::interstitialFill false) no interstitial ever loads, as
+// with a real network that has no inventory: IsInterstitialReady() stays false.
 // Main thread only.
 #pragma once
 
@@ -82,8 +85,10 @@ class AdsService {
 public:
     struct Settings {
         AdsAnswerMode mode = AdsAnswerMode::Instant;
-        float loadSeconds = 1.0f;     // real seconds a banner or a full-screen advert takes to load
-        float overlaySeconds = 5.0f;  // real seconds an overlay counts down before it can finish
+        float loadSeconds = 1.0f;          // real seconds a banner or a full-screen advert takes to load
+        float interstitialSeconds = 5.0f;  // real seconds an interstitial overlay counts down
+        float rewardedSeconds = 3.0f;      // real seconds a rewarded video overlay counts down
+        bool interstitialFill = true;      // false: interstitials never load (no inventory)
         // Revenue reported per impression, US dollars.
         double bannerRevenue = 0.0002, interstitialRevenue = 0.004, rewardedRevenue = 0.012;
     };
@@ -139,6 +144,8 @@ public:
     void SetRewardedAnswer(RewardedAnswer answer) { mRewardedAnswer = answer; }
     RewardedAnswer GetRewardedAnswer() const { return mRewardedAnswer; }
     void SetMode(AdsAnswerMode mode) { mSettings.mode = mode; }
+    // Whether interstitials find fill from now on; one that has loaded already stays ready.
+    void SetInterstitialFill(bool fill) { mSettings.interstitialFill = fill; }
     const Settings& GetSettings() const { return mSettings; }
     // The full-screen advert up (Overlay mode), or null.
     const AdOverlay* CurrentOverlay() const { return mOverlayUp ? &mOverlay : nullptr; }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/base/assert.h"
 #include "platform/base/json.h"
 #include "platform/base/json_writer.h"
 #include "platform/base/log.h"
@@ -416,6 +417,9 @@ std::string KeyValueStore::LastWriteError() const {
 void KeyValueStore::SetBackgroundWrites(bool) {}
 bool KeyValueStore::BackgroundWrites() const { return false; }
 void KeyValueStore::WaitForWrites() {}
+double KeyValueStore::WriteSpacing() const { return 0; }
+void KeyValueStore::SetWriteSpacing(double) {}
+int KeyValueStore::BackgroundWriteCount() const { return 0; }
 bool KeyValueStore::HandOver(bool) { return false; }
 void KeyValueStore::ClearWriteFailed() {}
 
@@ -436,20 +440,41 @@ bool KeyValueStore::BackgroundWrites() const { return mWriter.joinable(); }
 void KeyValueStore::WaitForWrites() {
     if (!mWriter.joinable()) return;
     std::unique_lock lock(mWriterMutex);
+    mHurry = true;
+    mWorkArrived.notify_one();  // out of its rest
     mWorkDone.wait(lock, [this] { return !mQueued && !mWriting; });
+    mHurry = false;
+}
+
+double KeyValueStore::WriteSpacing() const {
+    std::lock_guard lock(mWriterMutex);
+    return mWriteSpacing;
+}
+
+void KeyValueStore::SetWriteSpacing(double seconds) {
+    PM_ASSERT(seconds >= 0);
+    std::lock_guard lock(mWriterMutex);
+    mWriteSpacing = seconds;
+}
+
+int KeyValueStore::BackgroundWriteCount() const {
+    std::lock_guard lock(mWriterMutex);
+    return mBackgroundWrites;
 }
 
 // Queues the laid-out text for the writer (false when there is no writer). A text still
 // waiting is replaced: it is older than this one, which holds everything it held.
 bool KeyValueStore::HandOver(bool sync) {
     if (!mWriter.joinable()) return false;
+    bool wake;
     {
         std::lock_guard lock(mWriterMutex);
         mQueuedText.swap(mFlushBuffer);
         mQueued = true;
         mQueuedSync = mQueuedSync || sync;  // a replaced text's sync is still owed
+        wake = mWriterIdle;                 // a writer that is busy or resting looks again by itself
     }
-    mWorkArrived.notify_one();
+    if (wake) mWorkArrived.notify_one();
     return true;
 }
 
@@ -469,10 +494,16 @@ void KeyValueStore::StopWriter() {
 }
 
 void KeyValueStore::RunWriter() {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point restUntil = Clock::now();
     std::unique_lock lock(mWriterMutex);
     for (;;) {
+        mWriterIdle = true;
         mWorkArrived.wait(lock, [this] { return mQueued || mStopWriter; });
+        mWriterIdle = false;
         if (!mQueued) break;
+        // Flushes that arrive during the rest replace the queued text: one write holds them all.
+        mWorkArrived.wait_until(lock, restUntil, [this] { return mHurry || mStopWriter; });
         mWritingText.swap(mQueuedText);
         const bool sync = mQueuedSync;
         mQueued = false;
@@ -485,6 +516,9 @@ void KeyValueStore::RunWriter() {
                                         mWritingText, sync, &error);
         NoteWriteResult(ok ? std::string() : ErrorText(error));
         lock.lock();
+        restUntil =
+            Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(mWriteSpacing));
+        if (ok) ++mBackgroundWrites;
         mWriting = false;
         mWriteFailed = !ok;  // a later write that succeeds holds everything the failed one did
         mWorkDone.notify_all();

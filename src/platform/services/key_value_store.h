@@ -17,7 +17,10 @@
 // file: the frame no longer waits for the file system (a rename over the old file makes ext4
 // write the new data out first). Flushes are written in order; one that arrives while another
 // is being written waits, and a newer one takes its place, so the file always ends at the last
-// flushed state. FlushFinal(), WaitForWrites(), Open() and the destructor wait for the writer.
+// flushed state. The writer rests WriteSpacing() seconds after each write before it starts the
+// next, so a burst of flushes (a save at every coin) costs one write per rest, not one each; a
+// flush after a quiet spell is written at once. FlushFinal(), WaitForWrites(), Open() and the
+// destructor cut the rest short and wait for the writer.
 // The web build has no threads: there SetBackgroundWrites does nothing.
 #pragma once
 
@@ -42,6 +45,9 @@ class KeyValueStore {
 public:
     static constexpr const char* kFileName = "prefs.json";
     static constexpr double kSyncIntervalSeconds = 1.0;  // at most one fsync per second
+    // Background writes: the least time between the end of one write and the start of the
+    // next, steady-clock seconds. What a killed process can lose beyond the write under way.
+    static constexpr double kWriteSpacingSeconds = 0.05;
     // A larger file is not a store this game wrote: it is set aside like unreadable text.
     static constexpr uint64_t kMaxFileBytes = 64u << 20;
 
@@ -98,6 +104,11 @@ public:
     bool BackgroundWrites() const;
     // Returns once every flush handed over so far is on file (or has failed).
     void WaitForWrites();
+    // The writer's rest between background writes; default kWriteSpacingSeconds, 0 = none.
+    double WriteSpacing() const;
+    void SetWriteSpacing(double seconds);
+    // Files the writer thread has replaced (for tests and diagnostics).
+    int BackgroundWriteCount() const;
 
     // True when a flushed change has not been synced to disk yet.
     bool IsSyncPending() const { return mSyncPending; }
@@ -172,10 +183,14 @@ private:
     std::condition_variable mWorkArrived;
     std::condition_variable mWorkDone;
     std::string mQueuedText;
-    std::string mWritingText;   // the writer's own
-    bool mQueued = false;       // mQueuedText waits to be written
-    bool mQueuedSync = false;   // ... and synced to disk
-    bool mWriting = false;      // the writer is replacing the file
+    std::string mWritingText;  // the writer's own
+    bool mQueued = false;      // mQueuedText waits to be written
+    bool mQueuedSync = false;  // ... and synced to disk
+    bool mWriting = false;     // the writer is replacing the file
+    bool mWriterIdle = false;  // the writer waits for work (not resting): a hand-over wakes it
+    bool mHurry = false;       // someone waits for the writer: no rest
+    double mWriteSpacing = kWriteSpacingSeconds;
+    int mBackgroundWrites = 0;
     bool mWriteFailed = false;  // a background write failed since the last foreground write
     bool mStopWriter = false;
 #endif

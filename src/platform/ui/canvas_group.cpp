@@ -1,11 +1,14 @@
 #include "platform/ui/canvas_group.h"
 
+#include "platform/base/assert.h"
 #include "platform/base/math.h"
 #include "platform/world/game_object.h"
 
 namespace pm {
 
 namespace {
+
+int gIgnoringGroups = 0;  // the game's objects live on the main thread
 
 // Calls visit(group) for each applying group from `object` upwards; visit returns false to stop.
 template <class Visit>
@@ -20,6 +23,28 @@ void ForEachGroupUp(const GameObject& object, Visit visit) {
 }
 
 }  // namespace
+
+CanvasGroup::CanvasGroup(const CanvasGroup& other)
+    : Component(other),
+      mAlpha(other.mAlpha),
+      mBlocksRaycasts(other.mBlocksRaycasts),
+      mInteractable(other.mInteractable),
+      mIgnoreParentGroups(other.mIgnoreParentGroups) {
+    if (mIgnoreParentGroups) ++gIgnoringGroups;
+}
+
+CanvasGroup::~CanvasGroup() {
+    if (mIgnoreParentGroups) --gIgnoringGroups;
+    PM_ASSERT(gIgnoringGroups >= 0);
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool ignore) {
+    if (ignore == mIgnoreParentGroups) return;
+    gIgnoringGroups += ignore ? 1 : -1;
+    mIgnoreParentGroups = ignore;
+}
+
+int CanvasGroup::IgnoringGroupCount() { return gIgnoringGroups; }
 
 void CanvasGroup::SetAlpha(float alpha) { mAlpha = Clamp01(alpha); }
 
@@ -42,6 +67,20 @@ bool CanvasGroup::BlocksRaycastsAt(const GameObject& object) {
     bool blocks = true;
     ForEachGroupUp(object, [&](const CanvasGroup& g) { return blocks = g.BlocksRaycasts(); });
     return blocks;
+}
+
+bool CanvasGroup::BlocksRaycastsBelow(const GameObject& object, bool blocksAtParent) {
+    // Most elements carry no group; this looks at the object's type keys only.
+    if (!object.GetComponent<CanvasGroup>()) return blocksAtParent;
+    bool blocks = true;
+    for (const auto& component : object.Components()) {
+        if (component->TypeKey() != StaticTypeKey()) continue;
+        const auto* group = static_cast<const CanvasGroup*>(component.get());
+        if (!group->IsActiveAndEnabled()) continue;
+        blocks = blocks && group->BlocksRaycasts();
+        if (group->IgnoreParentGroups()) return blocks;  // the groups above do not apply here
+    }
+    return blocks && blocksAtParent;
 }
 
 }  // namespace pm

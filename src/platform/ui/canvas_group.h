@@ -15,6 +15,8 @@ class CanvasGroup final : public Component {
     PM_COMPONENT(CanvasGroup)
 public:
     CanvasGroup() = default;
+    CanvasGroup(const CanvasGroup& other);
+    ~CanvasGroup() override;
 
     // Opacity, 0..1 (clamped). Default 1.
     float Alpha() const { return mAlpha; }
@@ -27,7 +29,11 @@ public:
     void SetInteractable(bool interactable) { mInteractable = interactable; }
     // Stops ancestors' groups from applying here and below. Default false.
     bool IgnoreParentGroups() const { return mIgnoreParentGroups; }
-    void SetIgnoreParentGroups(bool ignore) { mIgnoreParentGroups = ignore; }
+    void SetIgnoreParentGroups(bool ignore);
+    // How many groups that ignore their parents exist, in any world, enabled or not. While there
+    // are none, a group that stops raycasts stops them for its whole subtree, and a walk can skip
+    // that subtree.
+    static int IgnoringGroupCount();
 
     // This group's alpha times its ancestors' groups' (unless it ignores them).
     float EffectiveAlpha() const { return AlphaAt(Object()); }
@@ -36,6 +42,9 @@ public:
     static float AlphaAt(const GameObject& object);
     static bool InteractableAt(const GameObject& object);
     static bool BlocksRaycastsAt(const GameObject& object);
+    // BlocksRaycastsAt(object) worked out from its parent's, `blocksAtParent`: for a walk down a
+    // tree, which would otherwise climb to the root again at every element.
+    static bool BlocksRaycastsBelow(const GameObject& object, bool blocksAtParent);
 
 private:
     float mAlpha = 1;

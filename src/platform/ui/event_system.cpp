@@ -26,22 +26,27 @@ struct RaycastWalk {
     Vec2 point;
     const ScreenInfo& screen;
     const Canvas* root;
+    // No group below ignores its parents, so a subtree whose groups stop raycasts holds no hit.
+    bool skipBlockedSubtrees;
 };
 
 // Topmost hit in `object`'s subtree: children last to first (later draws on top), then itself.
-// `parentFrame` is the layout frame `object` sits in; each element's frame is worked out once,
-// on the way down, rather than from the root again for every element tested.
-GameObject* RaycastTree(GameObject& object, const UiLayoutFrame& parentFrame, const RaycastWalk& walk) {
+// `parentFrame` is the layout frame `object` sits in and `blocksAtParent` what the canvas groups
+// make of the parent; both are worked out once, on the way down, rather than from the root again
+// for every element tested.
+GameObject* RaycastTree(GameObject& object, const UiLayoutFrame& parentFrame, bool blocksAtParent,
+                        const RaycastWalk& walk) {
     if (!object.ActiveInHierarchy() || object.IsDestroyed()) return nullptr;
+    const bool blocks = CanvasGroup::BlocksRaycastsBelow(object, blocksAtParent);
+    if (!blocks && walk.skipBlockedSubtrees) return nullptr;  // a hidden panel, most often
     const auto* rect = object.GetComponent<RectTransform>();
     const UiLayoutFrame frame = rect ? rect->FrameWithin(parentFrame, walk.screen, walk.root) : parentFrame;
     const auto& children = object.GetTransform().Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (GameObject* hit = RaycastTree((*it)->Object(), frame, walk)) return hit;
+        if (GameObject* hit = RaycastTree((*it)->Object(), frame, blocks, walk)) return hit;
     }
-    if (!IsRaycastTarget(object)) return nullptr;
+    if (!blocks || !IsRaycastTarget(object)) return nullptr;
     if (!rect || !RectTransform::ScreenRectOf(frame, walk.screen, walk.root).Contains(walk.point)) return nullptr;
-    if (!CanvasGroup::BlocksRaycastsAt(object)) return nullptr;
     return &object;
 }
 
@@ -80,6 +85,7 @@ bool IsRaycastTarget(const GameObject& object) {
     // Every raycast asks this of every element it walks: both types are final, so comparing type
     // keys finds them without a dynamic_cast per component.
     static_assert(std::is_final_v<Image> && std::is_final_v<TextLabel>);
+    if (!object.GetComponent<Image>() && !object.GetComponent<TextLabel>()) return false;  // type keys only
     for (const auto& c : object.Components()) {
         const void* type = c->TypeKey();
         if (type == Image::StaticTypeKey()) {
@@ -130,12 +136,17 @@ GameObject* EventSystem::Raycast(Vec2 screenPixels) const {
     World& world = GetWorld();
     const ScreenInfo& screen = Canvas::ScreenOf(world);
     Canvas::CollectCanvases(world, mCanvases);
+    const bool skipBlocked = CanvasGroup::IgnoringGroupCount() == 0;
     for (auto it = mCanvases.rbegin(); it != mCanvases.rend(); ++it) {
         // A root canvas is the outermost enabled one, so it is the root of everything below it.
         const Canvas* root = *it;
         GameObject& top = root->Object();
-        const RaycastWalk walk{screenPixels, screen, root};
-        if (GameObject* hit = RaycastTree(top, RectTransform::FrameAbove(top, screen, root), walk)) return hit;
+        const RaycastWalk walk{screenPixels, screen, root, skipBlocked};
+        const GameObject* above = top.GetTransform().Parent() ? &top.GetTransform().Parent()->Object() : nullptr;
+        const bool blocksAbove = !above || CanvasGroup::BlocksRaycastsAt(*above);
+        if (GameObject* hit = RaycastTree(top, RectTransform::FrameAbove(top, screen, root), blocksAbove, walk)) {
+            return hit;
+        }
     }
     return nullptr;
 }

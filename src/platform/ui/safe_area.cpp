@@ -1,5 +1,7 @@
 #include "platform/ui/safe_area.h"
 
+#include <algorithm>
+
 #include "platform/services/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -8,8 +10,8 @@
 
 namespace pm {
 
-void SafeAreaFitter::SetBottomInset(float canvasUnits) {
-    mBottomInset = canvasUnits > 0 ? canvasUnits : 0;
+void SafeAreaFitter::SetBottomStrip(float pixels) {
+    mBottomStrip = pixels > 0 ? pixels : 0;
     Apply();
 }
 
@@ -18,7 +20,7 @@ void SafeAreaFitter::Update() {
     ScreenRect safe = screen.SafeAreaOrFull();
     UiRect safeRect{safe.x, safe.y, safe.width, safe.height};
     if (screen.width == mFittedWidth && screen.height == mFittedHeight && safeRect == mFittedSafeArea &&
-        mBottomInset == mFittedInset) {
+        mBottomStrip == mFittedStrip) {
         return;
     }
     Apply();
@@ -32,13 +34,11 @@ void SafeAreaFitter::Apply() {
     mFittedWidth = screen.width;
     mFittedHeight = screen.height;
     mFittedSafeArea = {safe.x, safe.y, safe.width, safe.height};
-    mFittedInset = mBottomInset;
+    mFittedStrip = mBottomStrip;
     if (screen.width <= 0 || screen.height <= 0) return;
 
-    const Canvas* canvas = rect->RootCanvas();
-    float pixelsPerUnit = canvas ? canvas->ScaleFactor(screen) : Canvas::DefaultScaleFactor(screen);
     float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
-    float bottom = safe.y + mBottomInset * pixelsPerUnit;
+    float bottom = std::max(safe.y, mBottomStrip);
     float top = safe.y + safe.height;
     if (bottom > top) bottom = top;
     rect->SetAnchors({safe.x / w, bottom / h}, {(safe.x + safe.width) / w, top / h});

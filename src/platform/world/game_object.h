@@ -56,7 +56,12 @@ public:
     }
     bool CompareTag(std::string_view tag) const { return Tag() == tag; }
     int Layer() const { return mLayer; }
-    void SetLayer(int layer) { mLayer = layer; }
+    void SetLayer(int layer) {
+        mLayer = layer;
+        ++sLayerChanges;
+    }
+    // Counts SetLayer calls over every object, so a cache of layers knows when to look again.
+    static uint32_t LayerChanges() { return sLayerChanges; }
 
     bool ActiveSelf() const { return mActiveSelf; }
     bool ActiveInHierarchy() const { return mActiveInHierarchy; }
@@ -132,6 +137,8 @@ private:
     void EraseComponent(const Component& component);
     void OnParentChanged();
     void RefreshActiveInHierarchy();
+
+    static inline uint32_t sLayerChanges = 0;
 
     World* mWorld;
     ObjectId mId;

@@ -28,7 +28,8 @@ struct Application {
     bool neverSleep = false;   // keep the screen on while the game runs
     bool quitRequested = false;
     // False when no picture of this world is ever made (the headless simulator). Components that
-    // only feed the picture — particles, trails — then skip their work; they change no number.
+    // only feed the picture — particles, trails, the money popups' flight and fade, the tutorial
+    // hand's nod, the world labels' band — then skip their work; they change no number.
     bool drawn = true;
 };
 

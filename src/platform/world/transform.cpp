@@ -13,7 +13,13 @@ void Transform::MarkDirty() {
     // its parent), so the walk can stop there.
     if (mDirty) return;
     mDirty = true;
+    MarkChildrenDirty();
+}
+
+void Transform::MarkChildrenDirty() {
+    if (mChildrenDirty) return;
     for (Transform* c : mChildren) c->MarkDirty();
+    mChildrenDirty = true;
 }
 
 void Transform::Touch() {
@@ -21,12 +27,13 @@ void Transform::Touch() {
     // (its children may have been recomputed since).
     NotifyWatcher();
     mDirty = true;
-    for (Transform* c : mChildren) c->MarkDirty();
+    MarkChildrenDirty();
 }
 
 void Transform::RecomputeWorld() const {
     if (mParent) {
         mParent->UpdateWorld();
+        mParent->mChildrenDirty = false;  // this child is clean now
         mWorldRotation = mParent->mWorldRotation * mLocalRotation;
         mWorldScale = Scale(mParent->mWorldScale, mLocalScale);
         mWorldPosition =

@@ -115,6 +115,7 @@ private:
     friend class World;
 
     void MarkDirty();
+    void MarkChildrenDirty();
     void Touch();
     void RecomputeWorld() const;
     void AttachTo(Transform* parent);  // no pose adjustment
@@ -128,6 +129,10 @@ private:
     Vec3 mLocalScale = Vec3::One();
 
     mutable bool mDirty = true;
+    // Every child is dirty already (none has recomputed since this node last marked them), so
+    // marking them again can be skipped: a moving picture whose cubes nobody reads costs
+    // nothing per cube. A child clears it when it recomputes.
+    mutable bool mChildrenDirty = false;
     mutable Vec3 mWorldPosition;
     mutable Quat mWorldRotation;
     mutable Vec3 mWorldScale = Vec3::One();

@@ -1,6 +1,7 @@
 #include "platform/world/world.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/animation/tween.h"
 #include "platform/base/assert.h"
@@ -207,15 +208,31 @@ void World::ForEachRunning(Phase phase, Fn fn) {
     // component some running entries ahead and for the transform of a nearer one (its
     // component has arrived by then). The note is only a hint: the walk itself reads the flags
     // live, so a component switched on or off meanwhile is treated as before.
+    // Both passes skip eight quiet entries at a time (most trails in the list are idle); the
+    // flags of a skipped word are read together, with no call in between to change them.
+    auto quietWord = [&running, count](size_t i) {
+        if ((i & 7) != 0 || i + 8 > count) return false;
+        uint64_t word;
+        std::memcpy(&word, running.data() + i, 8);
+        return word == 0;
+    };
     auto& ahead = mRunningAhead;
     ahead.clear();
     for (size_t i = 0; i < count; ++i) {
+        if (quietWord(i)) {
+            i += 7;
+            continue;
+        }
         if (running[i]) ahead.push_back(static_cast<uint32_t>(i));
     }
     constexpr size_t kComponentAhead = 8, kTransformAhead = 4;
     for (size_t k = 0; k < std::min(kComponentAhead, ahead.size()); ++k) PrefetchRead(list[ahead[k]]);
     size_t next = 0;  // first noted entry not walked yet
     for (size_t i = 0; i < count; ++i) {
+        if (quietWord(i)) {
+            i += 7;
+            continue;
+        }
         if (!running[i]) continue;
         while (next < ahead.size() && ahead[next] <= i) ++next;
         if (next + kComponentAhead < ahead.size()) PrefetchRead(list[ahead[next + kComponentAhead]]);
@@ -483,7 +500,12 @@ void World::Validate() const {
         }
         // With every child pointing back and the counts equal, each object is in exactly its
         // parent's list.
-        for (const Transform* child : o->mTransform.Children()) PM_ASSERT(child->Parent() == &o->mTransform);
+        // A dirty node, and one that marked its children, has only dirty children.
+        const Transform& t = o->mTransform;
+        for (const Transform* child : t.Children()) {
+            PM_ASSERT(child->Parent() == &t);
+            PM_ASSERT(!(t.mDirty || t.mChildrenDirty) || child->mDirty);
+        }
         childEntries += o->mTransform.Children().size();
         PM_ASSERT(!o->mIsTemplate || !o->mActiveInHierarchy);  // templates never run
         PM_ASSERT(!o->mActiveInHierarchy || o->mActiveSelf);

@@ -83,6 +83,18 @@ TEST(UiRaycast, GroupsTargetsAndLabelsDecideWhatIsHit) {
     auto& group = panel.AddComponent<CanvasGroup>();
     group.SetBlocksRaycasts(false);  // a closed panel lets touches through to the field
     EXPECT_EQ(ui.events->Raycast(kCentre), &field);
+    // ... unless a group below ignores its parents: the walk must not skip the closed subtree.
+    const int ignoringBefore = CanvasGroup::IgnoringGroupCount();
+    auto& own = button.AddComponent<CanvasGroup>();
+    own.SetIgnoreParentGroups(true);
+    EXPECT_EQ(ui.events->Raycast(kCentre), &button);
+    own.SetIgnoreParentGroups(false);
+    EXPECT_EQ(ui.events->Raycast(kCentre), &field);
+    own.SetIgnoreParentGroups(true);
+    own.SetBlocksRaycasts(false);
+    EXPECT_EQ(ui.events->Raycast(kCentre), &field);
+    ui.world.DestroyImmediate(own);
+    EXPECT_EQ(CanvasGroup::IgnoringGroupCount(), ignoringBefore) << "a destroyed group no longer counts";
     group.SetBlocksRaycasts(true);
     panel.GetComponent<Image>()->SetRaycastTarget(false);
     EXPECT_EQ(ui.events->Raycast({10, 10}), &field) << "the panel's own image lets hits through";

@@ -146,13 +146,21 @@ TEST(UiLayout, SafeAreaFitterKeepsChildrenOffTheNotchAndTheBanner) {
     ExpectRect(safe.GetComponent<RectTransform>()->CanvasRect(), {0, 60, 1080, 2180});
     ExpectRect(top.GetComponent<RectTransform>()->CanvasRect(), {0, 2140, 1080, 100}, "below the notch");
 
-    fitter.SetBottomInset(150);
-    ExpectRect(bottom.GetComponent<RectTransform>()->CanvasRect(), {0, 210, 1080, 100}, "above the banner");
+    // The banner's strip counts from the screen's edge: lower than the home bar, it changes nothing.
+    fitter.SetBottomStrip(40);
+    ExpectRect(bottom.GetComponent<RectTransform>()->CanvasRect(), {0, 60, 1080, 100}, "over the home bar");
+    fitter.SetBottomStrip(150);
+    ExpectRect(bottom.GetComponent<RectTransform>()->CanvasRect(), {0, 150, 1080, 100}, "above the banner");
 
     // The screen turns into a notch-free one: the next frame refits.
     ui.screen = ScreenInfo{};
     ui.Step();
     ExpectRect(safe.GetComponent<RectTransform>()->CanvasRect(), {0, 150, 1080, 1770}, "refit");
+    // A window half as wide: the banner keeps its 150 pixels, which are now 300 canvas units.
+    ui.screen.width = 540;
+    ui.screen.height = 960;
+    ui.Step();
+    ExpectRect(bottom.GetComponent<RectTransform>()->CanvasRect(), {0, 300, 1080, 100}, "resized");
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+// The draw list reads each visible renderer's record, not the renderer: every change a game
+// makes to a live renderer (colour, overrides, mesh, layer, enabling, destruction of another
+// one) must show in the next frame's list exactly as reading the renderer would.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <tuple>
+#include <vector>
+
+#include "platform/render/camera.h"
+#include "platform/render/frame_builder.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/world/game_object.h"
+#include "platform/world/transform.h"
+#include "platform/world/world.h"
+
+using namespace pm;
+
+namespace {
+
+struct DrawRecords : ::testing::Test {
+    World world;
+    ScreenInfo screen;
+    FrameBuilder builder;
+    Camera* camera = nullptr;
+    std::vector<MeshRenderer*> renderers;
+
+    void SetUp() override {
+        world.GetServices().screen = &screen;
+        GameObject& o = world.CreateObject("Main Camera");
+        o.GetTransform().SetPositionAndRotation({0, 20, -20}, Quat::Euler(45, 0, 0));
+        camera = &o.AddComponent<Camera>();
+        for (int i = 0; i < 4; ++i) {
+            GameObject& cube = world.CreateObject("Cube");
+            cube.GetTransform().SetPosition({static_cast<float>(i), 0, 0});
+            renderers.push_back(&cube.AddComponent<MeshRenderer>(meshes::kCube));
+        }
+        world.Step(1.0f / 60.0f);
+    }
+
+    // Every instance drawn, as (mesh, x position, packed colour), in list order.
+    std::vector<std::tuple<int, float, uint32_t>> Drawn() {
+        const DrawList& list = builder.Build(world, screen);
+        std::vector<std::tuple<int, float, uint32_t>> out;
+        for (int m = 0; m < kBuiltInMeshCount; ++m) {
+            for (const MeshInstance& i : list.cameras[0].meshes[static_cast<size_t>(m)]) {
+                out.emplace_back(m, i.position.x, i.color);
+            }
+        }
+        return out;
+    }
+    // What reading every visible renderer directly gives, in the visible list's order.
+    std::vector<std::tuple<int, float, uint32_t>> Expected() {
+        std::vector<std::tuple<int, float, uint32_t>> out;
+        for (int m = 0; m < kBuiltInMeshCount; ++m) {
+            for (const MeshRenderer* r : MeshRenderer::Visible()) {
+                if (&r->GetWorld() != &world || static_cast<int>(r->MeshId()) != m) continue;
+                if (r->EffectiveColor().a <= 0 || !camera->IsLayerVisible(r->Object().Layer())) continue;
+                out.emplace_back(m, r->GetTransform().Position().x, PackColor(r->EffectiveColor()));
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(DrawRecords, FollowEveryChangeToALiveRenderer) {
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"base colour",
+         [&] {
+             renderers[0]->SetBaseColor({1, 0, 0, 1});
+         }},
+        {"override",
+         [&] {
+             MaterialOverrides o;
+             o.SetColor("_BaseColor", {0, 1, 0, 1});
+             renderers[1]->SetOverrides(o);
+         }},
+        {"cleared override", [&] { renderers[1]->ClearOverrides(); }},
+        {"transparent hides",
+         [&] {
+             renderers[2]->SetBaseColor({1, 1, 1, 0});
+         }},
+        {"visible again",
+         [&] {
+             renderers[2]->SetBaseColor({0, 0, 1, 0.5f});
+         }},
+        {"mesh changed", [&] { renderers[3]->SetMesh(meshes::kSphere); }},
+        {"unknown mesh hides", [&] { renderers[3]->SetMesh("Teapot"); }},
+        {"known mesh again", [&] { renderers[3]->SetMesh(meshes::kQuad); }},
+        {"moved",
+         [&] {
+             renderers[0]->GetTransform().SetPosition({7, 0, 0});
+         }},
+        {"layer hidden",
+         [&] {
+             renderers[1]->Object().SetLayer(5);
+             camera->SetLayerVisible(5, false);
+         }},
+        {"layer shown", [&] { camera->SetLayerVisible(5, true); }},
+        {"disabled", [&] { renderers[0]->SetEnabled(false); }},
+        {"another destroyed",
+         [&] {
+             world.Destroy(renderers[1]->Object());
+             renderers.erase(renderers.begin() + 1);
+         }},
+        {"enabled again", [&] { renderers[0]->SetEnabled(true); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        world.Step(1.0f / 60.0f);
+        EXPECT_EQ(Drawn(), Expected()) << "after: " << name;
+    }
+    EXPECT_EQ(Drawn().size(), 3u);
+}
+
+}  // namespace
