@@ -1,7 +1,6 @@
 #include "late_frame_floor.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include <benchmark/benchmark.h>
@@ -241,21 +240,5 @@ void BM_LateFrameFloor(benchmark::State& state) {
 BENCHMARK(BM_LateFrameFloor)->Arg(1970)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-double MedianFloorMicros(LateFrameCounts counts, int frames) {
-    LateFrameFloor floor(counts);
-    for (int i = 0; i < 120; ++i) floor.Step(1.0f / 60.0f);
-    std::vector<double> micros(static_cast<size_t>(std::max(frames, 1)));
-    for (double& m : micros) {
-        const auto start = std::chrono::steady_clock::now();
-        floor.Step(1.0f / 60.0f);
-        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-        m = took.count();
-    }
-    benchmark::DoNotOptimize(floor.Checksum());
-    auto mid = micros.begin() + static_cast<std::ptrdiff_t>(micros.size() / 2);
-    std::nth_element(micros.begin(), mid, micros.end());
-    return *mid;
-}
 
 }  // namespace pm::bench

@@ -79,10 +79,3 @@ private:
 };
 
 }  // namespace pm::bench
-
-namespace pm::bench {
-
-// Median of `frames` floor frames at `counts` (microseconds), after two seconds of warm-up.
-double MedianFloorMicros(LateFrameCounts counts, int frames = 2000);
-
-}  // namespace pm::bench

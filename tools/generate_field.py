@@ -43,12 +43,18 @@ The geometry, in world units (x right, z forward = up the portrait screen, y up)
   of the radii that ring's top hole can have; the ring then misses a hole centre by at most
   half the spread (checked below over every reachable set of holes).
 
-  Rings 2-6 share one local shape, a rounded rectangle (x in [-10, 10], z in [-6, 10]), so
+  Rings 2-6 share one local shape, a rounded rectangle (x in [-10, 10], z in [-10, 10]), so
   they nest: each is 2 r(p) wider than the one inside it on every side. Their lap starts a
   quarter of a lap before the top centre, so the visible stretch (1/30 to 7/15 of the lap)
-  is the top edge over the holes; the rest runs round the outside and below, off screen.
-  Rings alternate direction. Ring 1 is the figure of eight through the root hole, built
+  runs up the side and along the top edge over the holes; the rest runs down the far side
+  and back below the holes, where the inner rings cross the lower field. Rings alternate
+  direction (CLOCKWISE_RINGS). Ring 1 is the figure of eight through the root hole, built
   from its small radius as the eight's own construction does.
+
+  The camera (camera.json) has a pose for every highest level, count of it and number of
+  holes, fitted so the holes stand centred between the HUD and the upgrade row, clear of the
+  booster buttons at the sides, on a tall phone; a fallback pose per level and count serves
+  any number of holes.
 """
 
 import argparse
@@ -78,11 +84,16 @@ COLLIDER_RADIUS = 8.0          # the hole template's trigger radius at HoleSize 
 HOLE_SIZE_FALLBACK = [1.0, 1.2, 1.4, 1.6, 1.8]
 LOCAL_UNIT = 10.0              # a ring's top edge lies at local z = 10
 RING_HALF_WIDTH = 10.0         # local x extent of rings 2-6
-RING_BOTTOM = -6.0             # local z of their bottom edge
+RING_BOTTOM = -10.0            # local z of their bottom edge: the return lane below the holes
 RING_CORNER = 3.5              # local corner radius
 RING_ANCHORS = 48
 EIGHT_SMALL_RADIUS = 10.0      # local radius of each loop of ring 1
 PATH_COUNT = 6
+# Rings whose objects cross the top edge left to right; the others run right to left, so
+# neighbouring rings turn opposite ways. A passing picture is swallowed whole by the first hole
+# it meets. On ring 2 that is the hole left of the centre, the ring's second: layouts fill a
+# row centre first, then left, right, further left, further right.
+CLOCKWISE_RINGS = (2, 4, 6)
 
 
 def slot_path(index):
@@ -402,7 +413,7 @@ def build_paths(slots, level_sets):
             extra = {"Kind": "FigureOfEight", "SmallRadius": EIGHT_SMALL_RADIUS}
             direction = "FigureOfEight"
         else:
-            clockwise = p % 2 == 0
+            clockwise = p in CLOCKWISE_RINGS
             anchors = [(x if clockwise else -x, z) for x, z in ring]
             levels = sorted(top_levels[p])
             pivot = -(r_of(levels[0]) + r_of(levels[-1])) / 2
@@ -479,14 +490,15 @@ def build_levels(paths):
     spawners = []
     # Base interval in seconds, multiplied by the drop-speed value (10 at the first level, down
     # to 5.5). The HUD's money per second counts every hole as swallowing one 90-cube picture
-    # per drop-speed interval, so every spawner feeds the holes of its ring alike
-    # (FeedHolesOnPath): one picture per hole on the ring per interval x ProductionTime, sooner
-    # while a speed booster runs. A hole swallows a passing picture whole, and a picture holds
-    # 92-100 cubes; pictures are a little more frequent than one per interval because holes
-    # that were just added or merged, and scouts sent out after a merge, take a few seconds to
-    # be fed. Checked with tools/pacing_report.py (greedy bot, 5 taps per second, seeds 1-3):
-    # the shown rate stays within 30 % of the money earned, minute by minute.
-    production = [0.78, 0.78, 0.78, 0.78, 0.78, 0.78]
+    # per drop-speed interval, times the running boosters' values, so every spawner feeds the
+    # holes of its ring alike (FeedHolesOnPath): one picture per hole on the ring per interval x
+    # ProductionTime, sooner while a speed, power, fever or auto-tap booster runs. A hole
+    # swallows a passing picture whole, and a picture holds 92-100 cubes; pictures come a little
+    # more often than one per interval because holes that were just added or merged, and scouts
+    # sent out after a merge, take a few seconds to be fed. Checked with tools/pacing_report.py
+    # (greedy bot, 5 taps per second, seeds 1-4): the shown rate stays within 30 % of the money
+    # earned, minute by minute.
+    production = [0.95, 0.95, 0.95, 0.95, 0.95, 0.95]
     keep_alive = [6, 8, 10, 10, 10, 6]
     # Local units per second on the visible stretch: about 9-20 world units per second.
     speed = [15.0, 5.0, 4.5, 4.0, 3.5, 3.0]
@@ -544,11 +556,13 @@ def build_levels(paths):
 # ---------------------------------------------------------------------------------------------
 # Camera
 
-PITCH = 55.0          # degrees below the horizon
+PITCH = 76.0          # degrees below the horizon
 FOV = 60.0            # vertical field of view in the game view
-ASPECT = 9.0 / 16.0   # portrait
-# The holes sit between the HUD (top) and the upgrade panel (bottom), in normalised screen y.
-SCREEN_TOP, SCREEN_BOTTOM, SCREEN_SIDE = 0.72, -0.38, 0.92
+ASPECT = 0.46         # portrait, a tall phone (19.5:9); wider screens see more at the sides
+# The holes sit between the HUD (top) and the upgrade row with the merge button above it
+# (bottom), in normalised screen y (-1 bottom, 1 top), on a 9:16 and a 19.5:9 screen alike,
+# and between the columns of booster buttons at the sides (normalised x).
+SCREEN_TOP, SCREEN_BOTTOM, SCREEN_SIDE = 0.62, -0.40, 0.70
 
 
 def project(cam, p):
@@ -563,26 +577,35 @@ def project(cam, p):
 
 
 def fit_camera(points):
+    """The camera, on the centre line, pitched PITCH down, that shows every point inside the
+    screen band, centred in it vertically as well as a pose at most 12 % farther than the
+    nearest one allows (the nearest alone often leaves the lower band empty)."""
     th = math.radians(PITCH)
     f = (0.0, -math.sin(th), math.cos(th))
-    best = None
     zs = [p[2] for p in points]
-    for step in range(0, 61):
-        tz = min(zs) + (max(zs) - min(zs)) * step / 60
-        lo, hi = 1.0, 2000.0
+
+    def fits(cam):
+        return all((lambda q: abs(q[0]) <= SCREEN_SIDE and SCREEN_BOTTOM <= q[1] <= SCREEN_TOP)(project(cam, p))
+                   for p in points)
+
+    candidates = []
+    steps = 120
+    for step in range(0, steps + 1):
+        tz = min(zs) - 40 + (max(zs) - min(zs) + 80) * step / steps
+        lo, hi = 1.0, 4000.0
         for _ in range(60):
             mid = (lo + hi) / 2
-            cam = (0.0, -f[1] * mid, tz - f[2] * mid)
-            ok = all((lambda q: abs(q[0]) <= SCREEN_SIDE and SCREEN_BOTTOM <= q[1] <= SCREEN_TOP)(project(cam, p))
-                     for p in points)
-            if ok:
+            if fits((0.0, -f[1] * mid, tz - f[2] * mid)):
                 hi = mid
             else:
                 lo = mid
         cam = (0.0, -f[1] * hi, tz - f[2] * hi)
-        if best is None or hi < best[0]:
-            best = (hi, cam)
-    return best[1]
+        if fits(cam):
+            ys = [project(cam, p)[1] for p in points]
+            off = abs((min(ys) + max(ys)) / 2 - (SCREEN_TOP + SCREEN_BOTTOM) / 2)
+            candidates.append((hi, off, cam))
+    nearest = min(c[0] for c in candidates)
+    return min((c for c in candidates if c[0] <= nearest * 1.12), key=lambda c: c[1])[2]
 
 
 def frame_points(holes, sizes, top_level, paths):
@@ -601,26 +624,39 @@ def frame_points(holes, sizes, top_level, paths):
 
 def build_camera(slots, conns, layouts, paths, levels_json, level_sets):
     sizes = levels_json["PixelObjectSizeOfHole"]
+    by_case, by_count = {}, {}
+    for levels in level_sets:
+        top, count, n = levels[0], levels.count(levels[0]), len(levels)
+        holes = place_holes(slots, conns, layouts[n - 1], levels)
+        pts = frame_points(holes, sizes, top, paths)
+        by_case.setdefault((top, count), []).extend(pts)
+        by_count.setdefault((top, count, n), []).extend(pts)
+
+    def pose(top, count, pts, holes=None):
+        # Keep the extreme points only; the fit is over a bounding box.
+        xs, zs = [p[0] for p in pts], [p[2] for p in pts]
+        box = [(min(xs), 0.0, min(zs)), (max(xs), 0.0, min(zs)), (min(xs), 0.0, max(zs)), (max(xs), 0.0, max(zs))]
+        cam = fit_camera(box)
+        entry = {"MaximumHoleLevel": top, "MaximumHaleCount": count}
+        if holes is not None:
+            entry["HoleCount"] = holes
+        entry.update({"CameraPositionMultiplier": 1.0, "CameraPosition": [0.0, rounded(cam[1], 2), rounded(cam[2], 2)],
+                      "CameraRotation": [PITCH, 0.0, 0.0]})
+        return entry
+
     entries = []
     for top in range(1, MAX_HOLE_LEVEL + 1):
         for count in range(1, MAX_HOLES_OF_LEVEL + 1):
-            pts = []
-            for levels in level_sets:
-                if levels[0] == top and levels.count(top) == count:
-                    holes = place_holes(slots, conns, layouts[len(levels) - 1], levels)
-                    pts += frame_points(holes, sizes, top, paths)
-            # Keep the extreme points only; the fit is over a bounding box.
-            xs, zs = [p[0] for p in pts], [p[2] for p in pts]
-            box = [(min(xs), 0.0, min(zs)), (max(xs), 0.0, min(zs)), (min(xs), 0.0, max(zs)), (max(xs), 0.0, max(zs))]
-            cam = fit_camera(box)
-            entries.append({"MaximumHoleLevel": top, "MaximumHaleCount": count, "CameraPositionMultiplier": 1.0,
-                            "CameraPosition": [0.0, rounded(cam[1], 2), rounded(cam[2], 2)],
-                            "CameraRotation": [PITCH, 0.0, 0.0]})
+            entries.append(pose(top, count, by_case[(top, count)]))
+            for n in range(count, SLOT_COUNT + 1):
+                if (top, count, n) in by_count:
+                    entries.append(pose(top, count, by_count[(top, count, n)], n))
     close = entries[0]["CameraPosition"]
     return {
-        "comment": "Camera poses by highest hole level and the number of holes of that level, each "
-                   "framing the largest set of holes that case allows in a portrait view, pitched "
-                   f"{PITCH:g} degrees down. Dragging slides toward LookPosition. Written by "
+        "comment": "Camera poses by highest hole level, the number of holes of that level and the number "
+                   "of holes in play (HoleCount; 0 = any number, the fallback), each framing the holes "
+                   "that case allows between the HUD and the upgrade row of a portrait phone, pitched "
+                   f"{PITCH:g} degrees down. Dragging slides toward mLookPosition. Written by "
                    "tools/generate_field.py.",
         "cameraPositionDatas": entries,
         "maxZoomHoleCounts": [1.0],

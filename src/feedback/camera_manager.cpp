@@ -24,7 +24,7 @@ namespace pm {
 namespace {
 
 // The fallback when the table has no entry for a case: the origin, no turn.
-const CameraPositionData kNoFraming{0, 0, 0, Vec3{}, Vec3{}};
+const CameraPositionData kNoFraming{0, 0, 0, Vec3{}, Vec3{}, 0};
 
 }  // namespace
 
@@ -63,10 +63,14 @@ void CameraManager::OnDestroy() {
 
 // ---- Framing -------------------------------------------------------------------------------
 
-const CameraPositionData& CameraManager::FindFraming(int level, int count) const {
+const CameraPositionData& CameraManager::FindFraming(int level, int count, int holeCount) const {
+    const CameraPositionData* anyCount = nullptr;
     for (const CameraPositionData& d : cameraPositionDatas) {
-        if (d.MaximumHoleLevel == level && d.MaximumHaleCount == count) return d;
+        if (d.MaximumHoleLevel != level || d.MaximumHaleCount != count) continue;
+        if (d.HoleCount == holeCount) return d;
+        if (d.HoleCount == 0 && !anyCount) anyCount = &d;
     }
+    if (anyCount) return *anyCount;
     LogWarningF(
         "CameraManager: no framing for highest hole level %d with %d hole(s) of it; "
         "the camera goes to the origin",
@@ -95,7 +99,8 @@ void CameraManager::UpdateCameraPositionRotation() {
     }
     mMaximumHoleLevel = holes->GetHighestHoleLevel();
     mMaximumHoleCount = holes->GetLastLevelHoleCount();
-    cameraPositionData = FindFraming(mMaximumHoleLevel, mMaximumHoleCount);
+    cameraPositionData =
+        FindFraming(mMaximumHoleLevel, mMaximumHoleCount, static_cast<int>(holes->CurrentHoles.size()));
     mStartPosition = cameraPositionData.CameraPosition * cameraPositionData.CameraPositionMultiplier;
     StopCameraAnimation();
     t.SetPosition(SlidPosition(t.Position()));

@@ -34,6 +34,10 @@ struct CameraPositionData {
     float CameraPositionMultiplier = 1;
     Vec3 CameraPosition;  // world units, before the multiplier
     Vec3 CameraRotation;  // degrees about x, y, z
+    // All holes in play the entry is for; 0 = whatever their number. A field of 3 holes and one
+    // of 17 can share a highest level and its count, so the entry that also matches the number
+    // of holes frames them closer; the 0 entry serves every other number.
+    int HoleCount = 0;
 };
 
 class CameraManager final : public CustomBehaviour {
@@ -94,7 +98,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    const CameraPositionData& FindFraming(int level, int count) const;
+    // The entry for the highest level, its count and the number of holes, else the entry for
+    // the level and count alone.
+    const CameraPositionData& FindFraming(int level, int count, int holeCount) const;
     Routine Drag();
     void StopCameraAnimation();
     // Start position moved toward the look position by clamp(lerp, 0, 1), at the camera's x.

@@ -15,7 +15,6 @@
 #include "pixels/path_manager.h"
 #include "pixels/pixel_object_manager.h"
 #include "pixels/pixel_object_move.h"
-#include "platform/base/assert.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/services/haptics.h"
@@ -178,10 +177,17 @@ bool PixelsObjectCreat::IsPathActive() const {
 
 float PixelsObjectCreat::ProductionInterval() const {
     if (!FeedHolesOnPath) return DropSpeed;
-    float ride = 1;  // how much faster than plain the boosters make objects ride
-    if (PixelObjectManager) ride = PixelObjectManager->mBoosterFeverSpeedMp * PixelObjectManager->mBoosterSpeedUpMp;
-    PM_ASSERT(ride > 0);
-    return DropSpeed / (static_cast<float>(std::max(1, HolesOnPath())) * ride);
+    // The speed, power, fever and auto-tap boosters promise their effect value times the
+    // money (the HUD's rate counts it in); they bring the pictures for it. The income booster
+    // pays more per cube instead, and golden-fish cubes count extra themselves.
+    float boost = 1;
+    GameManager* hub = GetGameManager();
+    if (const HoleManager* holes = hub ? hub->HoleManager : nullptr) {
+        boost = holes->mBoosterSpeedUpEffectValue * holes->mBoosterPowerEffectValue * holes->mBoosterFeverEffectValue *
+                holes->mBoosterAutoTapEffectValue;
+    }
+    if (!(boost > 0)) boost = 1;  // a remote effect value of 0 must not stop production
+    return DropSpeed / (static_cast<float>(std::max(1, HolesOnPath())) * boost);
 }
 
 int PixelsObjectCreat::HolesOnPath() const {

@@ -52,8 +52,8 @@ public:
     int CountMaxPixelObject = 6;   // most objects of this spawner alive at once
     // Feed every hole of the path alike, so the earning rate shown holds: with n holes standing
     // on path Level, one object every DropSpeed / n seconds (n counts as 1 while the path has
-    // none), and as much sooner as the speed and fever boosters make objects ride faster.
-    // Off: one object every DropSpeed seconds.
+    // none), divided again by the effect values of the running speed, power, fever and auto-tap
+    // boosters. Off: one object every DropSpeed seconds.
     bool FeedHolesOnPath = false;
     // Pictures by PixelObjectType value and the golden fish, used when the PixelObjectManager
     // has none for that value (content converts the authored pictures into these).

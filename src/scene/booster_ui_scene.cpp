@@ -44,8 +44,8 @@ struct BoosterFile {
     UiLayout layout;
     std::vector<BoosterLook> looks = std::vector<BoosterLook>(static_cast<size_t>(BoosterType::MAX));
     float columnX[2] = {105, 975};
-    float topY = 420;
-    float rowStep = 175;
+    float topY = -415;  // the first row's centre, below the HUD's top edge
+    float rowStep = 160;
     std::vector<Color> holeSprites;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "boosters/booster_type.h"
@@ -698,27 +699,33 @@ void LoadCamera(const std::filesystem::path& assetsDir, CameraContent& out) {
     Reader r(kCameraFile);
     Json json = LoadJson(assetsDir, kCameraFile);
     const Json& entries = r.Array(json, "cameraPositionDatas", "the file");
-    std::set<std::pair<int, int>> seen;
+    std::set<std::tuple<int, int, int>> seen;
     for (size_t i = 0; i < entries.size(); ++i) {
         std::string where = "pose " + Str(i);
         CameraPositionData d;
         d.MaximumHoleLevel = r.Get<int>(entries[i], "MaximumHoleLevel", where);
         d.MaximumHaleCount = r.Get<int>(entries[i], "MaximumHaleCount", where);
+        d.HoleCount = r.Optional<int>(entries[i], "HoleCount", 0, where);
         d.CameraPositionMultiplier = r.Get<float>(entries[i], "CameraPositionMultiplier", where);
         d.CameraPosition = r.GetVec3(entries[i], "CameraPosition", where);
         d.CameraRotation = r.GetVec3(entries[i], "CameraRotation", where);
-        where += " (level " + Str(d.MaximumHoleLevel) + ", count " + Str(d.MaximumHaleCount) + ")";
+        where += " (level " + Str(d.MaximumHoleLevel) + ", count " + Str(d.MaximumHaleCount) + ", holes " +
+                 Str(d.HoleCount) + ")";
         if (d.MaximumHoleLevel < 1 || d.MaximumHoleLevel > kMaxHoleLevel || d.MaximumHaleCount < 1 ||
             d.MaximumHaleCount > kMaxHolesOfLevel) {
             r.Fail(where + " is for a case play cannot reach; levels run 1 to 5, counts 1 to 4");
         }
-        if (!seen.insert({d.MaximumHoleLevel, d.MaximumHaleCount}).second) r.Fail(where + " repeats an earlier case");
+        if (d.HoleCount != 0 && (d.HoleCount < d.MaximumHaleCount || d.HoleCount > kMaxHoleLevel * kMaxHolesOfLevel)) {
+            r.Fail(where + " is for a number of holes play cannot reach with that count of the highest level");
+        }
+        if (!seen.insert({d.MaximumHoleLevel, d.MaximumHaleCount, d.HoleCount}).second)
+            r.Fail(where + " repeats an earlier case");
         if (!(d.CameraPositionMultiplier > 0)) r.Fail(where + " needs a positive CameraPositionMultiplier");
         out.cameraPositionDatas.push_back(d);
     }
     for (int level = 1; level <= kMaxHoleLevel; ++level) {
         for (int count = 1; count <= kMaxHolesOfLevel; ++count) {
-            if (!seen.count({level, count})) {
+            if (!seen.count({level, count, 0})) {
                 r.Fail("has no pose for highest level " + Str(level) + " with " + Str(count) +
                        " hole(s) of it; every reachable case needs one");
             }

@@ -160,6 +160,21 @@ TEST(CameraManager, FramesTheHighestLevelAndItsCountAndReframesOnAddAndMerge) {
     ExpectFacing(merge.Pose(), CameraScene::Pitch(2), "merged");
 }
 
+TEST(CameraManager, AnEntryForTheNumberOfHolesWinsOverTheEntryForAnyNumber) {
+    CameraScene s;
+    const Vec3 closer{0, 40, -30};
+    // Listed after the any-number entry of (3, 2), so the search must look past it.
+    s.manager->cameraPositionDatas.push_back({3, 2, 1.0f, closer, CameraScene::Pitch(3), 4});
+    s.StartUp({3, 3, 1});
+    EXPECT_EQ(s.manager->cameraPositionData.HoleCount, 0);
+    ExpectNear(s.manager->StartPosition(), CameraScene::Framing(3, 2), "three holes: the any-number entry");
+
+    s.incremental->UpgradeIncremental(IncrementalType::HoleAdd);
+    ASSERT_EQ(s.Levels(), (std::vector<int>{3, 3, 1, 1}));
+    EXPECT_EQ(s.manager->cameraPositionData.HoleCount, 4);
+    ExpectNear(s.manager->StartPosition(), closer, "four holes: their own entry");
+}
+
 TEST(CameraManager, ACaseMissingFromTheTableFramesTheOrigin) {
     CameraScene s;
     std::erase_if(s.manager->cameraPositionDatas, [](const CameraPositionData& d) { return d.MaximumHoleLevel == 2; });

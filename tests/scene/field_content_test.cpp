@@ -80,7 +80,10 @@ TEST(FieldContent, ShippedContentLoads) {
     EXPECT_EQ(f.Holes.HolePositions.size(), pm::testing::kHoleSlotCount);
     EXPECT_EQ(f.Holes.HolePositionsDataList.size(), pm::testing::kHoleSlotCount);
     EXPECT_EQ(f.Paths.PathDatas.size(), pm::testing::kRingCount);
-    EXPECT_EQ(f.Camera.cameraPositionDatas.size(), pm::testing::kCameraFramingCount);
+    // One pose per highest level and count for any number of holes, and closer ones by number.
+    EXPECT_EQ(std::count_if(f.Camera.cameraPositionDatas.begin(), f.Camera.cameraPositionDatas.end(),
+                            [](const CameraPositionData& d) { return d.HoleCount == 0; }),
+              static_cast<long>(pm::testing::kCameraFramingCount));
     ASSERT_GE(f.Levels.size(), 2u);
     ASSERT_EQ(f.Levels[0].Spawners.size(), pm::testing::kRingCount + 1) << "one per ring and a display spawner";
     EXPECT_TRUE(f.Levels[0].Spawners.back().isShowPath);
@@ -271,8 +274,22 @@ TEST(FieldContent, BrokenContentNamesTheFileAndTheRule) {
          json("field/levels.json",
               [](Json& j) { j["Levels"][1]["Spawners"][0]["ProductionPointList"] = Json::array(); }),
          "field/levels.json", "at least one production point"},
-        {"missing camera pose", json("field/camera.json", [](Json& j) { j["cameraPositionDatas"].erase(9); }),
+        {"missing camera pose",
+         json("field/camera.json",
+              [](Json& j) {
+                  Json& poses = j["cameraPositionDatas"];
+                  for (size_t i = 0; i < poses.size(); ++i) {
+                      if (poses[i]["MaximumHoleLevel"] == 3 && poses[i]["MaximumHaleCount"] == 2 &&
+                          !poses[i].contains("HoleCount")) {
+                          poses.erase(i);
+                          return;
+                      }
+                  }
+              }),
          "field/camera.json", "no pose for highest level 3 with 2 hole(s)"},
+        {"camera pose for fewer holes than its count",
+         json("field/camera.json", [](Json& j) { j["cameraPositionDatas"][2]["HoleCount"] = 1; }),  // (1, 2)
+         "field/camera.json", "a number of holes play cannot reach"},
         {"black galaxy", json("field/galaxies.json", [](Json& j) { j["ColorOfGalaxies"][1] = "#000000"; }),
          "field/galaxies.json", "is black"},
         {"picture count out of date",

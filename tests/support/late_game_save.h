@@ -1,5 +1,6 @@
 // A saved game with the full field, for the late-game tests and benchmarks: four holes of each
-// level (20, the most the field holds), written to a fresh data directory.
+// level (20, the most the field holds), the first-hole hint already seen, written to a fresh
+// data directory.
 #pragma once
 
 #include <filesystem>
@@ -20,6 +21,8 @@ inline std::filesystem::path WriteLateGameSave(const std::string& name) {
         for (int i = 0; i < 4; ++i) data.HoleDatas->push_back({level});
     }
     data.PlayerIncrementalDatas.HoleCount = 20;
+    // A player with a full field bought a first hole long ago: its hint is behind them.
+    data.TutorialDatas.isHoleAddTutorialShowed = true;
     KeyValueStore store;
     store.Open(dir);
     store.SetString("PlayerData", SerializePlayerData(data));

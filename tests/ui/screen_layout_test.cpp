@@ -37,6 +37,7 @@
 #include "ui/custom_button.h"
 #include "ui/custom_toggle.h"
 #include "ui/effected_incremental_panel.h"
+#include "ui/hud_panel.h"
 #include "ui/ui_manager.h"
 #include "ui/upgrade_image.h"
 
@@ -245,6 +246,13 @@ private:
 std::vector<std::string> Faults(ScreenProbe& probe) {
     std::vector<std::string> faults;
     const std::vector<Drawn> controls = probe.Controls();
+    for (size_t i = 0; i < controls.size(); ++i) {
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            const Drawn &a = controls[i], &b = controls[j];
+            if (!IsUnder(*a.object, *b.object) && !IsUnder(*b.object, *a.object) && Overlap(a.rect, b.rect))
+                faults.push_back("the controls '" + a.name + "' and '" + b.name + "' overlap");
+        }
+    }
     const std::vector<Drawn> labels = probe.Labels();
     for (const Drawn& label : labels) {
         for (const Drawn& control : controls) {
@@ -315,6 +323,12 @@ TEST_P(ScreenLayout, NothingAPlayerReadsIsDrawnOverAControl) {
             app.Frame(pm::testing::kFrameSeconds);
         }
         ASSERT_TRUE(app.Hub()->isGameStarted);
+        // Every booster's button on offer at once, the most the HUD ever shows.
+        auto* hud = dynamic_cast<HudPanel*>(app.Hub()->UIManager->GetPanel(Panels::Hud));
+        ASSERT_NE(hud, nullptr);
+        for (size_t type = 0; type < hud->BoosterButtons.size(); ++type) {
+            if (hud->BoosterButtons[type]) hud->ShowBoosterButton(static_cast<BoosterType>(type));
+        }
         for (int i = 0; i < 120; ++i) app.Frame(pm::testing::kFrameSeconds);
         ExpectClean(probe, "play" + at);
 

@@ -17,7 +17,11 @@ std::string_view HapticTypeName(HapticTypes type) {
     return "";
 }
 
-HapticsService::HapticsService(size_t recordCapacity) : mCapacity(std::max<size_t>(recordCapacity, 1)) {}
+HapticsService::HapticsService(size_t recordCapacity) : mCapacity(std::max<size_t>(recordCapacity, 1)) {
+    // The whole record up front: a busy field plays haptics for every picture made, and a
+    // steady frame must not be the one that grows the record.
+    mPlayed.reserve(mCapacity);
+}
 
 void HapticsService::Play(HapticTypes pattern) {
     const std::string_view name = HapticTypeName(pattern);
