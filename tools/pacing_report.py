@@ -20,7 +20,7 @@ drops by two in that second (a galaxy change, which clears every hole, is not a 
 
 Every galaxy opened is listed with its game time. The rate check compares, for every whole
 minute from minute 2 on, the money earned in that minute (total_earnings) with the mean of the
-HUD's estimate over its seconds (money_per_second); a minute whose ratio earned / shown lies
+rate the HUD shows over its seconds (money_per_second); a minute whose ratio earned / shown lies
 outside 0.7-1.3 is named. Pictures visible: the share of seconds, once a hole stands, in which
 at least one picture rides wholly inside the field between the HUD and the upgrade row, and the
 mean count (pictures_visible). --check exits 1 when a seed misses the pacing goals (first merge
@@ -58,7 +58,7 @@ def clock(seconds):
 
 def run_sim(binary, data_dir, seconds, seed, taps, csv_path, report_path):
     # A report at every checkpoint gives the money actually earned (the CSV's rate is the
-    # estimate the HUD shows).
+    # one the HUD shows).
     stem = os.path.splitext(report_path)[0]
     steps = [{"at": m * 60, "do": "report", "file": f"{stem}-{m}min.json"}
              for m in [0] + CHECKPOINTS_MIN if m * 60 < seconds]
@@ -166,7 +166,7 @@ def describe(title, rows, report, earned):
         print(f"  {m:>6g}  {r['coins']:<10}  {rate:<10}  {r['money_per_second']:<11.1f}  {r['holes']:<5}  "
               f"{r['highest_hole_level']:<9}  {r['cubes_swallowed']}")
     print("  (earned $/s: coins actually earned per second since the previous line; shown $/s: "
-          "the HUD's estimate)")
+          "the rate the HUD shows)")
     minutes = rate_minutes(rows)
     if minutes:
         ratios = [(m, e / s if s > 0 else 0.0) for m, e, s in minutes]

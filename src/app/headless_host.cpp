@@ -55,7 +55,7 @@ void WriteCsvRow(std::FILE* csv, SimRun& run) {
     HoleManager* holes = gm ? gm->HoleManager : nullptr;
     const size_t holeCount = holes ? holes->CurrentHoles.size() : 0;
     std::fprintf(csv, "%lld,%d,%.3f,%zu,%d,%d,%lld,%.0f,%d\n", static_cast<long long>(run.frames / run.options.fps),
-                 player ? player->GetTotalCoinCount() : 0, holes ? holes->ShallowSpeedPerSecond() : 0.0f, holeCount,
+                 player ? player->GetTotalCoinCount() : 0, holes ? holes->ShownSpeedPerSecond() : 0.0f, holeCount,
                  holeCount ? holes->GetHighestHoleLevel() : 0, player ? player->GetActiveGalaxyIndex() : 0,
                  holes ? static_cast<long long>(holes->SwallowedPixelCount) : 0LL,
                  player ? player->GetTotalEarnings() : 0.0, CountPicturesVisible(run.app));

@@ -143,7 +143,7 @@ Json BuildRunReport(GameApp& app, const SimPlayer& player, const RunClock& clock
             Json levels = Json::array();
             for (const Hole* hole : holes->CurrentHoles) levels.push_back(hole->mLevel);
             r["holes"] = levels;
-            r["money_per_second"] = holes->ShallowSpeedPerSecond();
+            r["money_per_second"] = holes->ShownSpeedPerSecond();
             r["cubes_swallowed"] = holes->SwallowedPixelCount;
         }
         if (PixelObjectManager* objects = gm->PixelObjectManager) {

@@ -10,6 +10,7 @@
 #include "core/manager_guard.h"
 #include "holes/hole.h"
 #include "levels/galaxy_manager.h"
+#include "pixels/pixel_object_manager.h"
 #include "platform/base/log.h"
 #include "progress/money.h"
 #include "progress/player_manager.h"
@@ -177,6 +178,12 @@ float HoleManager::ShallowSpeedPerSecond() const {
     if (dropSpeed == 0.0f) return 0.0f;
     return income * (mPixelCount * static_cast<float>(GetHoleCountForGetAllThisHole())) / dropSpeed *
            GetBoosterShallowEffectValues();
+}
+
+float HoleManager::ShownSpeedPerSecond() const {
+    GameManager* gm = GetGameManager();
+    const int tapFactor = gm && gm->PixelObjectManager ? gm->PixelObjectManager->TapRateFactor() : 1;
+    return ShallowSpeedPerSecond() * static_cast<float>(tapFactor);
 }
 
 float HoleManager::GetBoosterVacuumMultiplier() const { return mBoosterFeverEffectValue * mBoosterPowerEffectValue; }

@@ -115,6 +115,9 @@ public:
     int GetHoleCountForGetAllThisHole() const;
     // Money per second estimate for the HUD and booster panels; 0 without holes.
     float ShallowSpeedPerSecond() const;
+    // The rate the HUD shows, the simulator records and the fed spawners deliver: the estimate
+    // times PixelObjectManager::TapRateFactor() (2 while a tap speed-up runs, else 1).
+    float ShownSpeedPerSecond() const;
     float GetBoosterVacuumMultiplier() const;     // fever x power
     float GetBoosterShallowEffectValues() const;  // product of the six booster values
     // Whether the all-holes upgrade just done leaves room for an extra-hole offer.

@@ -138,6 +138,7 @@ void PixelObjectManager::HoleSpeedDown() {
 }
 
 void PixelObjectManager::PixelObjectSpeedUp(bool isSpeedUp) {
+    mPixelsSpeedUp = isSpeedUp;
     if (!OnPixelsSpeedUp.Empty()) OnPixelsSpeedUp.Raise(isSpeedUp);
 }
 

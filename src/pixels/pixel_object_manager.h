@@ -29,6 +29,9 @@ class PixelObjectManager final : public CustomBehaviour {
     PM_COMPONENT(PixelObjectManager)
 public:
     static constexpr float kBoosterSpeedUpFactor = 1.2f;
+    // While a tap speed-up runs the HUD shows this many times the estimated rate, and the
+    // spawners that feed their holes bring pictures this many times faster to earn it.
+    static constexpr int kTapSpeedUpRateFactor = 2;
 
     // Content.
     std::vector<float> PixelObjectSizeOfHole;            // entry L-1: object scale while the highest hole is L
@@ -77,6 +80,10 @@ public:
     void HoleSpeedUp();
     void HoleSpeedDown();
     void PixelObjectSpeedUp(bool isSpeedUp);
+    // The speed-up last announced by OnPixelsSpeedUp (a tap or the auto-tap booster).
+    bool IsPixelsSpeedUp() const { return mPixelsSpeedUp; }
+    // kTapSpeedUpRateFactor while the speed-up runs, 1 otherwise.
+    int TapRateFactor() const { return mPixelsSpeedUp ? kTapSpeedUpRateFactor : 1; }
     bool IsPointerOverUIObject() const;
 
     // Pushes back any object closer than mTresholdCollisionDistance to another (one pass).
@@ -100,7 +107,8 @@ protected:
 private:
     void SubscribeBoosters(bool subscribe);
     bool mSubscribed = false;
-    Weak<GameManager> mHub;  // publisher of OnLevelCompleted
+    bool mPixelsSpeedUp = false;  // the last value raised by OnPixelsSpeedUp
+    Weak<GameManager> mHub;       // publisher of OnLevelCompleted
     Weak<BoosterManager> mBoosters;
 };
 

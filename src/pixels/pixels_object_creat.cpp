@@ -187,6 +187,8 @@ float PixelsObjectCreat::ProductionInterval() const {
                 holes->mBoosterAutoTapEffectValue;
     }
     if (!(boost > 0)) boost = 1;  // a remote effect value of 0 must not stop production
+    // A tap speed-up doubles the rate the HUD shows; the pictures come that much faster too.
+    if (PixelObjectManager) boost *= static_cast<float>(PixelObjectManager->TapRateFactor());
     return DropSpeed / (static_cast<float>(std::max(1, HolesOnPath())) * boost);
 }
 

@@ -53,7 +53,8 @@ public:
     // Feed every hole of the path alike, so the earning rate shown holds: with n holes standing
     // on path Level, one object every DropSpeed / n seconds (n counts as 1 while the path has
     // none), divided again by the effect values of the running speed, power, fever and auto-tap
-    // boosters. Off: one object every DropSpeed seconds.
+    // boosters and by PixelObjectManager::TapRateFactor() while a tap speed-up runs. Off: one
+    // object every DropSpeed seconds.
     bool FeedHolesOnPath = false;
     // Pictures by PixelObjectType value and the golden fish, used when the PixelObjectManager
     // has none for that value (content converts the authored pictures into these).

@@ -125,8 +125,7 @@ void HudPanel::UpdateLabels() {
 void HudPanel::UpdateShallowSpeedText() {
     GameManager* gm = GetGameManager();
     if (!TextShallowSpeed || MissingManagers(gm, &GameManager::HoleManager)) return;
-    float rate = gm->HoleManager->ShallowSpeedPerSecond() * static_cast<float>(speedUpScale);
-    TextShallowSpeed->SetText("$" + Utilities::ShortenNumber(rate) + "/sec");
+    TextShallowSpeed->SetText("$" + Utilities::ShortenNumber(gm->HoleManager->ShownSpeedPerSecond()) + "/sec");
 }
 
 void HudPanel::AnimateShallowSpeedText() {
@@ -200,9 +199,8 @@ void HudPanel::OnCoinCountChanged(int /*coins*/) {
 
 void HudPanel::OnIncrementalUpgraded(IncrementalType /*type*/) { UpdateShallowSpeedText(); }
 
-void HudPanel::OnPixelsSpeedUp(bool isSpeedUp) {
-    speedUpScale = isSpeedUp ? 2 : 1;
-    UpdateShallowSpeedText();
+void HudPanel::OnPixelsSpeedUp(bool /*isSpeedUp*/) {
+    UpdateShallowSpeedText();  // the PixelObjectManager holds the state the rate reads
 }
 
 void HudPanel::OnPixelCreated(int /*path*/) {

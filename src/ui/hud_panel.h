@@ -4,7 +4,8 @@
 // Labels:
 //   CoinCount         "$" + ShortenNumber(total coins)             e.g. "$12.3K"
 //   LevelNumber       "LEVEL " + level number                      e.g. "LEVEL 1"
-//   TextShallowSpeed  "$" + ShortenNumber(rate * speedUpScale) + "/sec"   e.g. "$05/sec"
+//   TextShallowSpeed  "$" + ShortenNumber(HoleManager::ShownSpeedPerSecond()) + "/sec"   e.g. "$05/sec"
+//                     (the estimate, doubled while a tap speeds the pixel objects up)
 //
 // Presses on the HUD's own decor (not on its buttons) go to the input manager. The HUD has no
 // hit area over the play field, so taps on the field reach the pixel objects' speed-up.
@@ -49,9 +50,6 @@ public:
     std::vector<BoosterButton*> BoosterButtons;
     // The countdown badges of the timed boosters.
     std::vector<BoosterTimer*> BoosterTimers;
-
-    // 1 normally, 2 while a tap speeds the pixel objects up.
-    int speedUpScale = 1;
 
     void Initialize(class UIManager* manager) override;
     void ShowPanel() override;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pixels/pixel_field.h"
+#include "pixels/pixel_object_manager.h"
 #include "pixels/pixels_object_creat.h"
 
 namespace pm::testing {
@@ -99,6 +100,34 @@ TEST(SpawnerScouting, WaitsForTheFirstObjectToReachAHoleThenProducesAtTheDropSpe
     EXPECT_LE(t, 2.0f / 60.0f);  // the countdown ran out long ago
     t = field.RunUntilMoreThan(2, 20);
     EXPECT_NEAR(t, interval, 2.5f / 60.0f);
+}
+
+// A fed spawner shares its interval among the holes on its path and brings pictures as much
+// faster as the HUD's rate while a tap speed-up runs; unfed content keeps DropSpeed throughout.
+TEST(SpawnerFeed, TheIntervalFollowsTheHolesOnThePathAndTheTapSpeedUp) {
+    enum class Tap { None, Running, Ended };
+    struct Case {
+        bool feed;
+        int holesOnPath;
+        Tap tap;
+        float interval;  // seconds, with DropSpeed 1
+    };
+    const float fast = 1.0f / static_cast<float>(PixelObjectManager::kTapSpeedUpRateFactor);
+    for (const Case& c :
+         {Case{false, 2, Tap::None, 1}, Case{false, 2, Tap::Running, 1}, Case{true, 1, Tap::None, 1},
+          Case{true, 1, Tap::Running, fast}, Case{true, 2, Tap::Running, fast / 2}, Case{true, 2, Tap::Ended, 0.5f}}) {
+        SpawnerField field;
+        field.spawner->FeedHolesOnPath = c.feed;
+        field.AddHoleAndStart();
+        for (int i = 1; i < c.holesOnPath; ++i) field.holes->CurrentHoles.push_back(&field.MakeHole(1, 1, 3, {}));
+        Hole& elsewhere = field.MakeHole(1, 1, 3, {});
+        elsewhere.PathId = 2;  // another path's hole shares nothing
+        field.holes->CurrentHoles.push_back(&elsewhere);
+        if (c.tap != Tap::None) field.pixelManager->PixelObjectSpeedUp(true);
+        if (c.tap == Tap::Ended) field.pixelManager->PixelObjectSpeedUp(false);
+        EXPECT_FLOAT_EQ(field.spawner->ProductionInterval(), c.interval)
+            << "feed " << c.feed << ", holes " << c.holesOnPath << ", tap " << static_cast<int>(c.tap);
+    }
 }
 
 TEST(SpawnerLimit, AFullListWaitsAndTheNextFollowsTheFrameAfterARemoval) {

@@ -6,6 +6,8 @@
 
 #include "app/game_app.h"
 #include "core/game_manager.h"
+#include "holes/hole_manager.h"
+#include "pixels/pixel_object_manager.h"
 #include "platform/ui/text_label.h"
 #include "platform/world/world.h"
 #include "progress/player_manager.h"
@@ -90,9 +92,10 @@ TEST(InterfaceScene, APressOnThePlayButtonStartsTheGameAndTheHudShowsItsLabels) 
 
     // The tap speed-up doubles the rate shown and ends with it.
     const std::string plain = hud->TextShallowSpeed->Text();
-    hud->OnPixelsSpeedUp(true);
-    EXPECT_EQ(hud->speedUpScale, 2);
-    hud->OnPixelsSpeedUp(false);
+    gm.PixelObjectManager->PixelObjectSpeedUp(true);
+    EXPECT_EQ(hud->TextShallowSpeed->Text(),
+              "$" + Utilities::ShortenNumber(gm.HoleManager->ShallowSpeedPerSecond() * 2) + "/sec");
+    gm.PixelObjectManager->PixelObjectSpeedUp(false);
     EXPECT_EQ(hud->TextShallowSpeed->Text(), plain);
 
     // Settings from the HUD freezes play; its close button restores it.
