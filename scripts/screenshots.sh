@@ -43,7 +43,10 @@ shoot() {  # shoot DATA_DIR OUTPUT
 # The stages of a greedy game: the simulator plays all but the last ten seconds, the desktop
 # game plays those (FRAMES of 1/60 s) and is captured.
 stage_seconds() { echo $(( $1 - FRAMES / 60 )); }
-shoot "$work/fresh" "$STAGES_DIR/10s.png"
+# The first ten seconds: the bot buys the first hole in its first three seconds, the desktop
+# game plays the next seven.
+sim --data-dir "$work/10s" --seconds 3 --bot greedy --taps-per-second 5
+FRAMES=420 shoot "$work/10s" "$STAGES_DIR/10s.png"
 for stage in 2min:120 10min:600 30min:1800; do
     name=${stage%%:*} seconds=$(stage_seconds "${stage##*:}")
     sim --data-dir "$work/$name" --seconds "$seconds" --bot greedy --taps-per-second 5
