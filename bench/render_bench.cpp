@@ -31,6 +31,14 @@ namespace {
 
 std::filesystem::path LateGameDataDir() { return pm::support::WriteLateGameSave("bench-render-late-game"); }
 
+// The screen every draw-list figure is taken on: a tall phone in portrait.
+pm::ScreenInfo TallPhone() {
+    pm::ScreenInfo screen;
+    screen.width = 540;
+    screen.height = 1170;
+    return screen;
+}
+
 // A late-game field kept full (every ring at its production limit, and at least `cubes` cubes
 // when that is more), with a camera where the scene has none yet.
 struct LateGame {
@@ -92,9 +100,7 @@ int DrawCalls(const pm::DrawList& list) {
 
 // CPU only: the scene and interface to draw lists, no GL at all.
 void BM_LateGameBuildDrawList(benchmark::State& state) {
-    pm::ScreenInfo screen;
-    screen.width = 540;
-    screen.height = 1170;
+    const pm::ScreenInfo screen = TallPhone();
     LateGame game(screen);
     pm::FrameBuilder builder;
     builder.LoadFont(game.app.Config().assetsDir);
@@ -161,9 +167,7 @@ struct FlatDrawSource {
 };
 
 void BM_LateGameDrawListFloor(benchmark::State& state) {
-    pm::ScreenInfo screen;
-    screen.width = 540;
-    screen.height = 1170;
+    const pm::ScreenInfo screen = TallPhone();
     LateGame game(screen);
     pm::FrameBuilder builder;
     builder.LoadFont(game.app.Config().assetsDir);
@@ -188,9 +192,7 @@ BENCHMARK(BM_LateGameDrawListFloor)->Unit(benchmark::kMicrosecond)->MinTime(2.0)
 // The game's own frame, outside drawing: one GameApp::Frame of the full late field (spawners,
 // movers, triggers, pulls, tweens, interface). Topping the spawners up is not timed.
 void BM_LateGameFrameWithoutDrawing(benchmark::State& state) {
-    pm::ScreenInfo screen;
-    screen.width = 540;
-    screen.height = 1170;
+    const pm::ScreenInfo screen = TallPhone();
     LateGame game(screen);
     double cubes = 0;
     int frames = 0;

@@ -127,7 +127,7 @@ public:
             const float scale = rect->RootCanvas()->ScaleFactor(screen) * InterfaceScale(o);
             UiRect box = rect->ScreenRect(screen);
             TextBox text{
-                box.x, box.y, box.width, box.height, Horizontal(label->Alignment()), Vertical(label->Alignment()),
+                box.x, box.y, box.width, box.height, HorizontalOf(label->Alignment()), VerticalOf(label->Alignment()),
                 true};
             // A label on a solid plate of its own (a message) hides the field beneath it.
             const Image* plate = o.GetComponent<Image>();
@@ -192,29 +192,6 @@ public:
     const ScreenInfo& Screen() { return mApp.Screen(); }
 
 private:
-    static int Horizontal(TextAlignment a) {
-        switch (a) {
-            case TextAlignment::TopLeft:
-            case TextAlignment::Left:
-            case TextAlignment::BottomLeft: return -1;
-            case TextAlignment::TopRight:
-            case TextAlignment::Right:
-            case TextAlignment::BottomRight: return 1;
-            default: return 0;
-        }
-    }
-    static int Vertical(TextAlignment a) {
-        switch (a) {
-            case TextAlignment::TopLeft:
-            case TextAlignment::Top:
-            case TextAlignment::TopRight: return 1;
-            case TextAlignment::BottomLeft:
-            case TextAlignment::Bottom:
-            case TextAlignment::BottomRight: return -1;
-            default: return 0;
-        }
-    }
-
     // The bounding box of the visible glyphs, in the box's units.
     std::optional<UiRect> Measure(const TextLabel& label, float size, const TextBox& box) {
         mRuns.clear();

@@ -37,30 +37,6 @@ void PushQuad(std::vector<SpriteVertex>& out, Vec3 p00, Vec3 p10, Vec3 p11, Vec3
     PushTriangle(out, a, c, d);
 }
 
-int HorizontalOf(TextAlignment a) {
-    switch (a) {
-        case TextAlignment::TopLeft:
-        case TextAlignment::Left:
-        case TextAlignment::BottomLeft: return -1;
-        case TextAlignment::TopRight:
-        case TextAlignment::Right:
-        case TextAlignment::BottomRight: return 1;
-        default: return 0;
-    }
-}
-
-int VerticalOf(TextAlignment a) {
-    switch (a) {
-        case TextAlignment::TopLeft:
-        case TextAlignment::Top:
-        case TextAlignment::TopRight: return 1;
-        case TextAlignment::BottomLeft:
-        case TextAlignment::Bottom:
-        case TextAlignment::BottomRight: return -1;
-        default: return 0;
-    }
-}
-
 // The labels that may stand in the world: TextLabel's list of enabled labels,
 // `static const std::vector<TextLabel*>& TextLabel::EnabledLabels()`, once it keeps one (walking the
 // scene for them every frame is out of the question). Until then no world labels are drawn.

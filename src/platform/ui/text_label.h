@@ -32,6 +32,32 @@ enum class TextAlignment : uint8_t {
     BottomRight,
 };
 
+// The side of its box a label is aligned to: -1 left, 0 centred, 1 right.
+constexpr int HorizontalOf(TextAlignment a) {
+    switch (a) {
+        case TextAlignment::TopLeft:
+        case TextAlignment::Left:
+        case TextAlignment::BottomLeft: return -1;
+        case TextAlignment::TopRight:
+        case TextAlignment::Right:
+        case TextAlignment::BottomRight: return 1;
+        default: return 0;
+    }
+}
+
+// The same upwards: -1 bottom, 0 centred, 1 top.
+constexpr int VerticalOf(TextAlignment a) {
+    switch (a) {
+        case TextAlignment::TopLeft:
+        case TextAlignment::Top:
+        case TextAlignment::TopRight: return 1;
+        case TextAlignment::BottomLeft:
+        case TextAlignment::Bottom:
+        case TextAlignment::BottomRight: return -1;
+        default: return 0;
+    }
+}
+
 class TextLabel final : public Component {
     PM_COMPONENT(TextLabel)
 public:
