@@ -35,8 +35,6 @@ void PushPatch(std::vector<SpriteVertex>& out, Patch p, float cx0, float cy0, fl
     PushVertex(out, x0, y0, u(x0), v(y0), color);
     PushVertex(out, x1, y0, u(x1), v(y0), color);
     PushVertex(out, x1, y1, u(x1), v(y1), color);
-    PushVertex(out, x0, y0, u(x0), v(y0), color);
-    PushVertex(out, x1, y1, u(x1), v(y1), color);
     PushVertex(out, x0, y1, u(x0), v(y1), color);
 }
 
@@ -232,10 +230,12 @@ void UiCollector::DrawImage(const Image& image, const UiRect& r, float scale, fl
         float v = circle ? disc.v0 + (disc.v1 - disc.v0) * q.y : wv;
         return SpriteVertex{r.x + q.x * r.width, r.y + q.y * r.height, 0, u, v, color};
     };
-    for (size_t i = 1; i + 1 < mPolygon.size(); ++i) {
+    // Two triangles of the fan to a quad: (centre, i, i + 1) and (centre, i + 1, i + 2).
+    for (size_t i = 1; i + 1 < mPolygon.size(); i += 2) {
         out.push_back(vertex(mPolygon[0]));
         out.push_back(vertex(mPolygon[i]));
         out.push_back(vertex(mPolygon[i + 1]));
+        out.push_back(vertex(mPolygon[std::min(i + 2, mPolygon.size() - 1)]));
     }
 }
 
@@ -326,8 +326,6 @@ void UiCollector::DrawText(std::string_view text, bool richText, Color base, flo
     for (const GlyphQuad& q : mLayout.Build(font, mRuns, box)) {
         PushVertex(out, q.x0, q.y0, q.region.u0, q.region.v0, q.color);
         PushVertex(out, q.x1, q.y0, q.region.u1, q.region.v0, q.color);
-        PushVertex(out, q.x1, q.y1, q.region.u1, q.region.v1, q.color);
-        PushVertex(out, q.x0, q.y0, q.region.u0, q.region.v0, q.color);
         PushVertex(out, q.x1, q.y1, q.region.u1, q.region.v1, q.color);
         PushVertex(out, q.x0, q.y1, q.region.u0, q.region.v1, q.color);
     }
