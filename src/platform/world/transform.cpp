@@ -61,11 +61,6 @@ void Transform::SetLocalScale(Vec3 s) {
     Touch();
 }
 
-static Vec3 SafeDivide(Vec3 a, Vec3 b) {
-    auto div = [](float x, float y) { return y != 0.0f ? x / y : 0.0f; };
-    return {div(a.x, b.x), div(a.y, b.y), div(a.z, b.z)};
-}
-
 void Transform::SetPosition(Vec3 p) {
     if (!mParent) {
         SetLocalPosition(p);
