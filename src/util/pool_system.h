@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -181,7 +182,8 @@ requires std::derived_from<T, Component> && std::derived_from<T, IPoolObject> T*
     GameObject& original = templ->Object();
     PoolClass& pool = FindPoolClass(original.Name());
     if (IPoolObject* parked = FirstUsable(pool, original.GetWorld())) {
-        T* typed = dynamic_cast<T*>(parked);
+        // Almost always exactly a T: compare the dynamic type before paying for a full cast.
+        T* typed = typeid(*parked) == typeid(T) ? static_cast<T*>(parked) : dynamic_cast<T*>(parked);
         if (!typed) {
             ReportWrongType(pool, *parked, *templ);
             return nullptr;  // the parked object stays parked

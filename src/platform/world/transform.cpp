@@ -155,9 +155,19 @@ bool Transform::SetParent(Transform* parent, bool keepWorldPose) {
     Vec3 scale = LossyScale();
     AttachTo(parent);
     if (keepWorldPose) {
-        SetPosition(position);
-        SetRotation(rotation);
-        SetLocalScale(parent ? SafeDivide(scale, parent->LossyScale()) : scale);
+        // SetPosition, SetRotation and SetLocalScale in one: the same arithmetic, one Touch.
+        if (parent) {
+            parent->UpdateWorld();
+            const Quat inverse = parent->mWorldRotation.Inverse();
+            mLocalPosition = SafeDivide(inverse * (position - parent->mWorldPosition), parent->mWorldScale);
+            mLocalRotation = (inverse * rotation).Normalized();
+            mLocalScale = SafeDivide(scale, parent->mWorldScale);
+        } else {
+            mLocalPosition = position;
+            mLocalRotation = rotation.Normalized();
+            mLocalScale = scale;
+        }
+        Touch();
     }
     mOwner->OnParentChanged();
     return true;
