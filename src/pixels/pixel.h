@@ -121,6 +121,7 @@ public:
     // Pool hooks.
     GameObject& PooledGameObject() const override { return Object(); }
     void ResetObject() override;
+    void PrefetchParked() const override { PrefetchPull(); }
 
     void RemapReferences(const CloneMap& map) override;
 
