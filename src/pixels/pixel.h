@@ -145,6 +145,18 @@ private:
     class Trail* TrailRenderer();
     void SetTrailOn(bool on);
 
+    // What SetTrailOn last asked of the trail (only the cube switches it), so asking again skips
+    // loading the trail; -1 until the first ask, and again in a copy.
+    struct TrailSwitch {
+        int8_t on = -1;
+        TrailSwitch() = default;
+        TrailSwitch(const TrailSwitch&) {}
+        TrailSwitch& operator=(const TrailSwitch&) {
+            on = -1;
+            return *this;
+        }
+    };
+    TrailSwitch mTrailSwitch;
     Weak<Transform> mLevelParent;  // cached LevelManager::ParentObjectForInstatiniate()
     Weak<SphereCollider> mBody;
 };
