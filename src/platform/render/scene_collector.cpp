@@ -215,7 +215,15 @@ void SceneCollector::CollectParticles(World& world, const Camera& camera, const 
 
 void SceneCollector::CollectLabels(World& world, const Camera& camera, const FontAtlas& font, CameraPass& pass) {
     if (!font.HasFont()) return;
-    for (const TextLabel* label : WorldLabelCandidates<TextLabel>()) {
+    const std::vector<TextLabel*>& labels = WorldLabelCandidates<TextLabel>();
+    // Most labels are the interface's and are skipped after a look at the label, its object and
+    // its component keys, each far from the last: ask for the label kAhead * 2 on and the object
+    // of the one kAhead on while this one is looked at.
+    constexpr size_t kAhead = 2;
+    for (size_t l = 0; l < labels.size(); ++l) {
+        if (l + kAhead * 2 < labels.size()) __builtin_prefetch(labels[l + kAhead * 2]);
+        if (l + kAhead < labels.size()) __builtin_prefetch(&labels[l + kAhead]->Object());
+        const TextLabel* label = labels[l];
         if (&label->GetWorld() != &world || label->Text().empty()) continue;
         if (!camera.IsLayerVisible(label->Object().Layer())) continue;
         const GameObject& object = label->Object();
