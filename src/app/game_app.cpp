@@ -63,6 +63,7 @@ void GameApp::Frame(float realSeconds) {
     mWorld->Step(realSeconds);
     mScenes.Update(*mWorld);  // between frames: a scene change may destroy what Step runs
     mInput.BeginFrame();      // events that arrive before the next frame belong to it
+    mStore.Update();          // a save that waited for the writer's rest
     mEvents.Flush();          // a killed process loses at most this frame's events
 }
 

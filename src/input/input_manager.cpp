@@ -32,18 +32,26 @@ void InputManager::OnDestroy() {
 }
 
 void InputManager::Update() {
-    // The raycast walks every canvas, so it runs only while a press is under way; a pointer
-    // that is not pressed (a hovering mouse) never counts as over the interface.
+    // The raycast walks every canvas, so it runs only while a press is under way, and only once
+    // someone asks; a pointer that is not pressed (a hovering mouse) never counts as over the
+    // interface.
     const PointerInput* input = GetWorld().GetServices().input;
     const bool pressing = input && (input->GetPrimaryDown() || input->IsPrimaryHeld() || input->GetPrimaryUp());
-    if (!pressing) {
-        mIsUIOverride = false;
-        return;
-    }
-    const EventSystem* events = EventSystem::Current(GetWorld());
-    mIsUIOverride = events && events->IsPointerOverUI();
+    mIsUIOverride = false;
+    mUIOverrideKnown = !pressing;
+    if (!pressing) return;
+    mPressAt = input->PrimaryPosition();
     // Connected tap-on-time devices take a press on the field, as the pixel speed-up does.
-    if (input->GetPrimaryDown() && !mIsUIOverride && TapOnTimeConnected()) Touched();
+    if (input->GetPrimaryDown() && TapOnTimeConnected() && !IsUIOverride()) Touched();
+}
+
+bool InputManager::IsUIOverride() const {
+    if (!mUIOverrideKnown) {
+        const EventSystem* events = EventSystem::Current(GetWorld());
+        mIsUIOverride = events && events->IsPointerOverUI(mPressAt);
+        mUIOverrideKnown = true;
+    }
+    return mIsUIOverride;
 }
 
 Vec2 InputManager::ToViewport(Vec2 pixels) const {

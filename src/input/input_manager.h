@@ -52,8 +52,9 @@ public:
     void ControlSwipe(float distance);
 
     // The pointer being pressed (down, held or released this frame) is over an interface
-    // element; refreshed every frame, false while no press is under way.
-    bool IsUIOverride() const { return mIsUIOverride; }
+    // element; false while no press is under way. Worked out when first asked in a frame, at
+    // the position the pointer had in this frame's Update.
+    bool IsUIOverride() const;
     Vec2 PointerDownLocation() const { return mPointerDownLocation; }
     Vec2 PointerUpLocation() const { return mPointerUpLocation; }
 
@@ -72,7 +73,9 @@ private:
     bool MechanicIs(GameMechanics mechanic) const;
 
     Weak<GameManager> mHub;
-    bool mIsUIOverride = false;
+    mutable bool mIsUIOverride = false;
+    mutable bool mUIOverrideKnown = true;  // false: a press this frame, not raycast yet
+    Vec2 mPressAt;                         // screen pixels, while a press is under way
     Vec2 mPointerDownLocation;
     Vec2 mPointerUpLocation;
 };

@@ -78,6 +78,18 @@ void JsonConverter::LoadPlayerData() {
 void JsonConverter::SavePlayerData() {
     KeyValueStore* store = Store();
     if (!store) return;
+    // While the writer rests each save would only replace the text before it; the record is
+    // laid out once the writer can take it (at the latest by the next frame after the rest).
+    store->SaveWhenFree(this, [this] { WritePlayerData(); });
+}
+
+void JsonConverter::OnDestroy() {
+    if (KeyValueStore* store = GetWorld().GetServices().store) store->RunWaitingSave(this);
+}
+
+void JsonConverter::WritePlayerData() {
+    KeyValueStore* store = Store();
+    if (!store) return;
     SerializePlayerData(mPlayerData, mSaveBuffer);
     store->SetString(Constants::PLAYER_DATA, mSaveBuffer);
     store->Flush();  // logs by itself when the file cannot be replaced

@@ -35,7 +35,9 @@ public:
     // stored at once; unreadable -> kept aside (see above), then the same as none.
     void LoadPlayerData();
 
-    // The whole record under "PlayerData", then a flush of the store to disk.
+    // The whole record under "PlayerData", then a flush of the store to disk. While the store's
+    // writer rests, this waits for it (KeyValueStore::SaveWhenFree): the record is laid out as it
+    // is when the save runs, so a run of saves costs one layout.
     void SavePlayerData();
 
     // Text of a packaged resource (`file`, or `file` with ".txt" / ".json" added), "" when
@@ -48,8 +50,12 @@ public:
     // Key the last unreadable record was kept under, "" when the load found none.
     const std::string& CorruptRecordKey() const { return mCorruptRecordKey; }
 
+protected:
+    void OnDestroy() override;  // a save still waiting runs first
+
 private:
     KeyValueStore* Store();
+    void WritePlayerData();
     int StartMoney();
     std::string KeepUnreadableRecord(KeyValueStore& store, const std::string& text);
 

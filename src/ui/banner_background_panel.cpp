@@ -54,7 +54,11 @@ void BannerBackgroundPanel::OnBannerShowed(float height) {
 void BannerBackgroundPanel::OnBannerHide() { HidePanel(); }
 
 void BannerBackgroundPanel::Update() {
-    if (mStripPixels > 0) FitStrip();
+    if (mStripPixels <= 0) return;
+    // The canvas scale follows the screen: while its size and density stay, so does the strip.
+    const ScreenInfo& screen = Canvas::ScreenOf(GetWorld());
+    if (screen.width == mFittedWidth && screen.height == mFittedHeight && screen.dpi == mFittedDpi) return;
+    FitStrip();
 }
 
 void BannerBackgroundPanel::FitStrip() {
@@ -65,6 +69,9 @@ void BannerBackgroundPanel::FitStrip() {
     const ScreenInfo& screen = Canvas::ScreenOf(GetWorld());
     Canvas* canvas = rect->RootCanvas();
     float scale = canvas ? canvas->ScaleFactor(screen) : Canvas::DefaultScaleFactor(screen);
+    mFittedWidth = screen.width;
+    mFittedHeight = screen.height;
+    mFittedDpi = screen.dpi;
     if (scale == mFittedScale) return;
     mFittedScale = scale;
     Vec2 size = rect->SizeDelta();

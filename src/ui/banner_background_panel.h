@@ -40,7 +40,7 @@ public:
 
 protected:
     void OnDestroy() override;
-    // Re-fits the strip when the canvas scale changes (a resize).
+    // Re-fits the strip when the screen changes size or density (the canvas scale with it).
     void Update() override;
 
 private:
@@ -49,6 +49,9 @@ private:
     float mReservedPixels = 0;
     float mStripPixels = 0;   // the banner's height last shown
     float mFittedScale = -1;  // canvas scale the strip was last fitted at
+    // The screen it was fitted on: the strip is looked at again only when this changes.
+    int mFittedWidth = -1, mFittedHeight = -1;
+    float mFittedDpi = -1;
 };
 
 }  // namespace pm

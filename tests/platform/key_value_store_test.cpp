@@ -169,6 +169,74 @@ TEST(KeyValueStoreBackground, ABurstCostsOneWritePerRestAndNoRestHoldsUpTheWayOu
     EXPECT_EQ(CoinsOnFile(file), 1003) << "the destructor writes what waited in the rest";
 }
 
+// A save handed to SaveWhenFree while the writer rests waits, and runs once: when the rest is
+// over (Update), or when something needs everything on file (the final flush, WaitForWrites,
+// its owner going away, any other flush). A second owner's save never replaces the first's.
+TEST(KeyValueStoreBackground, ASaveThatWaitsForTheRestRunsOnceAndIsNeverLost) {
+    const pm::testing::TestDirectory temp;
+    const auto dir = temp.Path();
+    const auto file = dir / KeyValueStore::kFileName;
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(dir));
+    store.SetBackgroundWrites(true);
+    store.SetWriteSpacing(60);
+    int coins = 0, layouts = 0;
+    const int owner = 0, other = 0;
+    auto save = [&] {
+        ++layouts;
+        store.SetInt("Coins", coins);
+        store.Flush();
+    };
+
+    coins = 1;
+    store.SaveWhenFree(&owner, save);
+    EXPECT_EQ(layouts, 1) << "a free writer takes the save at once";
+    store.WaitForWrites();  // the writer now rests for a minute
+    ASSERT_TRUE(store.WriterBusy());
+    for (coins = 2; coins <= 100; ++coins) store.SaveWhenFree(&owner, save);
+    coins = 100;
+    store.Update();
+    EXPECT_EQ(layouts, 1) << "saves during the rest wait";
+    EXPECT_TRUE(store.HasWaitingSave());
+
+    store.SetWriteSpacing(0);  // the rest is over
+    store.WaitForWrites();
+    EXPECT_EQ(layouts, 2) << "waiting for the writer runs the waiting save";
+    EXPECT_EQ(CoinsOnFile(file), 100);
+    EXPECT_FALSE(store.HasWaitingSave());
+    store.Update();
+    EXPECT_EQ(layouts, 2);
+
+    store.SetWriteSpacing(60);
+    coins = 101;
+    store.SaveWhenFree(&owner, save);
+    store.WaitForWrites();
+    coins = 102;
+    store.SaveWhenFree(&owner, save);
+    int otherRuns = 0;
+    store.SaveWhenFree(&other, [&] { ++otherRuns; });
+    EXPECT_EQ(layouts, 4) << "another owner's save runs the waiting one first";
+    EXPECT_EQ(otherRuns, 0);
+    store.RunWaitingSave(&owner);
+    EXPECT_EQ(otherRuns, 0) << "an owner runs only its own";
+    store.RunWaitingSave(&other);
+    EXPECT_EQ(otherRuns, 1);
+
+    // Another value flushed on its own while the save waits takes the waiting save with it.
+    coins = 103;
+    store.SaveWhenFree(&owner, save);
+    store.SetInt("Sound", 1);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(layouts, 5);
+    store.WaitForWrites();
+    EXPECT_EQ(CoinsOnFile(file), 103);
+
+    coins = 104;
+    store.SaveWhenFree(&owner, save);
+    ASSERT_TRUE(store.FlushFinal());
+    EXPECT_EQ(CoinsOnFile(file), 104) << "the final flush holds the waiting save";
+}
+
 TEST(KeyValueStoreBackground, AFailedWriteIsLoggedKeepsTheStoreDirtyAndTheFinalFlushRetries) {
     const pm::testing::TestDirectory temp;
     const auto dir = temp.Path();

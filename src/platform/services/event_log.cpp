@@ -20,6 +20,7 @@ EventLog::~EventLog() { Flush(); }
 
 void EventLog::Open(const std::filesystem::path& directory) {
     Flush();
+    mFile.Close();
     mDirectory = directory;
     mPath = directory.empty() ? std::filesystem::path() : directory / kFileName;
     mRotatedPath = directory.empty() ? std::filesystem::path() : directory / kRotatedFileName;
@@ -82,9 +83,10 @@ bool EventLog::Flush() {
         }
         // Rotate before the file passes the bound, so neither file ever holds a torn frame.
         if (mFileBytes > 0 && mFileBytes + mPending.size() > mRotateBytes) {
+            mFile.Close();
             if (ReplaceFileByRename(mPath, mRotatedPath)) mFileBytes = 0;
         }
-        ok = AppendText(mPath, mPending);
+        ok = mFile.Append(mPath, mPending);
         if (ok) {
             mFileBytes += mPending.size();
         } else {

@@ -15,7 +15,7 @@
 //   log.Flush();                       // once per frame, by the host
 //
 // Lines are kept in memory until Flush, which appends them in one write and flushes it to the
-// system, so a process that is killed loses at most the events of the frame in progress. A
+// system (the file stays open between flushes), so a process that is killed loses at most the events of the frame in progress. A
 // file that would grow past RotateBytes is first renamed to "events.1.jsonl" (replacing an
 // older one). A write that fails drops that frame's lines with one warning line (once per run).
 // Main thread only.
@@ -31,6 +31,8 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "platform/services/file_system.h"
 
 namespace pm {
 
@@ -95,6 +97,7 @@ public:
 
 private:
     std::filesystem::path mDirectory, mPath, mRotatedPath;
+    AppendingFile mFile;  // mPath, open once the first line is written
     const Time* mClock = nullptr;
     std::FILE* mEcho = nullptr;
     std::function<void(std::string_view)> mListener;

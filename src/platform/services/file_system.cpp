@@ -112,6 +112,19 @@ bool AppendText(const fs::path& path, std::string_view text) {
     return WriteAll(f.get(), text);
 }
 
+bool AppendingFile::Append(const fs::path& path, std::string_view text) {
+    if (!mFile) mFile = std::fopen(path.c_str(), "ab");
+    if (!mFile) return false;
+    if (WriteAll(mFile, text)) return true;
+    Close();
+    return false;
+}
+
+void AppendingFile::Close() {
+    if (mFile) std::fclose(mFile);
+    mFile = nullptr;
+}
+
 uint64_t FileSize(const fs::path& path) {
     std::error_code ec;
     const auto size = fs::file_size(path, ec);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -41,6 +42,23 @@ bool AppendLine(const std::filesystem::path& path, std::string_view text);
 // Appends `text` as it is (no newline added) and flushes it to the system, creating the file if
 // needed. A process killed after this returns has the text in the file.
 bool AppendText(const std::filesystem::path& path, std::string_view text);
+
+// AppendText for a file written every frame: it stays open between appends (one write call
+// each, no open and close). Close() before the file is renamed or removed; the next Append
+// opens it again. A failed append closes it, so the next one starts afresh.
+class AppendingFile {
+public:
+    AppendingFile() = default;
+    ~AppendingFile() { Close(); }
+    AppendingFile(const AppendingFile&) = delete;
+    AppendingFile& operator=(const AppendingFile&) = delete;
+
+    bool Append(const std::filesystem::path& path, std::string_view text);
+    void Close();
+
+private:
+    std::FILE* mFile = nullptr;
+};
 
 // Size in bytes; 0 when the file does not exist or cannot be read.
 uint64_t FileSize(const std::filesystem::path& path);

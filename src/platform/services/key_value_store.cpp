@@ -300,7 +300,45 @@ KeyValueStore::~KeyValueStore() {
     SyncPending();
 }
 
-bool KeyValueStore::Flush() { return Write(false); }
+bool KeyValueStore::Flush() {
+    // A save waiting for the writer is older than this flush, and other flushes may keep the
+    // writer busy for good: it goes first, and its own flush holds this one's changes too.
+    if (mWaitingSaveOwner) {
+        RunWaitingSave();
+        if (!mDirty) return true;
+    }
+    return Write(false);
+}
+
+void KeyValueStore::SaveWhenFree(const void* owner, std::function<void()> save) {
+    PM_ASSERT(owner && save);
+    if (mWaitingSaveOwner && mWaitingSaveOwner != owner) RunWaitingSave();
+    if (!WriterBusy()) {
+        mWaitingSaveOwner = nullptr;
+        mWaitingSave = nullptr;
+        save();
+        return;
+    }
+    mWaitingSaveOwner = owner;
+    mWaitingSave = std::move(save);
+}
+
+void KeyValueStore::RunWaitingSave(const void* owner) {
+    if (owner && owner == mWaitingSaveOwner) RunWaitingSave();
+}
+
+void KeyValueStore::RunWaitingSave() {
+    if (!mWaitingSaveOwner) return;
+    // Moved out first: the save flushes, and a flush may wait for the writer, which runs this.
+    std::function<void()> save = std::move(mWaitingSave);
+    mWaitingSave = nullptr;
+    mWaitingSaveOwner = nullptr;
+    save();
+}
+
+void KeyValueStore::Update() {
+    if (mWaitingSaveOwner && !WriterBusy()) RunWaitingSave();
+}
 
 bool KeyValueStore::FlushFinal() {
     WaitForWrites();
@@ -420,6 +458,7 @@ void KeyValueStore::WaitForWrites() {}
 double KeyValueStore::WriteSpacing() const { return 0; }
 void KeyValueStore::SetWriteSpacing(double) {}
 int KeyValueStore::BackgroundWriteCount() const { return 0; }
+bool KeyValueStore::WriterBusy() const { return false; }
 bool KeyValueStore::HandOver(bool) { return false; }
 void KeyValueStore::ClearWriteFailed() {}
 
@@ -438,6 +477,7 @@ void KeyValueStore::SetBackgroundWrites(bool on) {
 bool KeyValueStore::BackgroundWrites() const { return mWriter.joinable(); }
 
 void KeyValueStore::WaitForWrites() {
+    RunWaitingSave();  // everything saved so far, even what waited for the writer
     if (!mWriter.joinable()) return;
     std::unique_lock lock(mWriterMutex);
     mHurry = true;
@@ -460,6 +500,12 @@ void KeyValueStore::SetWriteSpacing(double seconds) {
 int KeyValueStore::BackgroundWriteCount() const {
     std::lock_guard lock(mWriterMutex);
     return mBackgroundWrites;
+}
+
+bool KeyValueStore::WriterBusy() const {
+    if (!mWriter.joinable()) return false;
+    std::lock_guard lock(mWriterMutex);
+    return mQueued || mWriting || std::chrono::steady_clock::now() < mRestUntil;
 }
 
 // Queues the laid-out text for the writer (false when there is no writer). A text still
@@ -495,15 +541,15 @@ void KeyValueStore::StopWriter() {
 
 void KeyValueStore::RunWriter() {
     using Clock = std::chrono::steady_clock;
-    Clock::time_point restUntil = Clock::now();
     std::unique_lock lock(mWriterMutex);
+    mRestUntil = Clock::now();
     for (;;) {
         mWriterIdle = true;
         mWorkArrived.wait(lock, [this] { return mQueued || mStopWriter; });
         mWriterIdle = false;
         if (!mQueued) break;
         // Flushes that arrive during the rest replace the queued text: one write holds them all.
-        mWorkArrived.wait_until(lock, restUntil, [this] { return mHurry || mStopWriter; });
+        mWorkArrived.wait_until(lock, mRestUntil, [this] { return mHurry || mStopWriter; });
         mWritingText.swap(mQueuedText);
         const bool sync = mQueuedSync;
         mQueued = false;
@@ -516,7 +562,7 @@ void KeyValueStore::RunWriter() {
                                         mWritingText, sync, &error);
         NoteWriteResult(ok ? std::string() : ErrorText(error));
         lock.lock();
-        restUntil =
+        mRestUntil =
             Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(mWriteSpacing));
         if (ok) ++mBackgroundWrites;
         mWriting = false;

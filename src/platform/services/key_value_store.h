@@ -21,6 +21,13 @@
 // next, so a burst of flushes (a save at every coin) costs one write per rest, not one each; a
 // flush after a quiet spell is written at once. FlushFinal(), WaitForWrites(), Open() and the
 // destructor cut the rest short and wait for the writer.
+//
+// A value that is costly to lay out and saved very often (the player record, at every coin) can
+// wait out the rest too: SaveWhenFree(owner, save) runs `save` at once when the writer would take
+// a flush now, else keeps it (one per store; a later one from the same owner replaces it) until
+// Update() finds the writer free, or any Flush(), FlushFinal(), WaitForWrites() or
+// RunWaitingSave() needs it (so the file never holds a newer value beside an older record).
+// A burst of saves during a rest then lays the record out once, not once per save.
 // The web build has no threads: there SetBackgroundWrites does nothing.
 #pragma once
 
@@ -34,6 +41,7 @@
 #include <vector>
 
 #ifndef __EMSCRIPTEN__
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -109,6 +117,19 @@ public:
     void SetWriteSpacing(double seconds);
     // Files the writer thread has replaced (for tests and diagnostics).
     int BackgroundWriteCount() const;
+    // True while a flush handed over now would wait: the writer is writing, holds a queued
+    // text, or rests. Always false without background writes.
+    bool WriterBusy() const;
+
+    // Runs `save` (which sets values and flushes) now, or once the writer is free (see the top
+    // of this file). `owner` tells savers apart: another owner's waiting save runs first.
+    // `save` must stay callable until it has run or its owner called RunWaitingSave().
+    void SaveWhenFree(const void* owner, std::function<void()> save);
+    // Runs the waiting save of `owner` now, if there is one (an owner going away calls this).
+    void RunWaitingSave(const void* owner);
+    bool HasWaitingSave() const { return mWaitingSaveOwner != nullptr; }
+    // Once per frame, by the host: runs the waiting save when the writer has become free.
+    void Update();
 
     // True when a flushed change has not been synced to disk yet.
     bool IsSyncPending() const { return mSyncPending; }
@@ -145,6 +166,7 @@ private:
     const Entry* Find(std::string_view key) const;
     Entry& FindOrAdd(std::string_view key);
     void Clear();
+    void RunWaitingSave();
 
     bool Write(bool final);
     bool SyncPending();
@@ -166,6 +188,8 @@ private:
     bool mEverSynced = false;
     std::function<double()> mNow;
     std::function<void()> mAfterWrite;
+    const void* mWaitingSaveOwner = nullptr;
+    std::function<void()> mWaitingSave;
     bool mWriteBlocked = false;  // a corrupt file could not be set aside
     // The failure streak, shared with the writer thread (under mWriterMutex where there is one).
     bool mFailureReported = false;
@@ -189,6 +213,7 @@ private:
     bool mWriting = false;     // the writer is replacing the file
     bool mWriterIdle = false;  // the writer waits for work (not resting): a hand-over wakes it
     bool mHurry = false;       // someone waits for the writer: no rest
+    std::chrono::steady_clock::time_point mRestUntil{};  // the writer rests until then
     double mWriteSpacing = kWriteSpacingSeconds;
     int mBackgroundWrites = 0;
     bool mWriteFailed = false;  // a background write failed since the last foreground write
