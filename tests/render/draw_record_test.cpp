@@ -10,6 +10,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/frame_builder.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/trail.h"
 #include "platform/world/game_object.h"
 #include "platform/world/transform.h"
 #include "platform/world/world.h"
@@ -111,6 +112,24 @@ TEST_F(DrawRecords, FollowEveryChangeToALiveRenderer) {
         EXPECT_EQ(Drawn(), Expected()) << "after: " << name;
     }
     EXPECT_EQ(Drawn().size(), 3u);
+}
+
+// A trail keeps its object's layer beside its own fields: moving the object to a hidden layer
+// and back, while the ribbon is drawn, shows in the next frame either way.
+TEST_F(DrawRecords, TrailsFollowTheirObjectsLayer) {
+    GameObject& streak = world.CreateObject("Streak");
+    streak.AddComponent<Trail>();
+    for (int frame = 0; frame < 4; ++frame) {
+        streak.GetTransform().SetPosition({static_cast<float>(frame), 0, 0});
+        world.Step(1.0f / 60.0f);
+    }
+    auto ribbonDrawn = [&] { return !builder.Build(world, screen).cameras[0].effects.empty(); };
+    ASSERT_TRUE(ribbonDrawn());
+    camera->SetLayerVisible(6, false);
+    streak.SetLayer(6);
+    EXPECT_FALSE(ribbonDrawn()) << "moved to a hidden layer";
+    streak.SetLayer(0);
+    EXPECT_TRUE(ribbonDrawn()) << "moved back";
 }
 
 }  // namespace

@@ -127,8 +127,8 @@ void SceneCollector::CollectTrails(World& world, const Camera& camera, const Fon
     const std::vector<Trail*>& trails = Trail::WithRibbon();
     const size_t trailCount = trails.size();
     // Each trail is its own block of memory, far from the last: fetch the fields of the trail
-    // kAhead * 2 on, and the points and object of the one kAhead on (its fields are in by
-    // then), while this one is drawn.
+    // kAhead * 2 on, and the points of the one kAhead on (its fields are in by then), while
+    // this one is drawn.
     constexpr size_t kAhead = 2;
     auto fetchFields = [&](size_t t) {
         if (t >= trailCount) return;
@@ -138,7 +138,6 @@ void SceneCollector::CollectTrails(World& world, const Camera& camera, const Fon
     auto fetchPoints = [&](size_t t) {
         if (t >= trailCount) return;
         trails[t]->PrefetchRibbon(kMaxRibbonSegments);
-        __builtin_prefetch(&trails[t]->Object());
     };
     for (size_t t = 0; t < kAhead * 2; ++t) fetchFields(t);
     for (size_t t = 0; t < kAhead; ++t) fetchPoints(t);
@@ -147,7 +146,7 @@ void SceneCollector::CollectTrails(World& world, const Camera& camera, const Fon
         fetchPoints(t + kAhead);
         const Trail* trail = trails[t];
         if (&trail->GetWorld() != &world) continue;
-        if (!camera.IsLayerVisible(trail->Object().Layer())) continue;
+        if (!camera.IsLayerVisible(trail->ObjectLayer())) continue;
         const Color color = trail->GetColor();
         const float halfWidth = trail->Width() * 0.5f;
         const int count = trail->PointCount();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/enabled_list.h"
+#include "platform/world/game_object.h"
 #include "platform/world/transform.h"
 #include "platform/world/world.h"
 
@@ -30,7 +31,16 @@ Trail::Trail(const Trail& other)
 
 Trail::~Trail() { RibbonTrails().Remove(mListSlot); }
 
-const std::vector<Trail*>& Trail::WithRibbon() { return RibbonTrails().Items(); }
+const std::vector<Trail*>& Trail::WithRibbon() {
+    static bool read = false;
+    static uint32_t layerChanges = 0;  // GameObject::LayerChanges() when the layers were last read
+    if (!read || layerChanges != GameObject::LayerChanges()) {
+        read = true;
+        layerChanges = GameObject::LayerChanges();
+        for (Trail* trail : RibbonTrails().Items()) trail->mLayer = trail->Object().Layer();
+    }
+    return RibbonTrails().Items();
+}
 
 void Trail::OnEnable() {
     mLive = true;
@@ -54,6 +64,7 @@ void Trail::SetEmitting(bool emitting) {
 
 void Trail::Relist() {
     if (mLive && mCount >= 2) {
+        if (mListSlot < 0) mLayer = Object().Layer();
         RibbonTrails().Add(this, mListSlot);
     } else {
         RibbonTrails().Remove(mListSlot);

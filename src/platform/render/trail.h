@@ -38,6 +38,9 @@ public:
     // in no particular order (check GetWorld()). Idle trails are not in it, so a renderer never
     // visits the thousands of cubes whose trail is off.
     static const std::vector<Trail*>& WithRibbon();
+    // The object's layer, kept with the trail's own fields so a renderer reading the ribbon list
+    // does not visit every object (refreshed by WithRibbon() after any layer change).
+    int ObjectLayer() const { return mLayer; }
 
     // While off, no new points are recorded; existing ones still age out.
     bool IsEmitting() const { return mEmitting; }
@@ -94,6 +97,7 @@ private:
     // from positions because a frame ages every point but writes only one position.
     bool mEmitting = true;
     bool mLive = false;  // between OnEnable and OnDisable
+    int mLayer = 0;      // Object().Layer() while listed
     int mOldest = 0;     // ring index of Point(0)
     int mCount = 0;
     float mLifetime = 1;
