@@ -249,7 +249,7 @@ void Hole::VacuumPixels() {
     for (size_t i = 0; i < count; ++i) {
         if (i + kCubeAhead < count) mPixelScratch[i + kCubeAhead]->PrefetchPull();
         if (i + kTransformAhead < count) mPixelScratch[i + kTransformAhead]->PrefetchPullTransform();
-        mPixelScratch[i]->Vacuuming();
+        mPixelScratch[i]->Vacuuming(*this);
     }
     mPixelScratch.clear();
 }

@@ -115,23 +115,37 @@ void Pixel::SetColor(Color32 color, const MaterialOverrides& block) {
 }
 
 void Pixel::Vacuuming() {
-    if (Hole* hole = CurrentHole.Get()) Vacuuming(*hole);
+    if (Hole* hole = CurrentHole.Get()) Pull(*hole);
+}
+
+void Pixel::Vacuuming(Hole& walker) {
+    // Same id: the very hole, alive, so CurrentHole.Get() would return it.
+    if (CurrentHole.Id() == walker.Id()) {
+        Pull(walker);
+    } else {
+        Vacuuming();
+    }
 }
 
 void Pixel::PrefetchPull() const {
-    // The component's header (vtable, transform and world pointers) and the pull state past
-    // the bases. Reads nothing of the cube itself, so it never waits.
+    // The component's header (vtable, transform and world pointers) and the pull state right
+    // past the bases, from IsVacuuming to mTrailOffAt. Reads nothing of the cube itself, so it
+    // never waits.
     PrefetchRead(this);
     const char* own = reinterpret_cast<const char*>(&IsVacuuming);
-    PrefetchBytes(own, static_cast<unsigned>(reinterpret_cast<const char*>(this + 1) - own));
+    const char* end = reinterpret_cast<const char*>(&mTrailOffAt + 1);
+    PrefetchBytes(own, static_cast<unsigned>(end - own));
+    PrefetchRead(end - 1);  // the last line when the block does not start on one
 }
 
 void Pixel::PrefetchPullTransform() const {
     // Reads the transform pointer: call it once PrefetchPull's lines have had time to arrive.
-    PrefetchBytes(&GetTransform(), sizeof(Transform));
+    const Transform* t = &GetTransform();
+    PrefetchBytes(t, sizeof(Transform));
+    PrefetchRead(reinterpret_cast<const char*>(t + 1) - 1);
 }
 
-void Pixel::Vacuuming(Hole& hole) {
+void Pixel::Pull(Hole& hole) {
     if (!IsVacuuming) return;
     const Time& time = GetWorld().GetTime();
     if (mTrailOffAt >= 0 && time.unscaledTime >= mTrailOffAt) {
@@ -147,7 +161,7 @@ void Pixel::Vacuuming(Hole& hole) {
     const Quat turn = Rotate(dt);
     Move(dt);
     // The swirl turns the cube too; both go to the transform in one write.
-    t.SetPositionAndRotation(mPixelPosition, (turn * t.Rotation()).Normalized());
+    t.TurnAndMoveTo(mPixelPosition, turn);
     // Started by this very step when the cube fell in just now: its first frame of shrinking is
     // this frame, as a tween started here would have had.
     if (mShrinking) StepShrink(dt);
@@ -283,9 +297,13 @@ Trail* Pixel::TrailRenderer() {
 }
 
 void Pixel::SetTrailOn(bool on) {
+    // Asking a trail for the state it is in already changes nothing of it.
+    const int8_t wanted = on ? 1 : 0;
+    if (mTrailSwitch.on == wanted) return;
     if (class Trail* trail = TrailRenderer()) {
         trail->SetEmitting(on);
         trail->SetEnabled(on);
+        mTrailSwitch.on = wanted;
     }
 }
 

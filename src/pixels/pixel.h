@@ -37,14 +37,36 @@ public:
     static constexpr float kFallDepth = -25;      // height a falling cube heads for
     static constexpr float kDarkenStep = 0.15f;   // saturation and value lost per capture
 
-    // The state the pull reads every frame comes first, so it shares a few cache lines (see
-    // PrefetchPull); content and colour follow.
+    // The state the pull reads every frame comes first, so it shares two or three cache lines
+    // (see PrefetchPull); content and colour follow.
     bool IsVacuuming = false;   // a hole is pulling the cube
     int VacuumSlot = -1;        // its place in that hole's VacuumSet; -1 in none
     float startDistance = 0;    // distance to the hole when the hole took the cube
     Weak<Hole> CurrentHole;     // the hole pulling the cube, or none
     float speedScale = 1;       // factor on every pull speed
     int rotationScaleTurn = 3;  // swirl direction, +1 or -1 once a hole took the cube
+
+private:
+    // The rest of the pull's state, still in the same lines.
+    float mMoveSpeed = 0;  // world units per second
+    float mCurrentDistanceToHole = 0;
+    float mRotateLerpValue = 0;  // seconds since the hole took the cube
+    float mRotateSpeed = 0;      // degrees per second
+    float mVacuumRange = 0;
+    float mDropRange = 0;
+    float mDropStartRange = kDropStartRange;
+    bool mIsInHole = false;
+    Vec3 mPixelPosition;
+    Vec3 mCurrentHolePosition;
+    // The shrink after the fall, run by the pull itself rather than a tween per cube: from
+    // mShrinkFrom to zero over mShrinkSeconds of game time, eased by HoleCurve.
+    bool mShrinking = false;
+    double mShrinkElapsed = 0;
+    float mShrinkSeconds = 0;
+    Vec3 mShrinkFrom;
+    double mTrailOffAt = -1;  // real time at which the trail goes off; < 0 = not pending
+
+public:
     bool IsGoldenFishPixel = false;
     Weak<PixelObject> pixelObject;  // the picture the cube was made for
 
@@ -65,6 +87,9 @@ public:
     void Detach(Hole* targetHole);
     // One step of the pull; the hole calls it every frame while the cube is in its set.
     void Vacuuming();
+    // The same step called by `walker`, the hole walking its own set: the cube's hole is known
+    // without a lookup when it is that one.
+    void Vacuuming(Hole& walker);
     // Cache hints for the pull loop: start loading what Vacuuming reads of this cube, first
     // the cube, a few cubes later its transform.
     void PrefetchPull() const;
@@ -96,6 +121,7 @@ public:
     // Pool hooks.
     GameObject& PooledGameObject() const override { return Object(); }
     void ResetObject() override;
+    void PrefetchParked() const override { PrefetchPull(); }
 
     void RemapReferences(const CloneMap& map) override;
 
@@ -107,8 +133,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Vacuuming(Hole& hole);  // the step, with CurrentHole looked up
-    Quat Rotate(float dt);       // the swirl's turn of this step
+    void Pull(Hole& hole);  // the step, with CurrentHole looked up
+    Quat Rotate(float dt);  // the swirl's turn of this step
     void Move(float dt);
     void ChangeSize();
     void StepShrink(float dt);  // one frame of the shrink; the last one sends the cube to the pool
@@ -119,23 +145,18 @@ private:
     class Trail* TrailRenderer();
     void SetTrailOn(bool on);
 
-    float mMoveSpeed = 0;  // world units per second
-    float mCurrentDistanceToHole = 0;
-    float mRotateLerpValue = 0;  // seconds since the hole took the cube
-    float mRotateSpeed = 0;      // degrees per second
-    float mVacuumRange = 0;
-    float mDropRange = 0;
-    float mDropStartRange = kDropStartRange;
-    bool mIsInHole = false;
-    Vec3 mPixelPosition;
-    Vec3 mCurrentHolePosition;
-    // The shrink after the fall, run by the pull itself rather than a tween per cube: from
-    // mShrinkFrom to zero over mShrinkSeconds of game time, eased by HoleCurve.
-    bool mShrinking = false;
-    double mShrinkElapsed = 0;
-    float mShrinkSeconds = 0;
-    Vec3 mShrinkFrom;
-    double mTrailOffAt = -1;       // real time at which the trail goes off; < 0 = not pending
+    // What SetTrailOn last asked of the trail (only the cube switches it), so asking again skips
+    // loading the trail; -1 until the first ask, and again in a copy.
+    struct TrailSwitch {
+        int8_t on = -1;
+        TrailSwitch() = default;
+        TrailSwitch(const TrailSwitch&) {}
+        TrailSwitch& operator=(const TrailSwitch&) {
+            on = -1;
+            return *this;
+        }
+    };
+    TrailSwitch mTrailSwitch;
     Weak<Transform> mLevelParent;  // cached LevelManager::ParentObjectForInstatiniate()
     Weak<SphereCollider> mBody;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/base/assert.h"
 #include "platform/base/log.h"
+#include "platform/base/prefetch.h"
 
 namespace pm {
 
@@ -88,6 +89,7 @@ void PoolSystem::DestroyPool(IPoolObject* object) {
                   carrier.Name().c_str());
         return;
     }
+    object->mParkedCarrier = &carrier;
     FindPoolClass(carrier.Name()).mPools.Add(object);
     carrier.GetTransform().SetParent(nullptr, true);
     carrier.SetActive(false);
@@ -142,6 +144,14 @@ IPoolObject* PoolSystem::FirstUsable(PoolClass& pool, const World& world) {
 
 void PoolSystem::Reactivate(IPoolObject& object, const IPoolObject& original, Vec3 position, Quat rotation,
                             Transform* parent) {
+    // Pictures take their cubes one after another, each cold from its time in the pool: while
+    // this one is set up, start loading the next one (whose links were asked for last time) and
+    // the links of the one after it.
+    if (const IPoolObject* next = object.mNextParked) {
+        PrefetchRead(next->mNextParked);
+        if (const GameObject* carrier = next->mParkedCarrier) PrefetchBytes(carrier, sizeof(GameObject));
+        next->PrefetchParked();
+    }
     PoolSet::Unlink(&object);
     object.ResetObject();
     object.ResetFromOriginal(original);

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -43,6 +44,9 @@ public:
     // kind share their components but may differ in their values (a ring's speed, say), so an
     // object that changes its content at run time copies the template's values back here.
     virtual void ResetFromOriginal(const IPoolObject& original) { (void)original; }
+    // Start loading (cache hints only) what taking this object out of its pool will touch of it
+    // past its carrier; called while the object parked before it is being taken.
+    virtual void PrefetchParked() const {}
 
 protected:
     IPoolObject() = default;
@@ -52,9 +56,11 @@ protected:
 
 private:
     friend class PoolSet;
+    friend class PoolSystem;
     PoolSet* mParkedIn = nullptr;
     IPoolObject* mPrevParked = nullptr;
     IPoolObject* mNextParked = nullptr;
+    const GameObject* mParkedCarrier = nullptr;  // PooledGameObject() when parked; a cache hint only
 };
 
 // The parked objects of one kind, in the order they were parked. An object is in it at most once.
@@ -181,7 +187,8 @@ requires std::derived_from<T, Component> && std::derived_from<T, IPoolObject> T*
     GameObject& original = templ->Object();
     PoolClass& pool = FindPoolClass(original.Name());
     if (IPoolObject* parked = FirstUsable(pool, original.GetWorld())) {
-        T* typed = dynamic_cast<T*>(parked);
+        // Almost always exactly a T: compare the dynamic type before paying for a full cast.
+        T* typed = typeid(*parked) == typeid(T) ? static_cast<T*>(parked) : dynamic_cast<T*>(parked);
         if (!typed) {
             ReportWrongType(pool, *parked, *templ);
             return nullptr;  // the parked object stays parked

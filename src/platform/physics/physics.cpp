@@ -118,15 +118,22 @@ void PhysicsScene::AddBody(Collider& c) {
     }
     auto s = static_cast<size_t>(slot);
     mBodies[s] = &c;
-    Vec3 p = c.GetTransform().TransformPoint(c.Center());
-    mX[s] = p.x;
-    mY[s] = p.y;
-    mZ[s] = p.z;
-    mRadius[s] = c.WorldBoundingRadius();
+    // Only a pass under way reads the position now (the late slots): a step recomputes every
+    // body it tests before it tests it, so a body added between steps (a cube taken from its
+    // pool) need not walk its transform chain here.
+    if (mInPass) {
+        Vec3 p = c.GetTransform().TransformPoint(c.Center());
+        mX[s] = p.x;
+        mY[s] = p.y;
+        mZ[s] = p.z;
+        mRadius[s] = c.WorldBoundingRadius();
+        mLateSlots.push_back(slot);
+    } else {
+        mX[s] = mY[s] = mZ[s] = mRadius[s] = 0;
+    }
     mTagBits[s] = TagBit(c.Object().TagValue());
     c.mSlot = slot;
     ++mLiveBodies;
-    if (mInPass) mLateSlots.push_back(slot);
     // One watcher per transform: a second body on the same object takes the plain path.
     Transform& t = c.GetTransform();
     mCached[s] = 0;

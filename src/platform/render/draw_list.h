@@ -37,11 +37,16 @@ struct MeshInstance {
 
 // A vertex of flat, textured geometry: trails, particles, text and the interface. The texture is
 // the atlas (font_atlas.h), a coverage mask; untextured geometry samples its white texel.
+// Sprite geometry comes in quads, four vertices each, drawn as the triangles kQuadCorners names
+// (a lone triangle repeats its last corner); a third fewer vertices than separate triangles.
 struct SpriteVertex {
     float x = 0, y = 0, z = 0;
     float u = 0, v = 0;
     uint32_t color = 0xFFFFFFFFu;
 };
+
+// The two triangles of a quad, as corners of its four vertices.
+inline constexpr std::array<uint32_t, 6> kQuadCorners = {0, 1, 2, 0, 2, 3};
 
 // What one camera sees.
 struct CameraPass {
@@ -50,15 +55,15 @@ struct CameraPass {
     Color background;
     bool clearColor = true;  // the first camera clears colour; later ones only depth
     std::array<std::vector<MeshInstance>, kBuiltInMeshCount> meshes;
-    std::vector<SpriteVertex> effects;  // trails and particles: three vertices a triangle
-    std::vector<SpriteVertex> labels;   // world-space text, drawn over the scene
+    std::vector<SpriteVertex> effects;  // trails and particles, in quads
+    std::vector<SpriteVertex> labels;   // world-space text, drawn over the scene, in quads
 };
 
 struct DrawList {
     int width = 0, height = 0;        // target pixels
     std::vector<CameraPass> cameras;  // only the first cameraCount are in use
     int cameraCount = 0;
-    std::vector<SpriteVertex> ui;  // screen pixels, bottom-left origin, in draw order
+    std::vector<SpriteVertex> ui;  // screen pixels, bottom-left origin, in draw order, in quads
 
     CameraPass& AddCamera();
     void Clear();

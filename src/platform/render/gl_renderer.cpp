@@ -1,5 +1,6 @@
 #include "platform/render/gl_renderer.h"
 
+#include "platform/base/assert.h"
 #include "platform/base/foreign_allocations.h"
 
 #include <chrono>
@@ -134,6 +135,15 @@ void Upload(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+// Draws `vertexCount` sprite vertices from `firstVertex` as quads through the shared quad
+// indices (bound with the sprite vertex array). Both are whole quads.
+void DrawQuads(GLint firstVertex, size_t vertexCount) {
+    PM_ASSERT(firstVertex % 4 == 0 && vertexCount % 4 == 0);
+    const size_t firstIndex = static_cast<size_t>(firstVertex) / 4 * kQuadCorners.size();
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertexCount / 4 * kQuadCorners.size()), GL_UNSIGNED_INT,
+                   Offset(firstIndex * sizeof(uint32_t)));
+}
+
 }  // namespace
 
 struct GlRenderer::Gpu {
@@ -149,6 +159,25 @@ struct GlRenderer::Gpu {
     GLuint spriteVao = 0, spriteBuffer = 0;
     size_t spriteCapacity = 0;
     std::vector<SpriteVertex> sprites;  // this frame's sprite vertices, every pass in a row
+    // Index buffer of quads 0, 1, 2, ... in a row: the sprite vertex array's element buffer.
+    GLuint quadIndices = 0;
+    size_t quadIndexCount = 0;  // quads it covers
+    std::vector<uint32_t> quadIndexData;
+
+    // Makes the quad indices cover at least `quads` quads; the sprite vertex array is bound.
+    void CoverQuads(size_t quads) {
+        if (quads <= quadIndexCount) return;
+        quadIndexCount = quads + quads / 2;
+        quadIndexData.resize(quadIndexCount * kQuadCorners.size());
+        for (size_t q = 0; q < quadIndexCount; ++q) {
+            for (size_t c = 0; c < kQuadCorners.size(); ++c) {
+                quadIndexData[q * kQuadCorners.size() + c] = static_cast<uint32_t>(q * 4) + kQuadCorners[c];
+            }
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndexData.size() * sizeof(uint32_t)),
+                     quadIndexData.data(), GL_STATIC_DRAW);
+    }
 
     ~Gpu() {
         for (Mesh& m : meshes) {
@@ -158,6 +187,7 @@ struct GlRenderer::Gpu {
         }
         glDeleteVertexArrays(1, &spriteVao);
         glDeleteBuffers(1, &spriteBuffer);
+        glDeleteBuffers(1, &quadIndices);
         glDeleteTextures(1, &atlas);
         glDeleteProgram(meshProgram);
         glDeleteProgram(spriteProgram);
@@ -211,7 +241,9 @@ bool GlRenderer::Initialize(const std::filesystem::path& assetsDirectory) {
 
     glGenVertexArrays(1, &gpu->spriteVao);
     glGenBuffers(1, &gpu->spriteBuffer);
+    glGenBuffers(1, &gpu->quadIndices);
     glBindVertexArray(gpu->spriteVao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->quadIndices);
     glBindBuffer(GL_ARRAY_BUFFER, gpu->spriteBuffer);
     constexpr GLsizei stride = sizeof(SpriteVertex);
     glEnableVertexAttribArray(0);
@@ -256,6 +288,8 @@ void GlRenderer::Render(World& world, const ScreenInfo& screen, const ScreenOver
     gpu.sprites.insert(gpu.sprites.end(), list.ui.begin(), list.ui.end());
     Upload(gpu.spriteBuffer, gpu.spriteCapacity, gpu.sprites.data(), gpu.sprites.size() * sizeof(SpriteVertex));
     mStats.spriteVertices = static_cast<int>(gpu.sprites.size());
+    glBindVertexArray(gpu.spriteVao);
+    gpu.CoverQuads(gpu.sprites.size() / 4);
 
     glViewport(0, 0, screen.width, screen.height);
     glEnable(GL_BLEND);
@@ -300,14 +334,14 @@ void GlRenderer::Render(World& world, const ScreenInfo& screen, const ScreenOver
         glBindVertexArray(gpu.spriteVao);
         glDepthMask(GL_FALSE);
         if (!pass.effects.empty()) {
-            glDrawArrays(GL_TRIANGLES, spriteFirst, static_cast<GLsizei>(pass.effects.size()));
+            DrawQuads(spriteFirst, pass.effects.size());
             ++mStats.drawCalls;
         }
         spriteFirst += static_cast<GLint>(pass.effects.size());
         // Labels in the world stay readable: drawn over the scene.
         glDisable(GL_DEPTH_TEST);
         if (!pass.labels.empty()) {
-            glDrawArrays(GL_TRIANGLES, spriteFirst, static_cast<GLsizei>(pass.labels.size()));
+            DrawQuads(spriteFirst, pass.labels.size());
             ++mStats.drawCalls;
         }
         spriteFirst += static_cast<GLint>(pass.labels.size());
@@ -328,7 +362,7 @@ void GlRenderer::Render(World& world, const ScreenInfo& screen, const ScreenOver
         pixels.At(1, 3) = -1;
         glUniformMatrix4fv(gpu.spriteMatrix, 1, GL_FALSE, pixels.m.data());
         glBindVertexArray(gpu.spriteVao);
-        glDrawArrays(GL_TRIANGLES, spriteFirst, static_cast<GLsizei>(list.ui.size()));
+        DrawQuads(spriteFirst, list.ui.size());
         ++mStats.drawCalls;
     }
     glBindVertexArray(0);

@@ -21,20 +21,16 @@ namespace {
 constexpr float kLabelShadowOffset = 0.07f;  // of the font size
 constexpr float kLabelShadowAlpha = 0.6f;    // of the label's own opacity
 
-void PushTriangle(std::vector<SpriteVertex>& out, const SpriteVertex& a, const SpriteVertex& b, const SpriteVertex& c) {
-    out.push_back(a);
-    out.push_back(b);
-    out.push_back(c);
-}
-
 void PushQuad(std::vector<SpriteVertex>& out, Vec3 p00, Vec3 p10, Vec3 p11, Vec3 p01, const AtlasRegion& uv,
               uint32_t color) {
     SpriteVertex a{p00.x, p00.y, p00.z, uv.u0, uv.v0, color};
     SpriteVertex b{p10.x, p10.y, p10.z, uv.u1, uv.v0, color};
     SpriteVertex c{p11.x, p11.y, p11.z, uv.u1, uv.v1, color};
     SpriteVertex d{p01.x, p01.y, p01.z, uv.u0, uv.v1, color};
-    PushTriangle(out, a, b, c);
-    PushTriangle(out, a, c, d);
+    out.push_back(a);
+    out.push_back(b);
+    out.push_back(c);
+    out.push_back(d);
 }
 
 // The labels that may stand in the world: TextLabel's list of enabled labels,
@@ -178,8 +174,8 @@ void SceneCollector::CollectTrails(World& world, const Camera& camera, const Fon
                 const SpriteVertex v1{a.x + side.x, a.y + side.y, a.z + side.z, u, v, ca};
                 const SpriteVertex v2{b.x + side.x, b.y + side.y, b.z + side.z, u, v, cb};
                 const SpriteVertex v3{b.x - side.x, b.y - side.y, b.z - side.z, u, v, cb};
-                w[0] = v0, w[1] = v1, w[2] = v2, w[3] = v0, w[4] = v2, w[5] = v3;
-                w += 6;
+                w[0] = v0, w[1] = v1, w[2] = v2, w[3] = v3;
+                w += 4;
             }
             a = b;
             ca = cb;
@@ -196,8 +192,8 @@ void SceneCollector::CollectParticles(World& world, const Camera& camera, const 
         if (!camera.IsLayerVisible(effect->Object().Layer())) continue;
         const ParticleEffect::DrawView particles = effect->GetDrawView();
         // In batches through the scratch block, so each vertex is written once before the copy.
-        for (int begin = 0; begin < particles.count; begin += kScratchVertices / 6) {
-            const int end = std::min(particles.count, begin + kScratchVertices / 6);
+        for (int begin = 0; begin < particles.count; begin += kScratchVertices / 4) {
+            const int end = std::min(particles.count, begin + kScratchVertices / 4);
             SpriteVertex* w = mScratch.data();
             for (int i = begin; i < end; ++i) {
                 const Vec3 p{particles.x[i], particles.y[i], particles.z[i]};
@@ -210,8 +206,8 @@ void SceneCollector::CollectParticles(World& world, const Camera& camera, const 
                 const SpriteVertex b{p10.x, p10.y, p10.z, uv.u1, uv.v0, color};
                 const SpriteVertex c{p11.x, p11.y, p11.z, uv.u1, uv.v1, color};
                 const SpriteVertex d{p01.x, p01.y, p01.z, uv.u0, uv.v1, color};
-                w[0] = a, w[1] = b, w[2] = c, w[3] = a, w[4] = c, w[5] = d;
-                w += 6;
+                w[0] = a, w[1] = b, w[2] = c, w[3] = d;
+                w += 4;
             }
             pass.effects.insert(pass.effects.end(), mScratch.data(), w);
         }

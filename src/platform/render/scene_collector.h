@@ -38,8 +38,8 @@ private:
     static constexpr int kMaxRibbonSegments = 12;
     // Vertices written here first and then copied to the list in one go: a ribbon, or a batch
     // of particles.
-    static constexpr int kScratchVertices = 64 * 6;
-    static_assert(kScratchVertices >= kMaxRibbonSegments * 6);
+    static constexpr int kScratchVertices = 64 * 4;
+    static_assert(kScratchVertices >= kMaxRibbonSegments * 4);
 
     std::vector<Camera*> mCameras;
     std::array<SpriteVertex, kScratchVertices> mScratch;

@@ -35,8 +35,6 @@ void PushPatch(std::vector<SpriteVertex>& out, Patch p, float cx0, float cy0, fl
     PushVertex(out, x0, y0, u(x0), v(y0), color);
     PushVertex(out, x1, y0, u(x1), v(y0), color);
     PushVertex(out, x1, y1, u(x1), v(y1), color);
-    PushVertex(out, x0, y0, u(x0), v(y0), color);
-    PushVertex(out, x1, y1, u(x1), v(y1), color);
     PushVertex(out, x0, y1, u(x0), v(y1), color);
 }
 
@@ -133,38 +131,69 @@ void UiCollector::FillPolygon(const Image& image, std::vector<Vec2>& out) {
 void UiCollector::Collect(World& world, const ScreenInfo& screen, const FontAtlas& font, DrawList& out) {
     Canvas::CollectCanvases(world, mCanvases);
     for (Canvas* canvas : mCanvases) {
-        CollectTree(canvas->Object(), canvas->ScaleFactor(screen), 1, screen, font, out.ui);
+        GameObject& top = canvas->Object();
+        // Groups above the canvas fade it too: outermost first, so the innermost ends up last.
+        mPath.clear();
+        mAbove.clear();
+        for (const Transform* t = top.GetTransform().Parent(); t; t = t->Parent()) mAbove.push_back(&t->Object());
+        for (auto it = mAbove.rbegin(); it != mAbove.rend(); ++it) PushGroups(**it);
+        const TreeWalk walk{screen, canvas, font, out.ui};
+        CollectTree(top, RectTransform::FrameAbove(top, screen, canvas), canvas->ScaleFactor(screen), 1, walk);
     }
+}
+
+// An object's enabled groups, pushed so that the first of them ends up innermost: that is the
+// order a walk up from an element meets them.
+void UiCollector::PushGroups(const GameObject& object) {
+    const auto& components = object.Components();
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+        if ((*it)->TypeKey() != CanvasGroup::StaticTypeKey() || !(*it)->IsActiveAndEnabled()) continue;
+        const auto& group = static_cast<const CanvasGroup&>(**it);
+        mPath.push_back({group.Alpha(), group.IgnoreParentGroups()});
+    }
+}
+
+float UiCollector::PathAlpha() const {
+    float alpha = 1;
+    for (auto it = mPath.rbegin(); it != mPath.rend(); ++it) {
+        alpha *= it->alpha;
+        if (it->ignoresParents) break;
+    }
+    return alpha;
 }
 
 // `scale` is the canvas's pixels per canvas unit; `objectScale` the product of the transforms'
 // own scales from the canvas down (the rects already include it), so a label or a rounded
-// corner shrinks with the button it sits on.
-void UiCollector::CollectTree(GameObject& object, float scale, float objectScale, const ScreenInfo& screen,
-                              const FontAtlas& font, std::vector<SpriteVertex>& out) {
+// corner shrinks with the button it sits on. Layout and groups are carried down the walk, so no
+// element is laid out from the root again.
+void UiCollector::CollectTree(GameObject& object, const UiLayoutFrame& parentFrame, float scale, float objectScale,
+                              const TreeWalk& walk) {
     if (!object.ActiveInHierarchy()) return;
     if (!object.GetComponent<Canvas>()) objectScale *= std::fabs(object.GetTransform().LocalScale().y);
     // A popped-away element (scaled to nothing) shows nothing, its children included.
     if (objectScale < 1e-3f) return;
     scale *= objectScale;
+    const size_t pathDepth = mPath.size();
+    PushGroups(object);
+    const RectTransform* rect = object.GetComponent<RectTransform>();
+    const UiLayoutFrame frame = rect ? rect->FrameWithin(parentFrame, walk.screen, walk.root) : parentFrame;
     const Image* image = object.GetComponent<Image>();
     const TextLabel* label = object.GetComponent<TextLabel>();
     bool drawsImage = image && image->Enabled() && image->DrawColor().a > 0;
     bool drawsLabel = label && label->Enabled() && !label->Text().empty();
-    if (drawsImage || drawsLabel) {
-        if (const RectTransform* rect = object.GetComponent<RectTransform>()) {
-            float alpha = CanvasGroup::AlphaAt(object);
-            if (alpha > 0) {
-                UiRect screenRect = rect->ScreenRect(screen);
-                if (drawsImage) DrawImage(*image, screenRect, scale, alpha, font, out);
-                if (drawsLabel) DrawLabel(*label, screenRect, scale, alpha, font, out);
-            }
+    if ((drawsImage || drawsLabel) && rect) {
+        float alpha = PathAlpha();
+        if (alpha > 0) {
+            UiRect screenRect = RectTransform::ScreenRectOf(frame, walk.screen, walk.root);
+            if (drawsImage) DrawImage(*image, screenRect, scale, alpha, walk.font, walk.out);
+            if (drawsLabel) DrawLabel(*label, screenRect, scale, alpha, walk.font, walk.out);
         }
     }
     const float canvasScale = scale / objectScale;
     for (Transform* child : object.GetTransform().Children()) {
-        CollectTree(child->Object(), canvasScale, objectScale, screen, font, out);
+        CollectTree(child->Object(), frame, canvasScale, objectScale, walk);
     }
+    mPath.resize(pathDepth);
 }
 
 void UiCollector::DrawImage(const Image& image, const UiRect& r, float scale, float alpha, const FontAtlas& font,
@@ -201,10 +230,12 @@ void UiCollector::DrawImage(const Image& image, const UiRect& r, float scale, fl
         float v = circle ? disc.v0 + (disc.v1 - disc.v0) * q.y : wv;
         return SpriteVertex{r.x + q.x * r.width, r.y + q.y * r.height, 0, u, v, color};
     };
-    for (size_t i = 1; i + 1 < mPolygon.size(); ++i) {
+    // Two triangles of the fan to a quad: (centre, i, i + 1) and (centre, i + 1, i + 2).
+    for (size_t i = 1; i + 1 < mPolygon.size(); i += 2) {
         out.push_back(vertex(mPolygon[0]));
         out.push_back(vertex(mPolygon[i]));
         out.push_back(vertex(mPolygon[i + 1]));
+        out.push_back(vertex(mPolygon[std::min(i + 2, mPolygon.size() - 1)]));
     }
 }
 
@@ -295,8 +326,6 @@ void UiCollector::DrawText(std::string_view text, bool richText, Color base, flo
     for (const GlyphQuad& q : mLayout.Build(font, mRuns, box)) {
         PushVertex(out, q.x0, q.y0, q.region.u0, q.region.v0, q.color);
         PushVertex(out, q.x1, q.y0, q.region.u1, q.region.v0, q.color);
-        PushVertex(out, q.x1, q.y1, q.region.u1, q.region.v1, q.color);
-        PushVertex(out, q.x0, q.y0, q.region.u0, q.region.v0, q.color);
         PushVertex(out, q.x1, q.y1, q.region.u1, q.region.v1, q.color);
         PushVertex(out, q.x0, q.y1, q.region.u0, q.region.v1, q.color);
     }

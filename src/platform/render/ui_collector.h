@@ -10,6 +10,7 @@
 #include "platform/render/screen_overlay.h"
 #include "platform/render/text_layout.h"
 #include "platform/services/input.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/rich_text.h"
 
 namespace pm {
@@ -34,8 +35,24 @@ public:
     static void FillPolygon(const Image& image, std::vector<Vec2>& out);
 
 private:
-    void CollectTree(GameObject& object, float scale, float objectScale, const ScreenInfo& screen,
-                     const FontAtlas& font, std::vector<SpriteVertex>& out);
+    // What a walk over one root canvas holds fixed.
+    struct TreeWalk {
+        const ScreenInfo& screen;
+        const Canvas* root;
+        const FontAtlas& font;
+        std::vector<SpriteVertex>& out;
+    };
+    // A canvas group on the path from the canvas down, in the order they multiply.
+    struct PathGroup {
+        float alpha;
+        bool ignoresParents;
+    };
+
+    void CollectTree(GameObject& object, const UiLayoutFrame& parentFrame, float scale, float objectScale,
+                     const TreeWalk& walk);
+    void PushGroups(const GameObject& object);
+    // The alpha the groups on the path give (CanvasGroup::AlphaAt, multiplied in the same order).
+    float PathAlpha() const;
     void DrawImage(const Image& image, const UiRect& rect, float scale, float alpha, const FontAtlas& font,
                    std::vector<SpriteVertex>& out);
     void DrawRectangle(const UiRect& r, uint32_t color, float radius, float cx0, float cy0, float cx1, float cy1,
@@ -46,6 +63,8 @@ private:
                   TextAlignment alignment, const UiRect& r, const FontAtlas& font, std::vector<SpriteVertex>& out);
 
     std::vector<Canvas*> mCanvases;
+    std::vector<PathGroup> mPath;  // innermost group last
+    std::vector<const GameObject*> mAbove;
     std::vector<Vec2> mPolygon;
     std::vector<TextRun> mRichRuns;
     std::vector<StyledRun> mRuns;

@@ -103,9 +103,10 @@ void RectTransform::StretchToParent() {
 Canvas* RectTransform::RootCanvas() const {
     Canvas* root = nullptr;
     for (const Transform* t = &GetTransform(); t; t = t->Parent()) {
+        // Canvas is final: its type key tells it apart without a dynamic cast per component.
         for (const auto& c : t->Object().Components()) {
-            auto* canvas = dynamic_cast<Canvas*>(c.get());
-            if (canvas && canvas->IsActiveAndEnabled()) root = canvas;
+            if (c->TypeKey() == Canvas::StaticTypeKey() && c->IsActiveAndEnabled())
+                root = static_cast<Canvas*>(c.get());
         }
     }
     return root;

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "platform/base/prefetch.h"
 #include "platform/world/routine_scheduler.h"
 #include "platform/world/world.h"
 
@@ -104,6 +105,9 @@ void GameObject::RefreshActiveInHierarchy() {
     bool now = mActiveSelf && (!parent || parent->Object().mActiveInHierarchy);
     if (now == mActiveInHierarchy) return;
     mActiveInHierarchy = now;
+    // Pooled cubes switch on and off cold: ask for all their components at once rather than
+    // waiting for each in turn.
+    for (size_t i = 0; i < mComponents.size(); ++i) PrefetchRead(mComponents[i].get());
     // Children first on the way down, so a disabled child is off before its parent's
     // components hear of it; on the way up parents come first.
     if (now) {

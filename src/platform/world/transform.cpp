@@ -61,11 +61,6 @@ void Transform::SetLocalScale(Vec3 s) {
     Touch();
 }
 
-static Vec3 SafeDivide(Vec3 a, Vec3 b) {
-    auto div = [](float x, float y) { return y != 0.0f ? x / y : 0.0f; };
-    return {div(a.x, b.x), div(a.y, b.y), div(a.z, b.z)};
-}
-
 void Transform::SetPosition(Vec3 p) {
     if (!mParent) {
         SetLocalPosition(p);
@@ -160,9 +155,19 @@ bool Transform::SetParent(Transform* parent, bool keepWorldPose) {
     Vec3 scale = LossyScale();
     AttachTo(parent);
     if (keepWorldPose) {
-        SetPosition(position);
-        SetRotation(rotation);
-        SetLocalScale(parent ? SafeDivide(scale, parent->LossyScale()) : scale);
+        // SetPosition, SetRotation and SetLocalScale in one: the same arithmetic, one Touch.
+        if (parent) {
+            parent->UpdateWorld();
+            const Quat inverse = parent->mWorldRotation.Inverse();
+            mLocalPosition = SafeDivide(inverse * (position - parent->mWorldPosition), parent->mWorldScale);
+            mLocalRotation = (inverse * rotation).Normalized();
+            mLocalScale = SafeDivide(scale, parent->mWorldScale);
+        } else {
+            mLocalPosition = position;
+            mLocalRotation = rotation.Normalized();
+            mLocalScale = scale;
+        }
+        Touch();
     }
     mOwner->OnParentChanged();
     return true;

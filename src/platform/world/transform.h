@@ -59,6 +59,25 @@ public:
     void SetRotation(Quat q);
     void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
     void SetPositionAndRotation(Vec3 p, Quat q);
+    // SetPositionAndRotation(p, (turn * Rotation()).Normalized()), with the same arithmetic in
+    // one inline step: cubes in flight turn and move every frame.
+    void TurnAndMoveTo(const Vec3& p, const Quat& turn) {
+        UpdateWorld();
+        const Quat q = (turn * mWorldRotation).Normalized();
+        if (!mParent) {
+            mLocalPosition = p;
+            mLocalRotation = q.Normalized();
+        } else {
+            const Transform& parent = *mParent;
+            parent.UpdateWorld();
+            const Quat inverse = parent.mWorldRotation.Inverse();
+            mLocalPosition = SafeDivide(inverse * (p - parent.mWorldPosition), parent.mWorldScale);
+            mLocalRotation = (inverse * q).Normalized();
+        }
+        NotifyWatcher();
+        mDirty = true;
+        if (!mChildrenDirty) MarkChildrenDirty();
+    }
 
     Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
     Vec3 Right() const { return Rotation() * Vec3::Right(); }
@@ -113,6 +132,12 @@ public:
 private:
     friend class GameObject;
     friend class World;
+
+    // a / b per axis, 0 where b is 0 (world to local through a flat scale).
+    static Vec3 SafeDivide(Vec3 a, Vec3 b) {
+        auto div = [](float x, float y) { return y != 0.0f ? x / y : 0.0f; };
+        return {div(a.x, b.x), div(a.y, b.y), div(a.z, b.z)};
+    }
 
     void MarkDirty();
     void MarkChildrenDirty();
