@@ -18,6 +18,7 @@ void RingTint::RemapReferences(const CloneMap& map) {
 }
 
 void RingTint::LateUpdate() {
+    if (!GetWorld().GetServices().application.drawn) return;  // the rings' colour is all it sets
     if (!Swirl || Swirl->ColorOverLifetime().Keys().empty()) return;
     const Color c = Swirl->ColorOverLifetime().Keys().front().color;
     if (c == mShown) return;
