@@ -79,16 +79,7 @@ void Transform::SetRotation(Quat q) {
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
     // One parent lookup and one invalidation for both (cubes in flight set both every frame).
-    if (!mParent) {
-        mLocalPosition = p;
-        mLocalRotation = q.Normalized();
-        Touch();
-        return;
-    }
-    mParent->UpdateWorld();
-    const Quat inverse = mParent->mWorldRotation.Inverse();
-    mLocalPosition = SafeDivide(inverse * (p - mParent->mWorldPosition), mParent->mWorldScale);
-    mLocalRotation = (inverse * q).Normalized();
+    AssignWorldPose(p, q);
     Touch();
 }
 
@@ -156,17 +147,8 @@ bool Transform::SetParent(Transform* parent, bool keepWorldPose) {
     AttachTo(parent);
     if (keepWorldPose) {
         // SetPosition, SetRotation and SetLocalScale in one: the same arithmetic, one Touch.
-        if (parent) {
-            parent->UpdateWorld();
-            const Quat inverse = parent->mWorldRotation.Inverse();
-            mLocalPosition = SafeDivide(inverse * (position - parent->mWorldPosition), parent->mWorldScale);
-            mLocalRotation = (inverse * rotation).Normalized();
-            mLocalScale = SafeDivide(scale, parent->mWorldScale);
-        } else {
-            mLocalPosition = position;
-            mLocalRotation = rotation.Normalized();
-            mLocalScale = scale;
-        }
+        AssignWorldPose(position, rotation);
+        mLocalScale = parent ? SafeDivide(scale, parent->mWorldScale) : scale;  // world is fresh
         Touch();
     }
     mOwner->OnParentChanged();

@@ -63,17 +63,7 @@ public:
     // one inline step: cubes in flight turn and move every frame.
     void TurnAndMoveTo(const Vec3& p, const Quat& turn) {
         UpdateWorld();
-        const Quat q = (turn * mWorldRotation).Normalized();
-        if (!mParent) {
-            mLocalPosition = p;
-            mLocalRotation = q.Normalized();
-        } else {
-            const Transform& parent = *mParent;
-            parent.UpdateWorld();
-            const Quat inverse = parent.mWorldRotation.Inverse();
-            mLocalPosition = SafeDivide(inverse * (p - parent.mWorldPosition), parent.mWorldScale);
-            mLocalRotation = (inverse * q).Normalized();
-        }
+        AssignWorldPose(p, (turn * mWorldRotation).Normalized());
         NotifyWatcher();
         mDirty = true;
         if (!mChildrenDirty) MarkChildrenDirty();
@@ -133,6 +123,21 @@ private:
     friend class GameObject;
     friend class World;
 
+    // Sets the local position and rotation that place this transform at world pose (p, q) under
+    // its current parent; the caller touches it. Every world-pose setter goes through here, so
+    // they all round alike.
+    void AssignWorldPose(const Vec3& p, const Quat& q) {
+        if (!mParent) {
+            mLocalPosition = p;
+            mLocalRotation = q.Normalized();
+            return;
+        }
+        const Transform& parent = *mParent;
+        parent.UpdateWorld();
+        const Quat inverse = parent.mWorldRotation.Inverse();
+        mLocalPosition = SafeDivide(inverse * (p - parent.mWorldPosition), parent.mWorldScale);
+        mLocalRotation = (inverse * q).Normalized();
+    }
     // a / b per axis, 0 where b is 0 (world to local through a flat scale).
     static Vec3 SafeDivide(Vec3 a, Vec3 b) {
         auto div = [](float x, float y) { return y != 0.0f ? x / y : 0.0f; };
