@@ -167,16 +167,19 @@ void World::RefreshComponentState(Component& c) {
     GameObject& o = *c.mOwner;
     if (o.mActiveInHierarchy && !c.mAwoken) {
         c.mAwoken = true;
+        o.MirrorComponent(c);
         c.Awake();
     }
     bool live = c.mEnabled && o.mActiveInHierarchy && !c.mDestroyed;
     if (live && !c.mLiveEnabled) {
         c.mLiveEnabled = true;
+        o.MirrorComponent(c);
         SyncRunning(c);
         if (!c.mStarted) mPendingStart.push_back({&c, c.Id()});
         c.OnEnable();
     } else if (!live && c.mLiveEnabled) {
         c.mLiveEnabled = false;
+        o.MirrorComponent(c);
         SyncRunning(c);
         c.OnDisable();
     }
@@ -378,6 +381,7 @@ void World::DestroyNow(GameObject& object) {
             Component& c = *o->mComponents[i];
             if (c.mLiveEnabled) {
                 c.mLiveEnabled = false;
+                o->MirrorComponent(c);
                 SyncRunning(c);
                 c.OnDisable();
             }
@@ -417,6 +421,7 @@ void World::DestroyNow(Component& component) {
     if (o.mDying) return;  // goes with its object
     if (component.mLiveEnabled) {
         component.mLiveEnabled = false;
+        o.MirrorComponent(component);
         SyncRunning(component);
         component.OnDisable();
     }
@@ -509,10 +514,19 @@ void World::Validate() const {
         childEntries += o->mTransform.Children().size();
         PM_ASSERT(!o->mIsTemplate || !o->mActiveInHierarchy);  // templates never run
         PM_ASSERT(!o->mActiveInHierarchy || o->mActiveSelf);
-        // Components: in exactly the lists of the hooks they declare, pointing back at their entry.
-        for (const auto& owned : o->mComponents) {
-            const Component* c = owned.get();
+        // Components: in exactly the lists of the hooks they declare, pointing back at their entry,
+        // and mirrored exactly in their object's masks.
+        for (size_t k = 0; k < o->mComponents.size(); ++k) {
+            const Component* c = o->mComponents[k].get();
             PM_ASSERT(c->mOwner == o);
+            PM_ASSERT(c->mOwnerSlot == (k < 0xff ? k : 0xff));
+            if (k < GameObject::kMirroredComponents) {
+                const uint32_t bit = 1u << k;
+                PM_ASSERT(((o->mEnabledMask & bit) != 0) == c->mEnabled);
+                PM_ASSERT(((o->mLiveMask & bit) != 0) == c->mLiveEnabled);
+                PM_ASSERT(((o->mAwokenMask & bit) != 0) == c->mAwoken);
+                PM_ASSERT(((o->mRoutineMask & bit) != 0) == (c->mRoutineCount != 0));
+            }
             PM_ASSERT(c->mDestroyed || c->mId.IsAlive());
             PM_ASSERT(!c->mLiveEnabled || (c->mEnabled && o->mActiveInHierarchy));
             const uint8_t phases = c->DeclaredPhases();
