@@ -8,6 +8,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/trail.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
 #include "platform/world/game_object.h"
@@ -46,6 +47,18 @@ const std::vector<Label*>& WorldLabelCandidates() {
         static const std::vector<Label*> none;
         return none;
     }
+}
+
+// True when an active and enabled Canvas sits on the object or above it (the label is the
+// interface's, drawn by the interface walk): the same answer as RootCanvas() != nullptr, but it
+// stops at the first canvas instead of going on to the outermost.
+bool UnderCanvas(const Transform& transform) {
+    for (const Transform* t = &transform; t; t = t->Parent()) {
+        for (const auto& c : t->Object().Components()) {
+            if (c->TypeKey() == Canvas::StaticTypeKey() && c->IsActiveAndEnabled()) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -223,8 +236,8 @@ void SceneCollector::CollectLabels(World& world, const Camera& camera, const Fon
         if (&label->GetWorld() != &world || label->Text().empty()) continue;
         if (!camera.IsLayerVisible(label->Object().Layer())) continue;
         const GameObject& object = label->Object();
-        if (const RectTransform* rect = object.GetComponent<RectTransform>(); rect && rect->RootCanvas()) continue;
         const Transform& t = label->GetTransform();
+        if (object.GetComponent<RectTransform>() && UnderCanvas(t)) continue;
         float scale = t.LossyScale().y;
         if (scale == 0) continue;
         float size = label->FontSize() * std::fabs(scale);
