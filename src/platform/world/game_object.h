@@ -124,6 +124,9 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return mComponents; }
+    // Components()[i]->TypeKey(), read from a list kept beside the components, so a search by
+    // type touches no component that does not match.
+    const void* ComponentTypeKey(size_t i) const { return mComponentKeys[i].type; }
 
 private:
     friend class World;
