@@ -104,8 +104,11 @@ void GameObject::MirrorComponent(const Component& c) {
     const unsigned index = c.mOwnerSlot;
     if (index >= kMirroredComponents) return;
     PM_ASSERT(mComponents[index].get() == &c);
-    const auto bit = static_cast<uint8_t>(1u << index);
-    auto put = [bit](uint8_t& mask, bool on) { mask = static_cast<uint8_t>(on ? (mask | bit) : (mask & ~bit)); };
+    // Branch-free: this runs on every switch of every component.
+    const unsigned keep = ~(1u << index);
+    auto put = [index, keep](uint8_t& mask, bool on) {
+        mask = static_cast<uint8_t>((mask & keep) | (static_cast<unsigned>(on) << index));
+    };
     put(mEnabledMask, c.mEnabled);
     put(mLiveMask, c.mLiveEnabled);
     put(mAwokenMask, c.mAwoken);
