@@ -16,6 +16,7 @@ bool PathFollower::IsUnseen(float d, float pathLength, float level) {
 
 void PathFollower::OnPathChanged() {
     distanceTravelled = 0;
+    mPathCursor = 0;
     PathComponent* p = path.Get();
     mPathLenght = p ? p->Length() : 0;
 }
@@ -87,7 +88,7 @@ void PathFollower::Advance(float deltaSeconds) {
     }
 
     distanceTravelled += usedSpeed * deltaSeconds;
-    GetTransform().SetPosition(p->PointAtDistance(distanceTravelled, endOfPathInstruction));
+    GetTransform().SetPosition(p->PointAtDistance(distanceTravelled, endOfPathInstruction, mPathCursor));
 }
 
 void PathFollower::RemapReferences(const CloneMap& map) { map.Remap(PixelObjectMove); }

@@ -12,6 +12,7 @@
 // read here and carries the object on a bigger circuit in the same time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/animation/bezier_path.h"
@@ -61,6 +62,7 @@ private:
     void ListenTo(PathComponent* target);
     void StopListening();
 
+    std::size_t mPathCursor = 0;  // where the last lookup on `path` ended (a hint only)
     bool mStarted = false;
     Weak<PathComponent> mListenedPath;
     uint64_t mListenerId = 0;

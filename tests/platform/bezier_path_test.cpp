@@ -78,6 +78,36 @@ TEST(BezierPath, EndOfPathModesOnClosedRing) {
     ExpectNear(ring.PointAtDistance(-1, EndOfPath::Stop), ring.Anchors()[0], 1e-4f, "stop start");
 }
 
+// A walker's cursor only saves the search: every walk (small steps, jumps, going back, new laps,
+// past either end, a cursor from somewhere else) gives exactly the points of the plain lookup.
+TEST(BezierPath, CursorLookupGivesExactlyThePlainPoint) {
+    const BezierPath ring(Ring(12, 5.0f), true);
+    const BezierPath open(FigureOfEight(), false);
+    const BezierPath shortLine({{0, 0, 0}, {1, 0, 0}}, false);
+    for (const BezierPath* path : {&ring, &open, &shortLine}) {
+        const float L = path->Length();
+        for (EndOfPath end : {EndOfPath::Loop, EndOfPath::Reverse, EndOfPath::Stop}) {
+            SCOPED_TRACE(::testing::Message() << "length " << L << " mode " << static_cast<int>(end));
+            std::size_t cursor = 0;
+            float d = -0.5f * L;
+            for (int i = 0; i < 400; ++i) {
+                // Mostly small steps, now and then a jump ahead or back.
+                const float step = i % 37 == 0 ? 0.61f * L : i % 53 == 0 ? -0.3f * L : 0.013f * L;
+                d += step;
+                const Vec3 plain = path->PointAtDistance(d, end);
+                const Vec3 walked = path->PointAtDistance(d, end, cursor);
+                ASSERT_TRUE(plain.x == walked.x && plain.y == walked.y && plain.z == walked.z) << "at " << d;
+            }
+            for (std::size_t stale : {std::size_t{0}, std::size_t{1}, path->VertexCount() - 1, std::size_t{1} << 30}) {
+                std::size_t c = stale;
+                const Vec3 walked = path->PointAtDistance(0.37f * L, end, c);
+                const Vec3 plain = path->PointAtDistance(0.37f * L, end);
+                EXPECT_TRUE(plain.x == walked.x && plain.y == walked.y && plain.z == walked.z) << "cursor " << stale;
+            }
+        }
+    }
+}
+
 // A ring of evenly spaced anchors is a circle: the length, every point and every tangent.
 TEST(BezierPath, RingOfAnchorsTracesCircle) {
     struct Case {

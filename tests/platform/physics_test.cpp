@@ -116,6 +116,37 @@ TEST(Trigger, ClosingDuringThePassStopsTheRest) {
     EXPECT_EQ(s.catcher->enters, 17) << "all ten still inside are reported as entered again";
 }
 
+// A handler that parks bodies not reported yet (in its own block of slots and in later ones)
+// keeps them from being reported; parked ones come back as new the pass after they return.
+TEST(Trigger, BodiesParkedByAHandlerAreNotReportedInThatPass) {
+    class Parker : public Component {
+        PM_COMPONENT(Parker)
+    public:
+        std::vector<GameObject*> parkOnFirst;
+        int enters = 0;
+
+    protected:
+        void OnTriggerEnter(Collider&) override {
+            if (++enters == 1) {
+                for (GameObject* o : parkOnFirst) o->SetActive(false);
+            }
+        }
+    };
+    Scene s;
+    Parker& parker = s.hole->AddComponent<Parker>();
+    std::vector<GameObject*> cubes;
+    for (int i = 0; i < 150; ++i) cubes.push_back(&s.Cube("c" + std::to_string(i), {0, 0, 0}));
+    parker.parkOnFirst = {cubes[5], cubes[63], cubes[64], cubes[149]};
+    s.world.Step(kFrame);
+    EXPECT_EQ(parker.enters, 146);
+    for (GameObject* parked : parker.parkOnFirst) {
+        EXPECT_EQ(std::count(s.catcher->names.begin(), s.catcher->names.end(), parked->Name()), 0) << parked->Name();
+        parked->SetActive(true);
+    }
+    s.world.Step(kFrame);
+    EXPECT_EQ(parker.enters, 150);
+}
+
 TEST(Trigger, ParkedBodiesLeaveSilentlyAndComeBackAsNew) {
     Scene s;
     GameObject& cube = s.Cube("a", {0, 0, 0});

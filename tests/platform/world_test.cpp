@@ -91,6 +91,70 @@ TEST_F(WorldTest, WorldPoseComposesAndReparentingKeepsIt) {
     EXPECT_FALSE(parent.GetTransform().SetParent(&parent.GetTransform()));
 }
 
+// Scaling a transform whose world pose is fresh refreshes it in place; what hangs below must still
+// follow the new scale.
+TEST_F(WorldTest, ScalingAFreshTransformKeepsItsSubtreeRight) {
+    GameObject& parent = world.CreateObject("parent");
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+    GameObject& child = world.CreateObject("child", &parent.GetTransform());
+    child.GetTransform().SetLocalPosition({1, 0, 0});
+    GameObject& grandchild = world.CreateObject("grandchild", &child.GetTransform());
+    grandchild.GetTransform().SetLocalPosition({0, 1, 0});
+    ExpectNear(grandchild.GetTransform().Position(), {2, 2, 0});  // everything fresh now
+
+    child.GetTransform().SetLocalScale({3, 3, 3});
+    ExpectNear(child.GetTransform().LossyScale(), {6, 6, 6});
+    ExpectNear(child.GetTransform().Position(), {2, 0, 0});
+    ExpectNear(grandchild.GetTransform().Position(), {2, 6, 0});
+    ExpectNear(grandchild.GetTransform().LossyScale(), {6, 6, 6});
+    world.Validate();
+}
+
+// A cube in flight turns and moves in one step. Under a parent at the identity it keeps its world
+// pose without a round trip through the parent; the result must equal the general path's (as
+// values: only the sign of a zero may differ), and the parent moving later must still move it.
+TEST_F(WorldTest, TurnAndMoveToMatchesTheGeneralPathUnderAnyParent) {
+    const Quat turn = Quat::AngleAxis(7.5f, Vec3::Up());
+    const Vec3 to{1.25f, -0.5f, 3.0f};
+    struct Case {
+        const char* name;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    const Case cases[] = {
+        {"identity", Vec3::Zero(), Quat::Identity(), Vec3::One()},
+        {"moved", {4, 0, -2}, Quat::AngleAxis(30, Vec3::Up()), {2, 2, 2}},
+        {"scaled only", Vec3::Zero(), Quat::Identity(), {1, 1, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& parent = world.CreateObject("parent");
+        parent.GetTransform().SetLocalPosition(c.position);
+        parent.GetTransform().SetLocalRotation(c.rotation);
+        parent.GetTransform().SetLocalScale(c.scale);
+        Transform& fast = world.CreateObject("fast", &parent.GetTransform()).GetTransform();
+        Transform& general = world.CreateObject("general", &parent.GetTransform()).GetTransform();
+        for (Transform* t : {&fast, &general}) {
+            t->SetLocalPosition({0.5f, 0, -1});
+            t->SetLocalRotation(Quat::AngleAxis(40, Vec3::Up()));
+        }
+        for (int step = 0; step < 3; ++step) {
+            fast.TurnAndMoveTo(to * static_cast<float>(step), turn);
+            general.SetPositionAndRotation(to * static_cast<float>(step), (turn * general.Rotation()).Normalized());
+            EXPECT_EQ(fast.Position(), general.Position());
+            EXPECT_EQ(fast.Rotation(), general.Rotation());
+            EXPECT_EQ(fast.LocalPosition(), general.LocalPosition());
+            EXPECT_EQ(fast.LocalRotation(), general.LocalRotation());
+            world.Validate();  // the tree's dirty marks still hold
+        }
+        // The parent moves afterwards: the cube's kept world pose must not go stale.
+        parent.GetTransform().SetLocalPosition({0, 3, 0});
+        EXPECT_EQ(fast.Position(), general.Position());
+        world.DestroyImmediate(parent);
+    }
+}
+
 TEST_F(WorldTest, FrameRunsHooksInOrder) {
     GameObject& o = world.CreateObject("o");
     o.AddComponent<Recorder>();

@@ -223,7 +223,7 @@ float BezierPath::DistanceAtAnchor(size_t index) const {
     return index < mAnchorDistances.size() ? mAnchorDistances[index] : 0.0f;
 }
 
-BezierPath::Sample BezierPath::Locate(float distance, EndOfPath end) const {
+BezierPath::Sample BezierPath::Locate(float distance, EndOfPath end, size_t* cursor) const {
     const size_t count = mVertexDistances.size();
     if (count < 2) return {0, 0.0f, false};
     const float length = mLength;
@@ -248,21 +248,42 @@ BezierPath::Sample BezierPath::Locate(float distance, EndOfPath end) const {
     }
     d = Clamp(d, 0.0f, length);
 
-    // First vertex past d among 1..count-1, so [hi - 1, hi] brackets it.
-    auto first = mVertexDistances.begin() + 1;
-    auto last = mVertexDistances.end() - 1;
-    size_t hi = static_cast<size_t>(std::upper_bound(first, last, d) - mVertexDistances.begin());
+    // First vertex past d among 1..count-1, so [hi - 1, hi] brackets it. The distances never
+    // decrease, so hi is the one index with dist[hi - 1] <= d (or hi = 1) and d < dist[hi]
+    // (or hi = count - 1): a cursor that passes that test is the search's answer.
+    const float* dist = mVertexDistances.data();
+    const size_t top = count - 1;
+    size_t hi = 0;
+    if (cursor) {
+        constexpr size_t kCursorReach = 4;  // vertices looked at past the cursor before searching
+        size_t h = std::clamp<size_t>(*cursor, 1, top);
+        for (size_t tries = 0; tries < kCursorReach && h <= top; ++tries, ++h) {
+            if (h > 1 && dist[h - 1] > d) break;  // behind the cursor (a new lap)
+            if (h == top || d < dist[h]) {
+                hi = h;
+                break;
+            }
+        }
+    }
+    if (hi == 0) hi = static_cast<size_t>(std::upper_bound(dist + 1, dist + top, d) - dist);
+    if (cursor) *cursor = hi;
     size_t lo = hi - 1;
     float span = mVertexDistances[hi] - mVertexDistances[lo];
     float fraction = span > 0.0f ? Clamp01((d - mVertexDistances[lo]) / span) : 0.0f;
     return {lo, fraction, backwards};
 }
 
-Vec3 BezierPath::PointAtDistance(float distance, EndOfPath end) const {
+Vec3 BezierPath::PointAt(float distance, EndOfPath end, size_t* cursor) const {
     if (mVertexPoints.empty()) return Vec3::Zero();
-    Sample s = Locate(distance, end);
+    Sample s = Locate(distance, end, cursor);
     if (mVertexPoints.size() < 2) return mVertexPoints[0];
     return Lerp(mVertexPoints[s.index], mVertexPoints[s.index + 1], s.fraction);
+}
+
+Vec3 BezierPath::PointAtDistance(float distance, EndOfPath end) const { return PointAt(distance, end, nullptr); }
+
+Vec3 BezierPath::PointAtDistance(float distance, EndOfPath end, size_t& cursor) const {
+    return PointAt(distance, end, &cursor);
 }
 
 Vec3 BezierPath::DirectionAtDistance(float distance, EndOfPath end) const {

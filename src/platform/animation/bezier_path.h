@@ -72,6 +72,10 @@ public:
     std::size_t VertexCount() const { return mVertexPoints.size(); }
 
     Vec3 PointAtDistance(float distance, EndOfPath end = EndOfPath::Loop) const;
+    // The same point, for a walker that moves a little at a time: `cursor` is a vertex index the
+    // caller keeps (0 to start) where the last lookup ended, so the next one looks there and a
+    // few vertices on before searching the table. Any value gives the same point.
+    Vec3 PointAtDistance(float distance, EndOfPath end, std::size_t& cursor) const;
     // Unit tangent in the direction of travel (flipped on the way back when reversing).
     // A path of zero length faces +z.
     Vec3 DirectionAtDistance(float distance, EndOfPath end = EndOfPath::Loop) const;
@@ -95,7 +99,8 @@ private:
 
     void Rebuild();
     void NotifyChanged();
-    Sample Locate(float distance, EndOfPath end) const;
+    Sample Locate(float distance, EndOfPath end, std::size_t* cursor = nullptr) const;
+    Vec3 PointAt(float distance, EndOfPath end, std::size_t* cursor) const;
 
     std::vector<Vec3> mAnchors;
     bool mClosed = false;

@@ -8,6 +8,10 @@ Vec3 PathComponent::PointAtDistance(float distance, EndOfPath end) const {
     return GetTransform().TransformPoint(mPath.PointAtDistance(distance, end));
 }
 
+Vec3 PathComponent::PointAtDistance(float distance, EndOfPath end, std::size_t& cursor) const {
+    return GetTransform().TransformPoint(mPath.PointAtDistance(distance, end, cursor));
+}
+
 Vec3 PathComponent::DirectionAtDistance(float distance, EndOfPath end) const {
     // Through the scale too, so a squashed ring still faces along its own curve.
     const Transform& t = GetTransform();

@@ -6,6 +6,7 @@
 // units covers the bigger ring in the same time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -31,6 +32,8 @@ public:
 
     // World-space point, direction and rotation at a local distance along the path.
     Vec3 PointAtDistance(float distance, EndOfPath end = EndOfPath::Loop) const;
+    // The same, for a walker that keeps a cursor into the path (see BezierPath::PointAtDistance).
+    Vec3 PointAtDistance(float distance, EndOfPath end, std::size_t& cursor) const;
     Vec3 DirectionAtDistance(float distance, EndOfPath end = EndOfPath::Loop) const;
     Quat RotationAtDistance(float distance, EndOfPath end = EndOfPath::Loop) const;
 

@@ -1,8 +1,10 @@
 #include "platform/physics/physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/base/assert.h"
 #include "platform/world/world.h"
@@ -114,7 +116,8 @@ void PhysicsScene::AddBody(Collider& c) {
         mSlotGroup.push_back(-1);
         mSlotNext.push_back(-1);
         mSlotPrev.push_back(-1);
-        for (Trigger& t : mTriggers) t.inside.resize(mBodies.size(), 0);
+        const size_t words = ContactWords(mBodies.size());
+        for (Trigger& t : mTriggers) t.inside.resize(words, 0);
     }
     auto s = static_cast<size_t>(slot);
     mBodies[s] = &c;
@@ -171,11 +174,14 @@ void PhysicsScene::RemoveBody(Collider& c) {
     mStale[s] = 0;
     mCachedPose[s].parent = nullptr;
     mBodies[s] = nullptr;
-    mTagBits[s] = 0;                // matches no trigger
+    mTagBits[s] = 0;  // matches no trigger
+    const size_t word = s / 64;
+    const uint64_t bit = uint64_t{1} << (s % 64);
     for (Trigger& t : mTriggers) {  // forgotten, no exit
-        t.insideCount -= t.inside[s];
+        if ((t.inside[word] & bit) == 0) continue;
+        t.inside[word] &= ~bit;
+        --t.insideCount;
         PM_ASSERT(t.insideCount >= 0);
-        t.inside[s] = 0;
     }
     mFreeSlots.push_back(c.mSlot);
     c.mSlot = -1;
@@ -186,12 +192,12 @@ void PhysicsScene::RemoveBody(Collider& c) {
 void PhysicsScene::AddTrigger(Collider& c) {
     // Holes close and reopen their trigger every frame they fill up: the contact list of a
     // removed trigger is kept and handed to the next one, so that costs no allocation.
-    std::vector<uint8_t> inside;
+    std::vector<uint64_t> inside;
     if (!mSpareInside.empty()) {
         inside.swap(mSpareInside.back());
         mSpareInside.pop_back();
     }
-    inside.assign(mBodies.size(), 0);
+    inside.assign(ContactWords(mBodies.size()), 0);
     c.mSlot = static_cast<int>(mTriggers.size());
     mTriggers.push_back(Trigger{&c, std::move(inside), 0});
 }
@@ -481,11 +487,16 @@ void PhysicsScene::RunTrigger(size_t index) {
     // The volume in world space, computed once for the whole pass over the bodies.
     const Transform& t = trigger->GetTransform();
     const Vec3 center = t.TransformPoint(trigger->Center());
-    const auto* sphere = dynamic_cast<const SphereCollider*>(trigger);
-    const auto* box = sphere ? nullptr : dynamic_cast<const BoxCollider*>(trigger);
+    // Both shapes are final classes: the flag and the type key name them without a cast.
+    static_assert(std::is_final_v<SphereCollider> && std::is_final_v<BoxCollider>);
+    const auto* sphere = trigger->mIsSphere ? static_cast<const SphereCollider*>(trigger) : nullptr;
+    const auto* box = !sphere && trigger->TypeKey() == BoxCollider::StaticTypeKey()
+                          ? static_cast<const BoxCollider*>(trigger)
+                          : nullptr;
     const size_t n = mBodies.size();
     if (n == 0) return;  // no bodies, no contacts
-    mOverlap.resize(n);
+    const size_t words = ContactWords(n);
+    mOverlap.resize(words);
 
     // 1. Who is inside now, from the contiguous arrays.
     const float* __restrict xs = mX.data();
@@ -493,13 +504,16 @@ void PhysicsScene::RunTrigger(size_t index) {
     const float* __restrict zs = mZ.data();
     const float* __restrict radii = mRadius.data();
     const uint32_t* __restrict bits = mTagBits.data();
-    uint8_t* __restrict overlap = mOverlap.data();
+    uint64_t* __restrict overlap = mOverlap.data();
+    const auto mark = [overlap](size_t s, bool inside) {
+        overlap[s / 64] |= static_cast<uint64_t>(inside) << (s % 64);
+    };
     if (sphere) {
         const float sr = sphere->WorldBoundingRadius();
         auto test = [&](size_t s) {
             const float dx = xs[s] - center.x, dy = ys[s] - center.y, dz = zs[s] - center.z;
             const float r = sr + radii[s];
-            overlap[s] = static_cast<uint8_t>((dx * dx + dy * dy + dz * dz <= r * r) & ((bits[s] & mask) != 0));
+            mark(s, (dx * dx + dy * dy + dz * dz <= r * r) & ((bits[s] & mask) != 0));
         };
         bool cleared = false;
         for (int gi : mLiveGroups) {
@@ -513,7 +527,7 @@ void PhysicsScene::RunTrigger(size_t index) {
             const float reach = (sr + g.maxRadius) * (1 + kBoundsSlack) + kBoundsSlack;
             if (gx * gx + gy * gy + gz * gz > reach * reach) continue;
             if (!cleared) {
-                std::memset(overlap, 0, n);
+                std::memset(overlap, 0, words * sizeof(uint64_t));
                 cleared = true;
             }
             ComputeGroupPositions(g);
@@ -522,7 +536,7 @@ void PhysicsScene::RunTrigger(size_t index) {
         for (int slot : mLateSlots) {
             if (static_cast<size_t>(slot) >= n) continue;
             if (!cleared) {
-                std::memset(overlap, 0, n);
+                std::memset(overlap, 0, words * sizeof(uint64_t));
                 cleared = true;
             }
             test(static_cast<size_t>(slot));
@@ -530,10 +544,11 @@ void PhysicsScene::RunTrigger(size_t index) {
         // Nothing near and nothing inside before: nothing to report.
         if (!cleared) {
             if (mTriggers[index].insideCount == 0) return;
-            std::memset(overlap, 0, n);
+            std::memset(overlap, 0, words * sizeof(uint64_t));
         }
     } else {
         ComputeAllPositions();
+        std::memset(overlap, 0, words * sizeof(uint64_t));
         const Quat inverse = t.Rotation().Inverse();
         const Vec3 half = box ? Scale(box->Size(), t.LossyScale()) * 0.5f : Vec3{};
         for (size_t s = 0; s < n; ++s) {
@@ -549,38 +564,40 @@ void PhysicsScene::RunTrigger(size_t index) {
                     inside = trigger->Overlaps({xs[s], ys[s], zs[s]}, radii[s]);
                 }
             }
-            overlap[s] = inside ? 1 : 0;
+            mark(s, inside);
         }
     }
 
-    // 2. Report the changes. Most frames almost nothing changes, so compare 8 bodies at a time.
+    // 2. Report the changes in slot order, 64 bodies at a time. A handler may change contacts
+    // of slots not reached yet (it removes or adds bodies), so after each call the rest of the
+    // word is compared again, as a walk over every slot would see it.
     const bool sharedBit = (mask & kSharedTagBit) != 0 && !trigger->mTagFilter.empty();
-    for (size_t base = 0; base < n; base += 8) {
-        const size_t count = std::min<size_t>(8, n - base);
-        if (count == 8) {
-            uint64_t now, before;
-            std::memcpy(&now, mOverlap.data() + base, 8);
-            std::memcpy(&before, mTriggers[index].inside.data() + base, 8);
-            if (now == before) continue;
-        }
-        for (size_t s = base; s < base + count; ++s) {
-            Trigger& record = mTriggers[index];
-            uint8_t& inside = record.inside[s];
-            const uint8_t now = mOverlap[s];
-            if (now == inside) continue;
+    for (size_t w = 0; w < words; ++w) {
+        // Bits of this word not visited yet (the last word stops at slot n).
+        uint64_t ahead = (w + 1 < words || n % 64 == 0) ? ~uint64_t{0} : (uint64_t{1} << (n % 64)) - 1;
+        for (;;) {
+            Trigger& record = mTriggers[index];  // handlers may add triggers: read it again
+            uint64_t& inside = record.inside[w];
+            const uint64_t changed = (overlap[w] ^ inside) & ahead;
+            if (changed == 0) break;
+            const int b = std::countr_zero(changed);
+            const uint64_t bit = uint64_t{1} << b;
+            ahead &= ~(bit | (bit - 1));
+            const size_t s = w * 64 + static_cast<size_t>(b);
+            const bool now = (overlap[w] & bit) != 0;
             Collider* body = mBodies[s];
             if (!body) {
-                record.insideCount -= inside;
-                inside = 0;
+                if (inside & bit) --record.insideCount;
+                inside &= ~bit;
                 continue;
             }
             if (now && sharedBit) {
                 const auto& filter = trigger->mTagFilter;
                 if (std::find(filter.begin(), filter.end(), body->Object().TagValue()) == filter.end()) continue;
             }
-            inside = now;
+            inside ^= bit;
             record.insideCount += now ? 1 : -1;
-            Deliver(*trigger, *body, now != 0);
+            Deliver(*trigger, *body, now);
             // A handler may have switched this trigger off (or destroyed it): stop reporting.
             if (mTriggers[index].collider != trigger) return;
         }
@@ -668,11 +685,14 @@ void PhysicsScene::Validate() const {
     for (size_t i = 0; i < mTriggers.size(); ++i) {
         const Trigger& t = mTriggers[i];
         if (t.collider) PM_ASSERT(t.collider->mSlot == static_cast<int>(i) && t.collider->mIsTrigger);
-        PM_ASSERT(t.inside.size() == n);
+        PM_ASSERT(t.inside.size() == ContactWords(n));
         int inside = 0;
-        for (size_t s = 0; s < n; ++s) {
-            PM_ASSERT(t.inside[s] <= 1 && (!t.inside[s] || mBodies[s]));
-            inside += t.inside[s];
+        for (size_t w = 0; w < t.inside.size(); ++w) {
+            for (uint64_t b = t.inside[w]; b != 0; b &= b - 1) {
+                const size_t s = w * 64 + static_cast<size_t>(std::countr_zero(b));
+                PM_ASSERT(s < n && mBodies[s]);  // no contact past the last slot or with a free one
+            }
+            inside += std::popcount(t.inside[w]);
         }
         PM_ASSERT(inside == t.insideCount);
     }

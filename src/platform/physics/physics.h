@@ -114,11 +114,14 @@ public:
 private:
     friend class Collider;
 
+    // Contacts are kept as one bit per body slot, so a step compares a trigger's contacts
+    // before and after 64 bodies at a time.
     struct Trigger {
         Collider* collider;
-        std::vector<uint8_t> inside;  // per body slot: 1 while in contact
-        int insideCount = 0;          // bodies in contact
+        std::vector<uint64_t> inside;  // bit per body slot: set while in contact
+        int insideCount = 0;           // bodies in contact
     };
+    static size_t ContactWords(size_t slots) { return (slots + 63) / 64; }
 
     void AddBody(Collider& c);
     void RemoveBody(Collider& c);
@@ -185,16 +188,16 @@ private:
     std::vector<int> mLiveGroups;  // indices of live groups, refreshed each step
     std::vector<int> mGroupTable;  // open-addressing hash of parent -> group; -1 = empty
     int mLooseGroup = -1;
-    std::vector<int> mSlotGroup;    // per slot: its group; -1 for none
-    std::vector<int> mSlotNext;     // per slot: the next member of its group; -1 = last
-    std::vector<int> mSlotPrev;     // per slot: the previous member; -1 = first
-    bool mInPass = false;           // reporting contacts: bodies added now are tested one by one
-    std::vector<int> mLateSlots;    // bodies added during the pass
-    std::vector<uint8_t> mOverlap;  // scratch: inside the trigger being run, per slot
+    std::vector<int> mSlotGroup;     // per slot: its group; -1 for none
+    std::vector<int> mSlotNext;      // per slot: the next member of its group; -1 = last
+    std::vector<int> mSlotPrev;      // per slot: the previous member; -1 = first
+    bool mInPass = false;            // reporting contacts: bodies added now are tested one by one
+    std::vector<int> mLateSlots;     // bodies added during the pass
+    std::vector<uint64_t> mOverlap;  // scratch: inside the trigger being run, bit per slot
     std::vector<int> mFreeSlots;
     int mLiveBodies = 0;
     std::vector<Trigger> mTriggers;
-    std::vector<std::vector<uint8_t>> mSpareInside;  // contact lists of removed triggers, for reuse
+    std::vector<std::vector<uint64_t>> mSpareInside;  // contact sets of removed triggers, for reuse
 };
 
 }  // namespace pm

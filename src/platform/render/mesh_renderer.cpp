@@ -11,25 +11,29 @@ namespace pm {
 
 namespace {
 
-// The visible renderers and their draw records, index for index: a removal moves the last
-// record into the freed slot exactly as the list moves its last member.
+// The visible renderers and, once anyone asked for them, their draw records, index for index:
+// a removal moves the last record into the freed slot exactly as the list moves its last member.
 struct VisibleTable {
     EnabledList<MeshRenderer> list;
     std::vector<MeshDrawRecord> records;
+    bool keepsRecords = false;  // false until the first DrawRecords(); records is empty until then
     uint32_t layerChanges = 0;  // GameObject::LayerChanges() when the layers were last read
 
-    void Add(MeshRenderer* renderer, int& slot, const MeshDrawRecord& record) {
+    template <class MakeRecord>
+    void Add(MeshRenderer* renderer, int& slot, MakeRecord makeRecord) {
         if (slot >= 0) return;
         list.Add(renderer, slot);
-        records.push_back(record);
-        PM_ASSERT(records.size() == list.Items().size());
+        if (keepsRecords) records.push_back(makeRecord());
+        PM_ASSERT(!keepsRecords || records.size() == list.Items().size());
     }
     void Remove(int& slot) {
         if (slot < 0) return;
-        records[static_cast<size_t>(slot)] = records.back();
-        records.pop_back();
+        if (keepsRecords) {
+            records[static_cast<size_t>(slot)] = records.back();
+            records.pop_back();
+        }
         list.Remove(slot);
-        PM_ASSERT(records.size() == list.Items().size());
+        PM_ASSERT(!keepsRecords || records.size() == list.Items().size());
     }
 };
 
@@ -105,12 +109,13 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
       mMeshId(other.mMeshId),
       mMaterial(other.mMaterial),
       mBaseColor(other.mBaseColor),
-      mEffectiveColor(other.mEffectiveColor),
       mOverrides(other.mOverrides) {}
 
 MeshRenderer::~MeshRenderer() { pm::Visible().Remove(mListSlot); }
 
-void MeshRenderer::OnEnable() { pm::Visible().Add(this, mListSlot, MakeDrawRecord()); }
+void MeshRenderer::OnEnable() {
+    pm::Visible().Add(this, mListSlot, [this] { return MakeDrawRecord(); });
+}
 
 void MeshRenderer::OnDisable() { pm::Visible().Remove(mListSlot); }
 
@@ -124,6 +129,15 @@ void MeshRenderer::CollectVisible(const World& world, std::vector<MeshRenderer*>
 
 const std::vector<MeshDrawRecord>& MeshRenderer::DrawRecords() {
     VisibleTable& table = pm::Visible();
+    if (!table.keepsRecords) {
+        // First ask: make every record now (each with a fresh layer), and keep them from here on.
+        table.keepsRecords = true;
+        table.layerChanges = GameObject::LayerChanges();
+        const auto& renderers = table.list.Items();
+        table.records.clear();
+        table.records.reserve(renderers.size());
+        for (const MeshRenderer* renderer : renderers) table.records.push_back(renderer->MakeDrawRecord());
+    }
     if (table.layerChanges != GameObject::LayerChanges()) {
         table.layerChanges = GameObject::LayerChanges();
         const auto& renderers = table.list.Items();
@@ -133,31 +147,28 @@ const std::vector<MeshDrawRecord>& MeshRenderer::DrawRecords() {
 }
 
 MeshDrawRecord MeshRenderer::MakeDrawRecord() const {
+    const Color color = EffectiveColor();
     MeshDrawRecord record;
     record.transform = &GetTransform();
     record.world = &GetWorld();
-    record.color = PackColor(mEffectiveColor);
+    record.color = PackColor(color);
     record.layer = LayerBit(Object().Layer());
     record.mesh = static_cast<uint8_t>(mMeshId == BuiltInMesh::Count ? 0 : static_cast<int>(mMeshId));
-    record.drawn = mMeshId != BuiltInMesh::Count && mEffectiveColor.a > 0;
+    record.drawn = mMeshId != BuiltInMesh::Count && color.a > 0;
     return record;
 }
 
 void MeshRenderer::RefreshDrawRecord() {
-    if (mListSlot >= 0) pm::Visible().records[static_cast<size_t>(mListSlot)] = MakeDrawRecord();
+    VisibleTable& table = pm::Visible();
+    if (table.keepsRecords && mListSlot >= 0) table.records[static_cast<size_t>(mListSlot)] = MakeDrawRecord();
 }
 
-void MeshRenderer::RefreshEffectiveColor() {
+Color MeshRenderer::EffectiveColor() const {
     static const MaterialPropertyId kBaseColor = MaterialPropertyFromName("_BaseColor");
     static const MaterialPropertyId kColor = MaterialPropertyFromName("_Color");
-    if (auto c = mOverrides.GetColor(kBaseColor)) {
-        mEffectiveColor = *c;
-    } else if (auto c2 = mOverrides.GetColor(kColor)) {
-        mEffectiveColor = *c2;
-    } else {
-        mEffectiveColor = mBaseColor;
-    }
-    RefreshDrawRecord();
+    if (auto c = mOverrides.GetColor(kBaseColor)) return *c;
+    if (auto c = mOverrides.GetColor(kColor)) return *c;
+    return mBaseColor;
 }
 
 }  // namespace pm

@@ -101,22 +101,22 @@ public:
     Color BaseColor() const { return mBaseColor; }
     void SetBaseColor(Color color) {
         mBaseColor = color;
-        RefreshEffectiveColor();
+        RefreshDrawRecord();
     }
 
     const MaterialOverrides& GetOverrides() const { return mOverrides; }
     void SetOverrides(const MaterialOverrides& overrides) {
         mOverrides = overrides;
-        RefreshEffectiveColor();
+        RefreshDrawRecord();
     }
     void ClearOverrides() {
         mOverrides.Clear();
-        RefreshEffectiveColor();
+        RefreshDrawRecord();
     }
 
-    // What gets drawn: the "_BaseColor" override, else "_Color", else the base colour. Kept up to
-    // date by the setters, so a frame's draw list reads it without looking up overrides.
-    Color EffectiveColor() const { return mEffectiveColor; }
+    // What gets drawn: the "_BaseColor" override, else "_Color", else the base colour. Worked
+    // out when asked; a frame's draw list reads it from the draw records instead.
+    Color EffectiveColor() const;
 
     // True when the renderer should draw it at all.
     bool IsVisible() const { return IsActiveAndEnabled(); }
@@ -128,6 +128,8 @@ public:
     static void CollectVisible(const World& world, std::vector<MeshRenderer*>& out);
     // The draw records of Visible(), index for index. Layers are re-read here after any object
     // changed its layer (GameObject::LayerChanges()), so a record never shows a stale layer.
+    // Records are kept from the first call on: a process that never builds a draw list (the
+    // headless simulator) never pays for them as renderers switch and change colour.
     static const std::vector<MeshDrawRecord>& DrawRecords();
 
 protected:
@@ -135,16 +137,14 @@ protected:
     void OnDisable() override;
 
 private:
-    void RefreshEffectiveColor();
     MeshDrawRecord MakeDrawRecord() const;
-    void RefreshDrawRecord();  // when listed
+    void RefreshDrawRecord();  // when listed and records are kept
 
     int mListSlot = -1;  // index in the visible list; -1 = not listed
     std::string mMesh{meshes::kCube};
     BuiltInMesh mMeshId = BuiltInMesh::Cube;  // follows mMesh
     std::string mMaterial = "Default";
     Color mBaseColor = Color::White();
-    Color mEffectiveColor = Color::White();  // follows mBaseColor and mOverrides
     MaterialOverrides mOverrides;
 };
 

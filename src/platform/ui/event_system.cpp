@@ -37,15 +37,17 @@ struct RaycastWalk {
 GameObject* RaycastTree(GameObject& object, const UiLayoutFrame& parentFrame, bool blocksAtParent,
                         const RaycastWalk& walk) {
     if (!object.ActiveInHierarchy() || object.IsDestroyed()) return nullptr;
+    const auto& children = object.GetTransform().Children();
+    // A leaf that takes no hits (most labels) needs no groups and no layout.
+    if (children.empty() && !IsRaycastTarget(object)) return nullptr;
     const bool blocks = CanvasGroup::BlocksRaycastsBelow(object, blocksAtParent);
-    if (!blocks && walk.skipBlockedSubtrees) return nullptr;  // a hidden panel, most often
+    if (!blocks && (walk.skipBlockedSubtrees || children.empty())) return nullptr;  // a hidden panel, most often
     const auto* rect = object.GetComponent<RectTransform>();
     const UiLayoutFrame frame = rect ? rect->FrameWithin(parentFrame, walk.screen, walk.root) : parentFrame;
-    const auto& children = object.GetTransform().Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         if (GameObject* hit = RaycastTree((*it)->Object(), frame, blocks, walk)) return hit;
     }
-    if (!blocks || !IsRaycastTarget(object)) return nullptr;
+    if (!children.empty() && (!blocks || !IsRaycastTarget(object))) return nullptr;
     if (!rect || !RectTransform::ScreenRectOf(frame, walk.screen, walk.root).Contains(walk.point)) return nullptr;
     return &object;
 }
@@ -85,14 +87,14 @@ bool IsRaycastTarget(const GameObject& object) {
     // Every raycast asks this of every element it walks: both types are final, so comparing type
     // keys finds them without a dynamic_cast per component.
     static_assert(std::is_final_v<Image> && std::is_final_v<TextLabel>);
-    if (!object.GetComponent<Image>() && !object.GetComponent<TextLabel>()) return false;  // type keys only
-    for (const auto& c : object.Components()) {
-        const void* type = c->TypeKey();
+    const auto& components = object.Components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        const void* type = object.ComponentTypeKey(i);
         if (type == Image::StaticTypeKey()) {
-            const auto* image = static_cast<const Image*>(c.get());
+            const auto* image = static_cast<const Image*>(components[i].get());
             if (image->RaycastTarget() && image->IsActiveAndEnabled()) return true;
         } else if (type == TextLabel::StaticTypeKey()) {
-            const auto* label = static_cast<const TextLabel*>(c.get());
+            const auto* label = static_cast<const TextLabel*>(components[i].get());
             if (label->RaycastTarget() && label->IsActiveAndEnabled()) return true;
         }
     }

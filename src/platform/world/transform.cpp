@@ -1,12 +1,24 @@
 #include "platform/world/transform.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/world/game_object.h"
 
 namespace pm {
 
 ObjectId Transform::Id() const { return mOwner->Id(); }
+
+bool Transform::IsExactIdentity() const {
+    UpdateWorld();
+    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    constexpr uint32_t kOne = 0x3f800000u;
+    const Vec3& p = mWorldPosition;
+    const Quat& q = mWorldRotation;
+    const Vec3& s = mWorldScale;
+    return (bits(p.x) | bits(p.y) | bits(p.z) | bits(q.x) | bits(q.y) | bits(q.z)) == 0 && bits(q.w) == kOne &&
+           bits(s.x) == kOne && bits(s.y) == kOne && bits(s.z) == kOne;
+}
 
 void Transform::MarkDirty() {
     // A dirty node's descendants are all dirty already (a child is only recomputed after
@@ -58,7 +70,16 @@ void Transform::SetLocalRotation(Quat q) {
 
 void Transform::SetLocalScale(Vec3 s) {
     mLocalScale = s;
-    Touch();
+    if (mDirty) {
+        Touch();
+        return;
+    }
+    // Clean (so the parent is too): of this node's world pose only the scale depends on its own
+    // scale, so refresh it in place with RecomputeWorld's arithmetic. Shrinking cubes scale
+    // every frame and are read right after.
+    mWorldScale = mParent ? Scale(mParent->mWorldScale, s) : s;
+    NotifyWatcher();
+    MarkChildrenDirty();
 }
 
 void Transform::SetPosition(Vec3 p) {

@@ -59,11 +59,19 @@ public:
     void SetRotation(Quat q);
     void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
     void SetPositionAndRotation(Vec3 p, Quat q);
-    // SetPositionAndRotation(p, (turn * Rotation()).Normalized()), with the same arithmetic in
-    // one inline step: cubes in flight turn and move every frame.
+    // SetPositionAndRotation(p, (turn * Rotation()).Normalized()) in one inline step: cubes in
+    // flight turn and move every frame. At the root or under a parent at the exact identity the
+    // world pose is written along with the local one, so the next read recomputes nothing.
     void TurnAndMoveTo(const Vec3& p, const Quat& turn) {
         UpdateWorld();
-        AssignWorldPose(p, (turn * mWorldRotation).Normalized());
+        const Quat q = (turn * mWorldRotation).Normalized();
+        if (!mParent || mParent->IsExactIdentity()) {
+            AssignIdentityParentPose(p, q);
+            NotifyWatcher();
+            if (!mChildrenDirty) MarkChildrenDirty();
+            return;
+        }
+        AssignWorldPose(p, q);
         NotifyWatcher();
         mDirty = true;
         if (!mChildrenDirty) MarkChildrenDirty();
@@ -138,6 +146,22 @@ private:
         mLocalPosition = SafeDivide(inverse * (p - parent.mWorldPosition), parent.mWorldScale);
         mLocalRotation = (inverse * q).Normalized();
     }
+    // World pose (p, q) at the root or under a parent whose world pose is the exact identity,
+    // with the world cache written too. There, going world to local through the parent and back
+    // gives p and q.Normalized() again, up to the sign of zero components: the parent's terms are
+    // products with exact zeros and ones. The root's formula is used so both spaces agree.
+    void AssignIdentityParentPose(const Vec3& p, const Quat& q) {
+        mLocalPosition = p;
+        mLocalRotation = q.Normalized();
+        mWorldPosition = mLocalPosition;
+        mWorldRotation = mLocalRotation;
+        mWorldScale = mLocalScale;  // 1 * s is s, bit for bit
+        mDirty = false;
+        if (mParent) mParent->mChildrenDirty = false;  // this child is clean, as RecomputeWorld leaves it
+    }
+    // World position all +0, rotation (+0, +0, +0, 1), scale (1, 1, 1), bit for bit; refreshes
+    // the cache first.
+    bool IsExactIdentity() const;
     // a / b per axis, 0 where b is 0 (world to local through a flat scale).
     static Vec3 SafeDivide(Vec3 a, Vec3 b) {
         auto div = [](float x, float y) { return y != 0.0f ? x / y : 0.0f; };
