@@ -3,8 +3,11 @@
 // one) must show in the next frame's list exactly as reading the renderer would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/render/camera.h"
@@ -199,6 +202,58 @@ TEST_F(DrawRecords, RibbonTableRowsStayWithTheirTrails) {
     }
     EXPECT_EQ(trails[1]->PointCount(), 0) << "faded out";
     EXPECT_EQ(Trail::WithRibbon().size(), 2u);
+}
+
+// Ribbon sides are worked out several segments at a time: every vertex must equal the plain
+// one-segment-at-a-time sum, for ribbons of a few points and of many (sampled every few), with a
+// segment of no length (not drawn) among them.
+TEST_F(DrawRecords, RibbonVerticesMatchTheSegmentBySegmentSum) {
+    struct Case {
+        int frames;
+        int repeatAt;  // the object stands still for one frame here (-1: never)
+    };
+    const FontAtlas& font = builder.Font();
+    for (const Case c : {Case{2, -1}, Case{6, 3}, Case{9, -1}, Case{40, 17}}) {
+        GameObject& o = world.CreateObject("Streak");
+        Trail& trail = o.AddComponent<Trail>();
+        trail.SetLifetime(10);
+        trail.SetWidth(0.3f);
+        trail.SetColor(Color(0.2f, 0.7f, 1, 0.9f));
+        for (int f = 0; f < c.frames; ++f) {
+            const float s = static_cast<float>(f == c.repeatAt ? f - 1 : f);
+            o.GetTransform().SetPosition({std::sin(s * 0.7f) * 3, s * 0.37f, std::cos(s * 0.3f) * 2});
+            world.Step(1.0f / 60.0f);
+        }
+        const CameraPass& pass = builder.Build(world, screen).cameras[0];
+        // The same ribbon, one segment at a time.
+        std::vector<SpriteVertex> expected;
+        const int count = trail.PointCount();
+        const int step = Trail::RibbonStep(count, 12);
+        const float last = static_cast<float>(count - 1), halfWidth = trail.Width() * 0.5f;
+        const Color color = trail.GetColor();
+        auto colorAt = [&](int i) {
+            return (PackColor(color) & 0x00FFFFFFu) |
+                   (PackColor(Color(0, 0, 0, color.a * static_cast<float>(i) / last)) & 0xFF000000u);
+        };
+        const float u = font.WhiteU(), v = font.WhiteV();
+        for (int i = 0; i < count - 1; i += step) {
+            const int j = std::min(i + step, count - 1);
+            const Vec3 a = trail.Point(i).position, b = trail.Point(j).position;
+            Vec3 side = Cross(b - a, pass.forward);
+            const float length = side.Length();
+            if (length < 1e-6f) continue;
+            side = side * (halfWidth / length);
+            for (const auto& [p, ci] : {std::pair{a - side, i}, {a + side, i}, {b + side, j}, {b - side, j}})
+                expected.push_back({p.x, p.y, p.z, u, v, colorAt(ci)});
+        }
+        ASSERT_EQ(pass.effects.size(), expected.size()) << c.frames;
+        for (size_t k = 0; k < expected.size(); ++k) {
+            const SpriteVertex &got = pass.effects[k], &want = expected[k];
+            EXPECT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z && got.color == want.color)
+                << c.frames << " frames, vertex " << k;
+        }
+        world.DestroyImmediate(o);
+    }
 }
 
 }  // namespace

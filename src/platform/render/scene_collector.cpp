@@ -4,6 +4,10 @@
 #include <cmath>
 #include <concepts>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
@@ -62,6 +66,47 @@ bool UnderCanvas(const Transform& transform) {
 }
 
 }  // namespace
+
+// Segment k runs from sample k to sample k + 1: its side is Cross(b - a, forward) scaled to half
+// the width, and it is drawn when that cross product is at least 1e-6 long. Four segments at a
+// time where the processor has 4-wide floats; each lane does exactly the single-float
+// operations, in the same order, so the vertices come out the same either way.
+void SceneCollector::SideVectors(RibbonColumns& c, int segments, Vec3 forward, float halfWidth) {
+    int k = 0;
+#if defined(__SSE2__)
+    // Pad the columns so the last group of four reads defined samples.
+    for (int i = segments + 1; i < ((segments + 3) & ~3) + 1; ++i) {
+        c.x[i] = c.x[segments], c.y[i] = c.y[segments], c.z[i] = c.z[segments];
+    }
+    const __m128 fx = _mm_set1_ps(forward.x), fy = _mm_set1_ps(forward.y), fz = _mm_set1_ps(forward.z);
+    const __m128 half = _mm_set1_ps(halfWidth), shortest = _mm_set1_ps(1e-6f);
+    for (; k < segments; k += 4) {
+        const __m128 dx = _mm_sub_ps(_mm_loadu_ps(&c.x[k + 1]), _mm_loadu_ps(&c.x[k]));
+        const __m128 dy = _mm_sub_ps(_mm_loadu_ps(&c.y[k + 1]), _mm_loadu_ps(&c.y[k]));
+        const __m128 dz = _mm_sub_ps(_mm_loadu_ps(&c.z[k + 1]), _mm_loadu_ps(&c.z[k]));
+        const __m128 cx = _mm_sub_ps(_mm_mul_ps(dy, fz), _mm_mul_ps(dz, fy));
+        const __m128 cy = _mm_sub_ps(_mm_mul_ps(dz, fx), _mm_mul_ps(dx, fz));
+        const __m128 cz = _mm_sub_ps(_mm_mul_ps(dx, fy), _mm_mul_ps(dy, fx));
+        const __m128 length =
+            _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(cx, cx), _mm_mul_ps(cy, cy)), _mm_mul_ps(cz, cz)));
+        const __m128 scale = _mm_div_ps(half, length);
+        _mm_storeu_ps(&c.sideX[k], _mm_mul_ps(cx, scale));
+        _mm_storeu_ps(&c.sideY[k], _mm_mul_ps(cy, scale));
+        _mm_storeu_ps(&c.sideZ[k], _mm_mul_ps(cz, scale));
+        const int drawn = _mm_movemask_ps(_mm_cmpge_ps(length, shortest));
+        for (int lane = 0; lane < 4; ++lane) c.drawn[k + lane] = (drawn >> lane) & 1;
+    }
+#endif
+    for (; k < segments; ++k) {
+        const Vec3 a{c.x[k], c.y[k], c.z[k]}, b{c.x[k + 1], c.y[k + 1], c.z[k + 1]};
+        const Vec3 side = Cross(b - a, forward);
+        const float length = side.Length();
+        c.drawn[k] = length >= 1e-6f;
+        if (!c.drawn[k]) continue;
+        const Vec3 scaled = side * (halfWidth / length);
+        c.sideX[k] = scaled.x, c.sideY[k] = scaled.y, c.sideZ[k] = scaled.z;
+    }
+}
 
 Mat4 SceneCollector::ViewProjection(const Camera& camera, float aspect) {
     const Transform& t = camera.GetTransform();
@@ -167,26 +212,31 @@ void SceneCollector::CollectTrails(World& world, const Camera& camera, const Fon
         auto colorAt = [&](int i) {
             return rgb | (PackColor(Color(0, 0, 0, color.a * static_cast<float>(i) / last)) & 0xFF000000u);
         };
+        // The sampled points as columns (every step-th from the oldest, and the newest), so each
+        // segment's side vector is worked out four at a time.
+        RibbonColumns& c = mRibbon;
+        int samples = 0;
+        for (int i = 0;; i = std::min(i + step, count - 1)) {
+            const Vec3 p = trail.Point(i);
+            c.x[samples] = p.x, c.y[samples] = p.y, c.z[samples] = p.z;
+            c.color[samples] = colorAt(i);
+            ++samples;
+            if (i == count - 1) break;
+        }
+        const int segments = samples - 1;
+        SideVectors(c, segments, pass.forward, halfWidth);
         SpriteVertex* w = mScratch.data();
-        Vec3 a = trail.Point(0);
-        uint32_t ca = colorAt(0);
-        for (int i = 0; i < count - 1; i += step) {
-            const int j = std::min(i + step, count - 1);
-            const Vec3 b = trail.Point(j);
-            const uint32_t cb = colorAt(j);
-            Vec3 side = Cross(b - a, pass.forward);
-            const float length = side.Length();
-            if (length >= 1e-6f) {
-                side = side * (halfWidth / length);
-                const SpriteVertex v0{a.x - side.x, a.y - side.y, a.z - side.z, u, v, ca};
-                const SpriteVertex v1{a.x + side.x, a.y + side.y, a.z + side.z, u, v, ca};
-                const SpriteVertex v2{b.x + side.x, b.y + side.y, b.z + side.z, u, v, cb};
-                const SpriteVertex v3{b.x - side.x, b.y - side.y, b.z - side.z, u, v, cb};
-                w[0] = v0, w[1] = v1, w[2] = v2, w[3] = v3;
-                w += 4;
-            }
-            a = b;
-            ca = cb;
+        for (int k = 0; k < segments; ++k) {
+            if (!c.drawn[k]) continue;
+            const float ax = c.x[k], ay = c.y[k], az = c.z[k], bx = c.x[k + 1], by = c.y[k + 1], bz = c.z[k + 1];
+            const float sx = c.sideX[k], sy = c.sideY[k], sz = c.sideZ[k];
+            const uint32_t ca = c.color[k], cb = c.color[k + 1];
+            const SpriteVertex v0{ax - sx, ay - sy, az - sz, u, v, ca};
+            const SpriteVertex v1{ax + sx, ay + sy, az + sz, u, v, ca};
+            const SpriteVertex v2{bx + sx, by + sy, bz + sz, u, v, cb};
+            const SpriteVertex v3{bx - sx, by - sy, bz - sz, u, v, cb};
+            w[0] = v0, w[1] = v1, w[2] = v2, w[3] = v3;
+            w += 4;
         }
         pass.effects.insert(pass.effects.end(), mScratch.data(), w);
     }

@@ -41,8 +41,20 @@ private:
     static constexpr int kScratchVertices = 64 * 4;
     static_assert(kScratchVertices >= kMaxRibbonSegments * 4);
 
+    // One ribbon's sampled points (kMaxRibbonSegments + 1 at most, padded to whole groups of
+    // four segments), their colours, and per segment its side vector and whether it is drawn.
+    struct RibbonColumns {
+        static constexpr int kSize = kMaxRibbonSegments + 4 + 1;
+        float x[kSize], y[kSize], z[kSize];
+        uint32_t color[kSize];
+        float sideX[kSize], sideY[kSize], sideZ[kSize];
+        bool drawn[kSize];
+    };
+    static void SideVectors(RibbonColumns& columns, int segments, Vec3 forward, float halfWidth);
+
     std::vector<Camera*> mCameras;
     std::array<SpriteVertex, kScratchVertices> mScratch;
+    RibbonColumns mRibbon;
     std::vector<StyledRun> mRuns;
     std::vector<TextRun> mRichRuns;
     TextLayout mLayout;
