@@ -14,6 +14,7 @@ packages=(
   python3 clang-format-14
   clang-14 libclang-rt-14-dev
   libbullet-dev libbox2d-dev  # peers of the benchmarks only; the game never links them
+  valgrind                    # counting a run's instructions and misses (bench/README.md)
 )
 
 missing=()
