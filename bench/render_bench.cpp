@@ -4,6 +4,7 @@
 // counted), and the draw calls, which must not follow the number of cubes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -188,6 +189,54 @@ void BM_LateGameDrawListFloor(benchmark::State& state) {
     state.counters["instances"] = instances / frames;
 }
 BENCHMARK(BM_LateGameDrawListFloor)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The build and its floor in one run, frame about frame on the same field, so both see the same
+// neighbours: even frames time the build, odd frames the floor writing the records the last
+// build gave (filled before the game stepped). `build_us` and `floor_us` are medians, `x_floor`
+// their ratio (the time column is the mean of both kinds of frame, not a figure to read).
+void BM_LateGameDrawListAgainstFloor(benchmark::State& state) {
+    const pm::ScreenInfo screen = TallPhone();
+    LateGame game(screen);
+    pm::FrameBuilder builder;
+    builder.LoadFont(game.app.Config().assetsDir);
+    FlatDrawSource source;
+    pm::DrawList list;
+    std::vector<double> buildMicros, floorMicros;
+    bool haveSource = false;
+    for (auto _ : state) {
+        game.Step();
+        const bool floorFrame = haveSource && buildMicros.size() > floorMicros.size();
+        const auto start = std::chrono::steady_clock::now();
+        const pm::DrawList* built = nullptr;
+        if (floorFrame) {
+            source.Write(list);
+            benchmark::DoNotOptimize(list.cameras.data());
+        } else {
+            built = &builder.Build(game.app.GetWorld(), screen);
+            benchmark::DoNotOptimize(built->cameras.data());
+        }
+        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+        if (built) {
+            buildMicros.push_back(took.count());
+            source.Fill(*built);
+            haveSource = true;
+        } else {
+            floorMicros.push_back(took.count());
+        }
+        state.SetIterationTime(took.count() * 1e-6);
+    }
+    auto median = [](std::vector<double>& micros) {
+        if (micros.empty()) return 0.0;
+        auto mid = micros.begin() + static_cast<std::ptrdiff_t>(micros.size() / 2);
+        std::nth_element(micros.begin(), mid, micros.end());
+        return *mid;
+    };
+    const double build = median(buildMicros), floor = median(floorMicros);
+    state.counters["build_us"] = build;
+    state.counters["floor_us"] = floor;
+    state.counters["x_floor"] = floor > 0 ? build / floor : 0;
+}
+BENCHMARK(BM_LateGameDrawListAgainstFloor)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(4000);
 
 // The game's own frame, outside drawing: one GameApp::Frame of the full late field (spawners,
 // movers, triggers, pulls, tweens, interface). Topping the spawners up is not timed.

@@ -20,14 +20,16 @@ class Sleeper : public Component {
 public:
     Sleeper(std::string name, std::vector<std::string>& log) : mName(std::move(name)), mLog(&log) {}
     void Quiet(bool quiet) { SetLateUpdateQuiet(quiet); }
-    Sleeper* wakeInLate = nullptr;  // woken by this one's LateUpdate
-    bool quietAfterLate = false;    // goes quiet in its own LateUpdate
+    Sleeper* wakeInLate = nullptr;   // woken by this one's LateUpdate
+    Sleeper* quietInLate = nullptr;  // sent to sleep by this one's LateUpdate
+    bool quietAfterLate = false;     // goes quiet in its own LateUpdate
 
 protected:
     void Update() override { mLog->push_back(mName + ".Update"); }
     void LateUpdate() override {
         mLog->push_back(mName + ".Late");
         if (wakeInLate) wakeInLate->Quiet(false);
+        if (quietInLate) quietInLate->Quiet(true);
         if (quietAfterLate) Quiet(true);
     }
 
@@ -81,6 +83,49 @@ TEST(LateUpdateQuiet, SkipsOnlyLateUpdateKeepsTheOrderAndWakesMidWalk) {
     world.Step(kFrame);
     EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "a.Late", "c.Late",  //
                                              "a.Update", "b.Update", "c.Update", "a.Late", "b.Late", "c.Late"}));
+}
+
+// The walk passes many idle entries at a time; one switched on or off from a callback is still
+// seen as it is when the walk gets to it, also past the callback's own stretch of the list.
+TEST(LateUpdateQuiet, EntriesSwitchedFromACallbackFarAlongTheListAreSeenAsTheyAreThen) {
+    World world;
+    std::vector<std::string> log;
+    std::vector<Sleeper*> s;
+    for (int i = 0; i < 200; ++i) {
+        GameObject& o = world.CreateObject("o" + std::to_string(i));
+        s.push_back(&o.AddComponent<Sleeper>(std::to_string(i), log));
+    }
+    world.Step(kFrame);  // starts
+    for (Sleeper* each : s) each->Quiet(true);
+    for (int i : {3, 70, 140}) s[static_cast<size_t>(i)]->Quiet(false);
+    s[3]->wakeInLate = s[130];     // later, in another stretch: runs this frame
+    s[3]->quietInLate = s[70];     // later: skipped this frame
+    s[140]->wakeInLate = s[20];    // earlier: waits for the next frame
+    s[140]->quietInLate = s[199];  // the last entry, already quiet
+    auto lateOnly = [&log] {
+        std::vector<std::string> late;
+        for (const std::string& entry : log) {
+            if (entry.size() > 5 && entry.compare(entry.size() - 5, 5, ".Late") == 0) late.push_back(entry);
+        }
+        return late;
+    };
+    log.clear();
+    world.Step(kFrame);
+    EXPECT_EQ(lateOnly(), (std::vector<std::string>{"3.Late", "130.Late", "140.Late"}));
+    s[3]->wakeInLate = s[3]->quietInLate = nullptr;
+    s[140]->wakeInLate = s[140]->quietInLate = nullptr;
+    log.clear();
+    world.Step(kFrame);
+    EXPECT_EQ(lateOnly(), (std::vector<std::string>{"3.Late", "20.Late", "130.Late", "140.Late"}));
+    // Destroyed entries leave holes; once compacted, the walk still finds the rest in order.
+    for (int i = 0; i < 150; ++i) {
+        if (i != 3 && i != 20 && i != 130 && i != 140) world.Destroy(s[static_cast<size_t>(i)]->Object());
+    }
+    world.Step(kFrame);
+    s[199]->Quiet(false);
+    log.clear();
+    world.Step(kFrame);
+    EXPECT_EQ(lateOnly(), (std::vector<std::string>{"3.Late", "20.Late", "130.Late", "140.Late", "199.Late"}));
 }
 
 TEST(LateUpdateQuiet, TrailSleepsWhileOffAndEmptyAndRecordsAgainWhenSwitchedOn) {

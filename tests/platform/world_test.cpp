@@ -91,6 +91,25 @@ TEST_F(WorldTest, WorldPoseComposesAndReparentingKeepsIt) {
     EXPECT_FALSE(parent.GetTransform().SetParent(&parent.GetTransform()));
 }
 
+// Scaling a transform whose world pose is fresh refreshes it in place; what hangs below must still
+// follow the new scale.
+TEST_F(WorldTest, ScalingAFreshTransformKeepsItsSubtreeRight) {
+    GameObject& parent = world.CreateObject("parent");
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+    GameObject& child = world.CreateObject("child", &parent.GetTransform());
+    child.GetTransform().SetLocalPosition({1, 0, 0});
+    GameObject& grandchild = world.CreateObject("grandchild", &child.GetTransform());
+    grandchild.GetTransform().SetLocalPosition({0, 1, 0});
+    ExpectNear(grandchild.GetTransform().Position(), {2, 2, 0});  // everything fresh now
+
+    child.GetTransform().SetLocalScale({3, 3, 3});
+    ExpectNear(child.GetTransform().LossyScale(), {6, 6, 6});
+    ExpectNear(child.GetTransform().Position(), {2, 0, 0});
+    ExpectNear(grandchild.GetTransform().Position(), {2, 6, 0});
+    ExpectNear(grandchild.GetTransform().LossyScale(), {6, 6, 6});
+    world.Validate();
+}
+
 // A cube in flight turns and moves in one step. Under a parent at the identity it keeps its world
 // pose without a round trip through the parent; the result must equal the general path's (as
 // values: only the sign of a zero may differ), and the parent moving later must still move it.

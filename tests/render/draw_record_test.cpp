@@ -132,4 +132,73 @@ TEST_F(DrawRecords, TrailsFollowTheirObjectsLayer) {
     EXPECT_TRUE(ribbonDrawn()) << "moved back";
 }
 
+// Ribbons are drawn from one table in list order, and a trail that leaves the list hands its
+// slot to the last one: through joins, leaves and setter calls in any order, every row must
+// still hold its own trail's points and fields.
+TEST_F(DrawRecords, RibbonTableRowsStayWithTheirTrails) {
+    std::vector<GameObject*> objects;
+    std::vector<Trail*> trails;
+    for (int i = 0; i < 4; ++i) {
+        GameObject& o = world.CreateObject("Streak");
+        Trail& trail = o.AddComponent<Trail>();
+        trail.SetLifetime(0.05f);
+        trail.SetWidth(0.1f * static_cast<float>(i + 1));
+        objects.push_back(&o);
+        trails.push_back(&trail);
+    }
+    int frame = 0;
+    auto step = [&] {
+        ++frame;
+        for (size_t i = 0; i < objects.size(); ++i) {
+            if (objects[i])
+                objects[i]->GetTransform().SetPosition({static_cast<float>(i), static_cast<float>(frame), 0});
+        }
+        world.Step(1.0f / 60.0f);
+    };
+    auto expectRowsMatch = [&](const char* after) {
+        const std::vector<Trail*>& listed = Trail::WithRibbon();
+        const std::vector<TrailRibbon>& rows = Trail::Ribbons();
+        ASSERT_EQ(listed.size(), rows.size()) << after;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const Trail& trail = *listed[r];
+            ASSERT_EQ(rows[r].count, trail.PointCount()) << after;
+            EXPECT_EQ(rows[r].width, trail.Width()) << after;
+            EXPECT_EQ(PackColor(rows[r].color), PackColor(trail.GetColor())) << after;
+            for (int k = 0; k < trail.PointCount(); ++k) EXPECT_EQ(rows[r].Point(k), trail.Point(k).position) << after;
+        }
+    };
+    for (int i = 0; i < 3; ++i) step();
+    ASSERT_EQ(Trail::WithRibbon().size(), 4u);
+    expectRowsMatch("joined");
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"first disabled", [&] { objects[0]->SetActive(false); }},
+        {"width and colour set while listed",
+         [&] {
+             trails[2]->SetWidth(0.7f);
+             trails[2]->SetColor(Color(1, 0, 0, 1));
+         }},
+        {"one stops emitting", [&] { trails[1]->SetEmitting(false); }},
+        {"first enabled again", [&] { objects[0]->SetActive(true); }},
+        {"last destroyed",
+         [&] {
+             world.Destroy(*objects[3]);
+             objects[3] = nullptr;
+         }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        for (int i = 0; i < 3; ++i) {
+            step();
+            expectRowsMatch(change.name);
+        }
+    }
+    EXPECT_EQ(trails[1]->PointCount(), 0) << "faded out";
+    EXPECT_EQ(Trail::WithRibbon().size(), 2u);
+}
+
 }  // namespace

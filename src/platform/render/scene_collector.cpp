@@ -8,6 +8,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/trail.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
 #include "platform/world/game_object.h"
@@ -46,6 +47,18 @@ const std::vector<Label*>& WorldLabelCandidates() {
         static const std::vector<Label*> none;
         return none;
     }
+}
+
+// True when an active and enabled Canvas sits on the object or above it (the label is the
+// interface's, drawn by the interface walk): the same answer as RootCanvas() != nullptr, but it
+// stops at the first canvas instead of going on to the outermost.
+bool UnderCanvas(const Transform& transform) {
+    for (const Transform* t = &transform; t; t = t->Parent()) {
+        for (const auto& c : t->Object().Components()) {
+            if (c->TypeKey() == Canvas::StaticTypeKey() && c->IsActiveAndEnabled()) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -109,10 +122,16 @@ void SceneCollector::CollectMeshes(World& world, const Camera& camera, CameraPas
     const std::vector<MeshDrawRecord>& records = MeshRenderer::DrawRecords();
     const size_t count = records.size();
     // The records are contiguous; the transforms they point at are not, so ask for those a few
-    // records early and let the loads overlap.
-    constexpr size_t kAhead = 8;
+    // records early and let the loads overlap. A transform's pose, local and world, runs over
+    // its first two cache lines or three, wherever it starts.
+    constexpr size_t kAhead = 16;
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) __builtin_prefetch(records[i + kAhead].transform);
+        if (i + kAhead < count) {
+            const char* t = reinterpret_cast<const char*>(records[i + kAhead].transform);
+            __builtin_prefetch(t);
+            __builtin_prefetch(t + 64);
+            __builtin_prefetch(t + sizeof(Transform) - 1);
+        }
         const MeshDrawRecord& record = records[i];
         if (record.world != &world || !record.drawn || (mask & (1u << record.layer)) == 0) continue;
         MeshInstance& instance = pass.meshes[record.mesh].emplace_back();
@@ -124,33 +143,23 @@ void SceneCollector::CollectMeshes(World& world, const Camera& camera, CameraPas
 // A ribbon through the points, turned to face the camera.
 void SceneCollector::CollectTrails(World& world, const Camera& camera, const FontAtlas& font, CameraPass& pass) {
     const float u = font.WhiteU(), v = font.WhiteV();
-    const std::vector<Trail*>& trails = Trail::WithRibbon();
-    const size_t trailCount = trails.size();
-    // Each trail is its own block of memory, far from the last: fetch the fields of the trail
-    // kAhead * 2 on, and the points of the one kAhead on (its fields are in by then), while
-    // this one is drawn.
-    constexpr size_t kAhead = 2;
-    auto fetchFields = [&](size_t t) {
-        if (t >= trailCount) return;
-        __builtin_prefetch(trails[t]);
-        __builtin_prefetch(reinterpret_cast<const char*>(trails[t]) + 64);
-    };
-    auto fetchPoints = [&](size_t t) {
-        if (t >= trailCount) return;
-        trails[t]->PrefetchRibbon(kMaxRibbonSegments);
-    };
-    for (size_t t = 0; t < kAhead * 2; ++t) fetchFields(t);
-    for (size_t t = 0; t < kAhead; ++t) fetchPoints(t);
-    for (size_t t = 0; t < trailCount; ++t) {
-        fetchFields(t + kAhead * 2);
-        fetchPoints(t + kAhead);
-        const Trail* trail = trails[t];
-        if (&trail->GetWorld() != &world) continue;
-        if (!camera.IsLayerVisible(trail->ObjectLayer())) continue;
-        const Color color = trail->GetColor();
-        const float halfWidth = trail->Width() * 0.5f;
-        const int count = trail->PointCount();
-        const int step = trail->RibbonStep(kMaxRibbonSegments);
+    // One contiguous table in list order, read front to back; the rows a few ahead are asked
+    // for while this one is drawn, since a ribbon reads its row's points out of order.
+    const std::vector<TrailRibbon>& ribbons = Trail::Ribbons();
+    constexpr size_t kAhead = 3;
+    constexpr size_t kRowLines = sizeof(TrailRibbon) / 64;
+    for (size_t t = 0; t < ribbons.size(); ++t) {
+        if (t + kAhead < ribbons.size()) {
+            const char* row = reinterpret_cast<const char*>(&ribbons[t + kAhead]);
+            for (size_t line = 0; line < kRowLines; ++line) __builtin_prefetch(row + line * 64);
+        }
+        const TrailRibbon& trail = ribbons[t];
+        if (trail.world != &world) continue;
+        if (!camera.IsLayerVisible(trail.layer)) continue;
+        const Color color = trail.color;
+        const float halfWidth = trail.width * 0.5f;
+        const int count = trail.count;
+        const int step = Trail::RibbonStep(count, kMaxRibbonSegments);
         const float last = static_cast<float>(count - 1);
         // Fading towards the old end: only the alpha changes along the ribbon, and each sampled
         // point's colour serves the segment before it and the one after.
@@ -159,11 +168,11 @@ void SceneCollector::CollectTrails(World& world, const Camera& camera, const Fon
             return rgb | (PackColor(Color(0, 0, 0, color.a * static_cast<float>(i) / last)) & 0xFF000000u);
         };
         SpriteVertex* w = mScratch.data();
-        Vec3 a = trail->Point(0).position;
+        Vec3 a = trail.Point(0);
         uint32_t ca = colorAt(0);
         for (int i = 0; i < count - 1; i += step) {
             const int j = std::min(i + step, count - 1);
-            const Vec3 b = trail->Point(j).position;
+            const Vec3 b = trail.Point(j);
             const uint32_t cb = colorAt(j);
             Vec3 side = Cross(b - a, pass.forward);
             const float length = side.Length();
@@ -227,8 +236,8 @@ void SceneCollector::CollectLabels(World& world, const Camera& camera, const Fon
         if (&label->GetWorld() != &world || label->Text().empty()) continue;
         if (!camera.IsLayerVisible(label->Object().Layer())) continue;
         const GameObject& object = label->Object();
-        if (const RectTransform* rect = object.GetComponent<RectTransform>(); rect && rect->RootCanvas()) continue;
         const Transform& t = label->GetTransform();
+        if (object.GetComponent<RectTransform>() && UnderCanvas(t)) continue;
         float scale = t.LossyScale().y;
         if (scale == 0) continue;
         float size = label->FontSize() * std::fabs(scale);

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/render/enabled_list.h"
+#include <cstring>
+
 #include "platform/world/game_object.h"
 #include "platform/world/transform.h"
 #include "platform/world/world.h"
@@ -11,9 +12,24 @@ namespace pm {
 
 namespace {
 
-EnabledList<Trail>& RibbonTrails() {
-    static EnabledList<Trail> list;
+// The ribbon list: its trails and, index for index, what drawing them reads. Removal moves the
+// last member into the freed slot, table row and all, so the order is not the join order.
+struct RibbonList {
+    std::vector<Trail*> trails;
+    std::vector<TrailRibbon> ribbons;
+};
+
+RibbonList& RibbonTable() {
+    static RibbonList list;
     return list;
+}
+
+// Copies the live points of a ring, at their own ring indices.
+void CopyLivePoints(const Vec3* from, Vec3* to, int oldest, int count) {
+    constexpr int kMax = Trail::kMaxPoints;
+    const int firstRun = std::min(count, kMax - oldest);
+    std::memcpy(to + oldest, from + oldest, sizeof(Vec3) * static_cast<size_t>(firstRun));
+    std::memcpy(to, from, sizeof(Vec3) * static_cast<size_t>(count - firstRun));
 }
 
 }  // namespace
@@ -26,20 +42,46 @@ Trail::Trail(const Trail& other)
       mLifetime(other.mLifetime),
       mWidth(other.mWidth),
       mColor(other.mColor),
-      mAges(other.mAges),
-      mPositions(other.mPositions) {}
+      mAges(other.mAges) {
+    CopyLivePoints(other.Ring(), mPositions.data(), mOldest, mCount);
+}
 
-Trail::~Trail() { RibbonTrails().Remove(mListSlot); }
+Trail::~Trail() { Unlist(); }
 
 const std::vector<Trail*>& Trail::WithRibbon() {
     static bool read = false;
     static uint32_t layerChanges = 0;  // GameObject::LayerChanges() when the layers were last read
+    RibbonList& list = RibbonTable();
     if (!read || layerChanges != GameObject::LayerChanges()) {
         read = true;
         layerChanges = GameObject::LayerChanges();
-        for (Trail* trail : RibbonTrails().Items()) trail->mLayer = trail->Object().Layer();
+        for (size_t i = 0; i < list.trails.size(); ++i) {
+            Trail& trail = *list.trails[i];
+            trail.mLayer = trail.Object().Layer();
+            list.ribbons[i].layer = trail.mLayer;
+        }
     }
-    return RibbonTrails().Items();
+    return list.trails;
+}
+
+const std::vector<TrailRibbon>& Trail::Ribbons() {
+    WithRibbon();
+    return RibbonTable().ribbons;
+}
+
+const Vec3* Trail::Ring() const {
+    if (mListSlot < 0) return mPositions.data();
+    return RibbonTable().ribbons[static_cast<size_t>(mListSlot)].positions.data();
+}
+
+void Trail::SetWidth(float width) {
+    mWidth = width;
+    if (mListSlot >= 0) RibbonTable().ribbons[static_cast<size_t>(mListSlot)].width = width;
+}
+
+void Trail::SetColor(Color color) {
+    mColor = color;
+    if (mListSlot >= 0) RibbonTable().ribbons[static_cast<size_t>(mListSlot)].color = color;
 }
 
 void Trail::OnEnable() {
@@ -63,13 +105,44 @@ void Trail::SetEmitting(bool emitting) {
 }
 
 void Trail::Relist() {
+    RibbonList& list = RibbonTable();
     if (mLive && mCount >= 2) {
-        if (mListSlot < 0) mLayer = Object().Layer();
-        RibbonTrails().Add(this, mListSlot);
+        if (mListSlot < 0) {
+            // Joining: the points move into the table.
+            mLayer = Object().Layer();
+            mListSlot = static_cast<int>(list.trails.size());
+            list.trails.push_back(this);
+            TrailRibbon& ribbon = list.ribbons.emplace_back();
+            ribbon.world = &GetWorld();
+            ribbon.layer = mLayer;
+            ribbon.width = mWidth;
+            ribbon.color = mColor;
+            CopyLivePoints(mPositions.data(), ribbon.positions.data(), mOldest, mCount);
+        }
+        TrailRibbon& ribbon = list.ribbons[static_cast<size_t>(mListSlot)];
+        ribbon.oldest = mOldest;
+        ribbon.count = mCount;
     } else {
-        RibbonTrails().Remove(mListSlot);
+        Unlist();
     }
     SetLateUpdateQuiet(Idle());
+}
+
+void Trail::Unlist() {
+    if (mListSlot < 0) return;
+    // The points come back, and the last member takes the freed slot.
+    RibbonList& list = RibbonTable();
+    const size_t at = static_cast<size_t>(mListSlot);
+    CopyLivePoints(list.ribbons[at].positions.data(), mPositions.data(), mOldest, mCount);
+    const size_t last = list.trails.size() - 1;
+    if (at != last) {
+        list.trails[at] = list.trails[last];
+        list.ribbons[at] = list.ribbons[last];
+        list.trails[at]->mListSlot = mListSlot;
+    }
+    list.trails.pop_back();
+    list.ribbons.pop_back();
+    mListSlot = -1;
 }
 
 void Trail::Advance(float seconds, Vec3 position) {
@@ -92,7 +165,7 @@ void Trail::Advance(float seconds, Vec3 position) {
         --mCount;
     }
     const size_t slot = static_cast<size_t>((mOldest + mCount) & kRingMask);
-    mPositions[slot] = position;
+    Ring()[slot] = position;
     mAges[slot] = 0;
     ++mCount;
     Relist();

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -23,11 +24,35 @@ struct TrailPoint {
     float age = 0;  // seconds since recorded
 };
 
+class World;
+
+// What a renderer needs to draw one trail's ribbon: its fields and its ring of points, side by
+// side. The trail system keeps these in one contiguous table in ribbon-list order (see
+// Trail::Ribbons()), so drawing every ribbon reads memory front to back instead of visiting
+// each trail. The points of a listed trail live here, not in the trail.
+struct alignas(64) TrailRibbon {
+    static constexpr int kMaxPoints = 64;  // Trail::kMaxPoints
+    static constexpr int kRingMask = kMaxPoints - 1;
+
+    const World* world = nullptr;
+    int layer = 0;   // the object's layer
+    int oldest = 0;  // ring index of point 0
+    int count = 0;   // two or more while listed
+    float width = 0.1f;
+    Color color = Color::White();
+    // The points start on their own cache line.
+    alignas(64) std::array<Vec3, kMaxPoints> positions{};
+
+    // Index 0 is the oldest point, count - 1 the newest.
+    Vec3 Point(int index) const { return positions[static_cast<size_t>((oldest + index) & kRingMask)]; }
+};
+
 class Trail final : public Component {
     PM_COMPONENT(Trail)
 public:
     // About a second at 60 frames per second; a power of two, so ring indices are a mask.
     static constexpr int kMaxPoints = 64;
+    static_assert(kMaxPoints == TrailRibbon::kMaxPoints);
 
     Trail() = default;
     // The copy is a new trail: it lists itself when it is enabled.
@@ -38,6 +63,9 @@ public:
     // in no particular order (check GetWorld()). Idle trails are not in it, so a renderer never
     // visits the thousands of cubes whose trail is off.
     static const std::vector<Trail*>& WithRibbon();
+    // What a renderer draws of WithRibbon(), index for index, in one contiguous table (layers
+    // refreshed as WithRibbon() does).
+    static const std::vector<TrailRibbon>& Ribbons();
     // The object's layer, kept with the trail's own fields so a renderer reading the ribbon list
     // does not visit every object (refreshed by WithRibbon() after any layer change).
     int ObjectLayer() const { return mLayer; }
@@ -50,30 +78,21 @@ public:
     void SetLifetime(float seconds) { mLifetime = seconds; }
     // World units across. Default 0.1.
     float Width() const { return mWidth; }
-    void SetWidth(float width) { mWidth = width; }
+    void SetWidth(float width);
     Color GetColor() const { return mColor; }
-    void SetColor(Color color) { mColor = color; }
+    void SetColor(Color color);
 
     void Clear();
     int PointCount() const { return mCount; }
     // Index 0 is the oldest point, PointCount() - 1 the newest.
     TrailPoint Point(int index) const {
         const size_t slot = static_cast<size_t>((mOldest + index) & kRingMask);
-        return {mPositions[slot], mAges[slot]};
+        return {Ring()[slot], mAges[slot]};
     }
 
-    // The points a ribbon of at most `maxSegments` segments is drawn through: every Step-th one
-    // from the oldest, and the newest. RibbonStep() is at least 1 for a trail of two points.
-    int RibbonStep(int maxSegments) const { return (mCount - 1 + maxSegments - 1) / maxSegments; }
-    // Asks the memory system for those points ahead of drawing them: a renderer calls it for
-    // the next trail while it draws this one, so the scattered loads overlap.
-    void PrefetchRibbon(int maxSegments) const {
-        const int step = RibbonStep(maxSegments);
-        if (step <= 0) return;
-        for (int i = 0; i < mCount; i += step)
-            __builtin_prefetch(&mPositions[static_cast<size_t>((mOldest + i) & kRingMask)]);
-        __builtin_prefetch(&mPositions[static_cast<size_t>((mOldest + mCount - 1) & kRingMask)]);
-    }
+    // The points a ribbon of at most `maxSegments` segments is drawn through: every step-th one
+    // from the oldest, and the newest. At least 1 for a trail of two points.
+    static int RibbonStep(int count, int maxSegments) { return (count - 1 + maxSegments - 1) / maxSegments; }
 
     // Ages the points by `seconds`, drops expired ones, and records `position` when emitting.
     // LateUpdate calls this with the world's delta and the object's position.
@@ -89,6 +108,10 @@ private:
     static_assert((kMaxPoints & kRingMask) == 0, "the ring size is a power of two");
 
     void Relist();  // joins or leaves the ribbon list, and goes quiet or wakes, as the state says
+    void Unlist();  // leaves the ribbon list if listed
+    // The ring of positions: the ribbon table's while listed, the trail's own otherwise.
+    const Vec3* Ring() const;
+    Vec3* Ring() { return const_cast<Vec3*>(std::as_const(*this).Ring()); }
     // Off (or in a world nothing draws), with nothing left to fade.
     bool Idle() const { return (!mEmitting || !Drawn()) && mCount == 0; }
     bool Drawn() const;
@@ -104,8 +127,8 @@ private:
     int mListSlot = -1;  // index in the ribbon list; -1 = not listed
     float mWidth = 0.1f;
     Color mColor = Color::White();
-    std::array<float, kMaxPoints> mAges{};  // seconds since recorded
-    std::array<Vec3, kMaxPoints> mPositions{};
+    std::array<float, kMaxPoints> mAges{};      // seconds since recorded
+    std::array<Vec3, kMaxPoints> mPositions{};  // unused while listed (the table holds them)
 };
 
 }  // namespace pm

@@ -117,6 +117,7 @@ private:
     bool mLiveEnabled = false;          // last reported OnEnable/OnDisable state
     bool mDestroyed = false;            // destruction is pending or done
     bool mLateUpdateQuiet = false;      // see SetLateUpdateQuiet
+    uint8_t mOwnerSlot = 0xff;          // index in the owner's list (0xff past 254); kept by the owner
     int mPhaseIndex[3] = {-1, -1, -1};  // slot in the world's fixed / update / late lists
     int mRoutineCount = 0;              // its routines not yet ended (kept by the RoutineScheduler)
 };

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "platform/base/assert.h"
 #include "platform/base/prefetch.h"
 #include "platform/world/routine_scheduler.h"
 #include "platform/world/world.h"
@@ -72,9 +73,18 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     }
 }
 
+namespace {
+
+uint8_t OwnerSlotOf(size_t index) { return index < 0xff ? static_cast<uint8_t>(index) : uint8_t{0xff}; }
+
+}  // namespace
+
 void GameObject::PushComponent(std::unique_ptr<Component> component) {
-    mComponentKeys.push_back({component->TypeKey(), component->DeclaresTriggerHandlers()});
+    Component& c = *component;
+    c.mOwnerSlot = OwnerSlotOf(mComponents.size());
+    mComponentKeys.push_back({c.TypeKey(), c.DeclaresTriggerHandlers()});
     mComponents.push_back(std::move(component));
+    MirrorComponent(c);
 }
 
 void GameObject::EraseComponent(const Component& component) {
@@ -84,8 +94,41 @@ void GameObject::EraseComponent(const Component& component) {
         std::unique_ptr<Component> dying = std::move(mComponents[i]);
         mComponents.erase(mComponents.begin() + static_cast<std::ptrdiff_t>(i));
         mComponentKeys.erase(mComponentKeys.begin() + static_cast<std::ptrdiff_t>(i));
+        dying->mOwnerSlot = 0xff;
+        RemirrorAll();
         return;
     }
+}
+
+void GameObject::MirrorComponent(const Component& c) {
+    const unsigned index = c.mOwnerSlot;
+    if (index >= kMirroredComponents) return;
+    PM_ASSERT(mComponents[index].get() == &c);
+    const auto bit = static_cast<uint8_t>(1u << index);
+    auto put = [bit](uint8_t& mask, bool on) { mask = static_cast<uint8_t>(on ? (mask | bit) : (mask & ~bit)); };
+    put(mEnabledMask, c.mEnabled);
+    put(mLiveMask, c.mLiveEnabled);
+    put(mAwokenMask, c.mAwoken);
+    put(mRoutineMask, c.mRoutineCount != 0);
+}
+
+void GameObject::RemirrorAll() {
+    mEnabledMask = mLiveMask = mAwokenMask = mRoutineMask = 0;
+    for (size_t i = 0; i < mComponents.size(); ++i) {
+        mComponents[i]->mOwnerSlot = OwnerSlotOf(i);
+        MirrorComponent(*mComponents[i]);
+    }
+}
+
+bool GameObject::NeedsRefresh(size_t index) const {
+    if (index >= kMirroredComponents) return true;
+    const unsigned bit = 1u << index;
+    // World::RefreshComponentState wakes a component once its object is active, switches it
+    // live when it is enabled and its object active (off otherwise), and stops its routines
+    // while its object is inactive. A destroyed component is left as it is; visiting it is
+    // harmless, so the masks need not know about destruction.
+    if (mActiveInHierarchy) return (~mAwokenMask & bit) != 0 || ((mEnabledMask ^ mLiveMask) & bit) != 0;
+    return ((mLiveMask | mRoutineMask) & bit) != 0;
 }
 
 void GameObject::SetActive(bool active) {
@@ -105,13 +148,22 @@ void GameObject::RefreshActiveInHierarchy() {
     bool now = mActiveSelf && (!parent || parent->Object().mActiveInHierarchy);
     if (now == mActiveInHierarchy) return;
     mActiveInHierarchy = now;
-    // Pooled cubes switch on and off cold: ask for all their components at once rather than
-    // waiting for each in turn.
-    for (size_t i = 0; i < mComponents.size(); ++i) PrefetchRead(mComponents[i].get());
+    // Only components whose state moves are visited (see the masks). Pooled cubes switch on and
+    // off cold: ask for those all at once rather than waiting for each in turn.
+    for (size_t i = 0; i < mComponents.size(); ++i) {
+        if (NeedsRefresh(i)) PrefetchRead(mComponents[i].get());
+    }
+    // The masks are read again for each component: a callback of an earlier one may have
+    // switched it (or this object) already.
+    auto refreshComponents = [this] {
+        for (size_t i = 0; i < mComponents.size(); ++i) {
+            if (NeedsRefresh(i)) mWorld->RefreshComponentState(*mComponents[i]);
+        }
+    };
     // Children first on the way down, so a disabled child is off before its parent's
     // components hear of it; on the way up parents come first.
     if (now) {
-        for (size_t i = 0; i < mComponents.size(); ++i) mWorld->RefreshComponentState(*mComponents[i]);
+        refreshComponents();
         for (size_t i = 0; i < mTransform.Children().size(); ++i) {
             mTransform.Children()[i]->Object().RefreshActiveInHierarchy();
         }
@@ -119,7 +171,7 @@ void GameObject::RefreshActiveInHierarchy() {
         for (size_t i = 0; i < mTransform.Children().size(); ++i) {
             mTransform.Children()[i]->Object().RefreshActiveInHierarchy();
         }
-        for (size_t i = 0; i < mComponents.size(); ++i) mWorld->RefreshComponentState(*mComponents[i]);
+        refreshComponents();
     }
 }
 
@@ -136,7 +188,9 @@ void Component::SetOwner(GameObject& owner) {
 void Component::SetEnabled(bool enabled) {
     if (mEnabled == enabled) return;
     mEnabled = enabled;
-    if (mOwner && !mOwner->IsTemplate()) mOwner->GetWorld().RefreshComponentState(*this);
+    if (!mOwner) return;
+    mOwner->MirrorComponent(*this);
+    if (!mOwner->IsTemplate()) mOwner->GetWorld().RefreshComponentState(*this);
 }
 
 bool Component::IsActiveAndEnabled() const { return mEnabled && !mDestroyed && mOwner && mOwner->ActiveInHierarchy(); }

@@ -132,6 +132,8 @@ private:
     friend class World;
     friend class Transform;
     friend class PhysicsScene;
+    friend class RoutineScheduler;
+    friend class Component;  // mirrors its flags here
     friend void SettleActiveFlags(GameObject&);
 
     void Attach(std::unique_ptr<Component> component);
@@ -140,19 +142,36 @@ private:
     void EraseComponent(const Component& component);
     void OnParentChanged();
     void RefreshActiveInHierarchy();
+    // Copies the component's enabled, live, awoken and has-routines flags into the masks below;
+    // called wherever one of them changes.
+    void MirrorComponent(const Component& c);
+    // False when refreshing component `index` at the object's present activity would change
+    // nothing of it (read from the masks, so the component itself is not loaded).
+    bool NeedsRefresh(size_t index) const;
+    void RemirrorAll();  // after the list changed shape
 
     static inline uint32_t sLayerChanges = 0;
 
+    // Switching the object reads its first cache line: keep the flags and masks in it.
     World* mWorld;
     ObjectId mId;
     std::string mName;
     TagId mTag = 0;
-    int mLayer = 0;
+    // Per-component flags of the first kMirroredComponents components, bit i for component i,
+    // mirroring Component::mEnabled, mLiveEnabled, mAwoken and mRoutineCount != 0. Switching an
+    // object on or off reads these and visits only the components whose state moves (a pooled
+    // cube's idle trail and spent collider stay cold). Later components are always visited.
+    static constexpr size_t kMirroredComponents = 8;
+    uint8_t mEnabledMask = 0;
+    uint8_t mLiveMask = 0;
+    uint8_t mAwokenMask = 0;
+    uint8_t mRoutineMask = 0;
     bool mActiveSelf = true;
     bool mActiveInHierarchy = true;
     bool mIsTemplate = false;
     bool mDestroyed = false;
-    bool mDying = false;   // destruction under way: callbacks are running
+    bool mDying = false;  // destruction under way: callbacks are running
+    int mLayer = 0;
     int mWorldIndex = -1;  // slot in the world's object list
     Transform mTransform;
     std::vector<std::unique_ptr<Component>> mComponents;

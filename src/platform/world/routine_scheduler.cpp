@@ -62,7 +62,7 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine routine, int64_t fra
     e.id = RoutineId{++mNextId == 0 ? ++mNextId : mNextId};
     e.waitFrame = frame;
     mEntries.push_back(e);
-    ++owner.mRoutineCount;
+    if (owner.mRoutineCount++ == 0 && owner.mOwner) owner.mOwner->MirrorComponent(owner);
     // The first step runs now, up to the first wait; it may stop itself or its owner.
     size_t index = mEntries.size() - 1;
     RoutineId outer = mRunning;
@@ -88,7 +88,9 @@ void RoutineScheduler::Kill(Entry& e) {
     e.handle.destroy();
     e.handle = {};
     ++mDeadCount;
-    if (e.ownerId.IsAlive()) --e.owner->mRoutineCount;
+    if (e.ownerId.IsAlive() && --e.owner->mRoutineCount == 0 && e.owner->mOwner) {
+        e.owner->mOwner->MirrorComponent(*e.owner);
+    }
 }
 
 void RoutineScheduler::Stop(RoutineId id) {

@@ -70,7 +70,16 @@ void Transform::SetLocalRotation(Quat q) {
 
 void Transform::SetLocalScale(Vec3 s) {
     mLocalScale = s;
-    Touch();
+    if (mDirty) {
+        Touch();
+        return;
+    }
+    // Clean (so the parent is too): of this node's world pose only the scale depends on its own
+    // scale, so refresh it in place with RecomputeWorld's arithmetic. Shrinking cubes scale
+    // every frame and are read right after.
+    mWorldScale = mParent ? Scale(mParent->mWorldScale, s) : s;
+    NotifyWatcher();
+    MarkChildrenDirty();
 }
 
 void Transform::SetPosition(Vec3 p) {

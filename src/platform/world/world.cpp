@@ -1,7 +1,6 @@
 #include "platform/world/world.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/animation/tween.h"
 #include "platform/base/assert.h"
@@ -16,7 +15,7 @@ World::World()
       mTweens(std::make_unique<TweenManager>()),
       mRoutines(std::make_unique<RoutineScheduler>()) {
     for (auto& list : mPhaseLists) list.reserve(1024);
-    for (auto& flags : mPhaseRunning) flags.reserve(1024);
+    for (auto& flags : mPhaseRunning) flags.Reserve(1024);
     mObjects.reserve(1024);
 }
 
@@ -128,18 +127,18 @@ void World::RegisterComponent(Component& c) {
         PM_ASSERT(c.mPhaseIndex[p] < 0);  // registered once
         c.mPhaseIndex[p] = static_cast<int>(list.size());
         list.push_back(&c);
-        mPhaseRunning[static_cast<size_t>(p)].push_back(c.mLiveEnabled && c.mStarted ? 1 : 0);
+        mPhaseRunning[static_cast<size_t>(p)].PushBack(c.mLiveEnabled && c.mStarted);
     }
 }
 
 void World::SyncRunning(const Component& c) {
-    const uint8_t running = c.mLiveEnabled && c.mStarted ? 1 : 0;
+    const bool running = c.mLiveEnabled && c.mStarted;
     for (int p = 0; p < kPhaseCount; ++p) {
         const int index = c.mPhaseIndex[p];
         if (index < 0) continue;
         PM_ASSERT(mPhaseLists[static_cast<size_t>(p)][static_cast<size_t>(index)] == &c);
         const bool quiet = p == static_cast<int>(Phase::LateUpdate) && c.mLateUpdateQuiet;
-        mPhaseRunning[static_cast<size_t>(p)][static_cast<size_t>(index)] = quiet ? 0 : running;
+        mPhaseRunning[static_cast<size_t>(p)].Set(static_cast<size_t>(index), !quiet && running);
     }
 }
 
@@ -156,7 +155,7 @@ void World::UnregisterComponent(Component& c) {
         if (index < 0) continue;
         PM_ASSERT(mPhaseLists[static_cast<size_t>(p)][static_cast<size_t>(index)] == &c);
         mPhaseLists[static_cast<size_t>(p)][static_cast<size_t>(index)] = nullptr;
-        mPhaseRunning[static_cast<size_t>(p)][static_cast<size_t>(index)] = 0;
+        mPhaseRunning[static_cast<size_t>(p)].Set(static_cast<size_t>(index), false);
         index = -1;
         ++mComponentHoles;
     }
@@ -167,16 +166,19 @@ void World::RefreshComponentState(Component& c) {
     GameObject& o = *c.mOwner;
     if (o.mActiveInHierarchy && !c.mAwoken) {
         c.mAwoken = true;
+        o.MirrorComponent(c);
         c.Awake();
     }
     bool live = c.mEnabled && o.mActiveInHierarchy && !c.mDestroyed;
     if (live && !c.mLiveEnabled) {
         c.mLiveEnabled = true;
+        o.MirrorComponent(c);
         SyncRunning(c);
         if (!c.mStarted) mPendingStart.push_back({&c, c.Id()});
         c.OnEnable();
     } else if (!live && c.mLiveEnabled) {
         c.mLiveEnabled = false;
+        o.MirrorComponent(c);
         SyncRunning(c);
         c.OnDisable();
     }
@@ -197,51 +199,54 @@ void World::RunStarts() {
     mStarting.clear();
 }
 
+void World::EntryBits::Shrink(size_t size) {
+    PM_ASSERT(size <= mSize);
+    mSize = size;
+    mWords.resize((size + 63) / 64);
+    if ((size & 63) != 0) mWords.back() &= (uint64_t{1} << (size & 63)) - 1;
+}
+
 template <class Fn>
 void World::ForEachRunning(Phase phase, Fn fn) {
     // Components added during the walk are appended and wait for the next frame.
     auto& list = mPhaseLists[static_cast<size_t>(phase)];
-    const auto& running = mPhaseRunning[static_cast<size_t>(phase)];
+    const EntryBits& running = mPhaseRunning[static_cast<size_t>(phase)];
     const size_t count = list.size();
+    const size_t words = running.WordCount();
     // Running components are scattered over the heap (hundreds of trails late in the game),
     // and often sparse in the list. The ones running now are noted first; the walk asks for a
     // component some running entries ahead and for the transform of a nearer one (its
-    // component has arrived by then). The note is only a hint: the walk itself reads the flags
+    // component has arrived by then). The note is only a hint: the walk itself reads the bits
     // live, so a component switched on or off meanwhile is treated as before.
-    // Both passes skip eight quiet entries at a time (most trails in the list are idle); the
-    // flags of a skipped word are read together, with no call in between to change them.
-    auto quietWord = [&running, count](size_t i) {
-        if ((i & 7) != 0 || i + 8 > count) return false;
-        uint64_t word;
-        std::memcpy(&word, running.data() + i, 8);
-        return word == 0;
-    };
     auto& ahead = mRunningAhead;
     ahead.clear();
-    for (size_t i = 0; i < count; ++i) {
-        if (quietWord(i)) {
-            i += 7;
-            continue;
+    for (size_t w = 0; w < words; ++w) {
+        for (uint64_t m = running.Word(w); m != 0; m &= m - 1) {
+            const size_t i = w * 64 + static_cast<size_t>(__builtin_ctzll(m));
+            if (i < count) ahead.push_back(static_cast<uint32_t>(i));
         }
-        if (running[i]) ahead.push_back(static_cast<uint32_t>(i));
     }
     constexpr size_t kComponentAhead = 8, kTransformAhead = 4;
     for (size_t k = 0; k < std::min(kComponentAhead, ahead.size()); ++k) PrefetchRead(list[ahead[k]]);
     size_t next = 0;  // first noted entry not walked yet
-    for (size_t i = 0; i < count; ++i) {
-        if (quietWord(i)) {
-            i += 7;
-            continue;
+    for (size_t w = 0; w < words; ++w) {
+        // The word is read again after every call: a callback may switch any entry.
+        for (unsigned from = 0; from < 64;) {
+            const uint64_t m = running.Word(w) >> from;
+            if (m == 0) break;
+            const unsigned bit = from + static_cast<unsigned>(__builtin_ctzll(m));
+            const size_t i = w * 64 + bit;
+            if (i >= count) return;
+            from = bit + 1;
+            while (next < ahead.size() && ahead[next] <= i) ++next;
+            if (next + kComponentAhead < ahead.size()) PrefetchRead(list[ahead[next + kComponentAhead]]);
+            if (next + kTransformAhead < ahead.size()) {
+                if (const Component* soon = list[ahead[next + kTransformAhead]]) PrefetchRead(soon->mTransform);
+            }
+            Component* c = list[i];
+            if (!c || !c->mLiveEnabled || !c->mStarted) continue;
+            fn(*c);
         }
-        if (!running[i]) continue;
-        while (next < ahead.size() && ahead[next] <= i) ++next;
-        if (next + kComponentAhead < ahead.size()) PrefetchRead(list[ahead[next + kComponentAhead]]);
-        if (next + kTransformAhead < ahead.size()) {
-            if (const Component* soon = list[ahead[next + kTransformAhead]]) PrefetchRead(soon->mTransform);
-        }
-        Component* c = list[i];
-        if (!c || !c->mLiveEnabled || !c->mStarted) continue;
-        fn(*c);
     }
 }
 
@@ -378,6 +383,7 @@ void World::DestroyNow(GameObject& object) {
             Component& c = *o->mComponents[i];
             if (c.mLiveEnabled) {
                 c.mLiveEnabled = false;
+                o->MirrorComponent(c);
                 SyncRunning(c);
                 c.OnDisable();
             }
@@ -417,6 +423,7 @@ void World::DestroyNow(Component& component) {
     if (o.mDying) return;  // goes with its object
     if (component.mLiveEnabled) {
         component.mLiveEnabled = false;
+        o.MirrorComponent(component);
         SyncRunning(component);
         component.OnDisable();
     }
@@ -439,12 +446,12 @@ void World::CompactLists() {
             Component* c = list[i];
             if (!c) continue;
             c->mPhaseIndex[p] = static_cast<int>(out);
-            running[out] = running[i];
+            running.Set(out, running.Get(i));
             list[out++] = c;
         }
         removed += list.size() - out;
         list.resize(out);
-        running.resize(out);
+        running.Shrink(out);
     }
     PM_ASSERT(removed == mComponentHoles);  // every removal was counted, and only once
     mComponentHoles = 0;
@@ -509,10 +516,19 @@ void World::Validate() const {
         childEntries += o->mTransform.Children().size();
         PM_ASSERT(!o->mIsTemplate || !o->mActiveInHierarchy);  // templates never run
         PM_ASSERT(!o->mActiveInHierarchy || o->mActiveSelf);
-        // Components: in exactly the lists of the hooks they declare, pointing back at their entry.
-        for (const auto& owned : o->mComponents) {
-            const Component* c = owned.get();
+        // Components: in exactly the lists of the hooks they declare, pointing back at their entry,
+        // and mirrored exactly in their object's masks.
+        for (size_t k = 0; k < o->mComponents.size(); ++k) {
+            const Component* c = o->mComponents[k].get();
             PM_ASSERT(c->mOwner == o);
+            PM_ASSERT(c->mOwnerSlot == (k < 0xff ? k : 0xff));
+            if (k < GameObject::kMirroredComponents) {
+                const uint32_t bit = 1u << k;
+                PM_ASSERT(((o->mEnabledMask & bit) != 0) == c->mEnabled);
+                PM_ASSERT(((o->mLiveMask & bit) != 0) == c->mLiveEnabled);
+                PM_ASSERT(((o->mAwokenMask & bit) != 0) == c->mAwoken);
+                PM_ASSERT(((o->mRoutineMask & bit) != 0) == (c->mRoutineCount != 0));
+            }
             PM_ASSERT(c->mDestroyed || c->mId.IsAlive());
             PM_ASSERT(!c->mLiveEnabled || (c->mEnabled && o->mActiveInHierarchy));
             const uint8_t phases = c->DeclaredPhases();
@@ -536,19 +552,19 @@ void World::Validate() const {
     for (int p = 0; p < kPhaseCount; ++p) {
         const auto& list = mPhaseLists[static_cast<size_t>(p)];
         const auto& running = mPhaseRunning[static_cast<size_t>(p)];
-        PM_ASSERT(list.size() == running.size());
+        PM_ASSERT(list.size() == running.Size());
         for (size_t i = 0; i < list.size(); ++i) {
             const Component* c = list[i];
             if (!c) {
                 ++componentHoles;
-                PM_ASSERT(running[i] == 0);
+                PM_ASSERT(!running.Get(i));
                 continue;
             }
             PM_ASSERT(c->mPhaseIndex[p] == static_cast<int>(i));
             PM_ASSERT(c->mOwner && &c->mOwner->GetWorld() == this);
             const bool quiet = p == static_cast<int>(Phase::LateUpdate) && c->mLateUpdateQuiet;
-            const uint8_t expected = c->mLiveEnabled && c->mStarted && !quiet ? 1 : 0;
-            PM_ASSERT(running[i] == expected);
+            const bool expected = c->mLiveEnabled && c->mStarted && !quiet;
+            PM_ASSERT(running.Get(i) == expected);
         }
     }
     PM_ASSERT(componentHoles == mComponentHoles);

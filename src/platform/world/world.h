@@ -182,9 +182,32 @@ private:
     double mFixedAccumulator = 0;
     std::vector<std::unique_ptr<GameObject>> mObjects;
     std::array<std::vector<Component*>, 3> mPhaseLists;  // creation order; null = removed
-    // Per list entry: 1 while the component is live-enabled and started. The walk reads these
-    // bytes and touches only the components that run (thousands of idle trails stay cold).
-    std::array<std::vector<uint8_t>, 3> mPhaseRunning;
+    // One bit per list entry, 64 entries a word.
+    class EntryBits {
+    public:
+        size_t Size() const { return mSize; }
+        bool Get(size_t i) const { return (mWords[i >> 6] >> (i & 63)) & 1u; }
+        void Set(size_t i, bool on) {
+            const uint64_t bit = uint64_t{1} << (i & 63);
+            mWords[i >> 6] = on ? (mWords[i >> 6] | bit) : (mWords[i >> 6] & ~bit);
+        }
+        void PushBack(bool on) {
+            if ((mSize & 63) == 0) mWords.push_back(0);
+            Set(mSize++, on);
+        }
+        void Shrink(size_t size);  // drops the entries from `size` on
+        void Reserve(size_t size) { mWords.reserve((size + 63) / 64); }
+        size_t WordCount() const { return mWords.size(); }
+        uint64_t Word(size_t w) const { return mWords[w]; }
+
+    private:
+        std::vector<uint64_t> mWords;  // bits past mSize are 0
+        size_t mSize = 0;
+    };
+    // Per list entry: set while the component is live-enabled and started. The walk reads these
+    // bits and touches only the components that run (thousands of idle trails stay cold, and
+    // the walk passes 64 of them a word).
+    std::array<EntryBits, 3> mPhaseRunning;
     std::vector<uint32_t> mRunningAhead;  // scratch of ForEachRunning: entries running at its start
     // Removed entries not yet compacted away. Walks skip them, so compaction waits until they
     // are a fair share of the lists instead of rewriting thousands of entries every frame.
