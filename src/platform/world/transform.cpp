@@ -1,7 +1,7 @@
 #include "platform/world/transform.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 
 #include "platform/world/game_object.h"
 
@@ -11,7 +11,12 @@ ObjectId Transform::Id() const { return mOwner->Id(); }
 
 bool Transform::IsExactIdentity() const {
     UpdateWorld();
-    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    // memcpy rather than std::bit_cast: the web toolchain's library has no bit_cast yet.
+    auto bits = [](float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
+    };
     constexpr uint32_t kOne = 0x3f800000u;
     const Vec3& p = mWorldPosition;
     const Quat& q = mWorldRotation;
