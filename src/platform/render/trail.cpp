@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/base/assert.h"
+#include "platform/render/enabled_list.h"
 #include "platform/world/game_object.h"
 #include "platform/world/transform.h"
 #include "platform/world/world.h"
@@ -12,10 +14,10 @@ namespace pm {
 
 namespace {
 
-// The ribbon list: its trails and, index for index, what drawing them reads. Removal moves the
-// last member into the freed slot, table row and all, so the order is not the join order.
+// The ribbon list: its trails and, index for index, what drawing them reads. A removal moves the
+// last row into the freed slot exactly as the list moves its last member.
 struct RibbonList {
-    std::vector<Trail*> trails;
+    EnabledList<Trail> trails;
     std::vector<TrailRibbon> ribbons;
 };
 
@@ -55,13 +57,14 @@ const std::vector<Trail*>& Trail::WithRibbon() {
     if (!read || layerChanges != GameObject::LayerChanges()) {
         read = true;
         layerChanges = GameObject::LayerChanges();
-        for (size_t i = 0; i < list.trails.size(); ++i) {
-            Trail& trail = *list.trails[i];
+        const auto& trails = list.trails.Items();
+        for (size_t i = 0; i < trails.size(); ++i) {
+            Trail& trail = *trails[i];
             trail.mLayer = trail.Object().Layer();
             list.ribbons[i].layer = trail.mLayer;
         }
     }
-    return list.trails;
+    return list.trails.Items();
 }
 
 const std::vector<TrailRibbon>& Trail::Ribbons() {
@@ -110,9 +113,9 @@ void Trail::Relist() {
         if (mListSlot < 0) {
             // Joining: the points move into the table.
             mLayer = Object().Layer();
-            mListSlot = static_cast<int>(list.trails.size());
-            list.trails.push_back(this);
+            list.trails.Add(this, mListSlot);
             TrailRibbon& ribbon = list.ribbons.emplace_back();
+            PM_ASSERT(list.ribbons.size() == list.trails.Items().size());
             ribbon.world = &GetWorld();
             ribbon.layer = mLayer;
             ribbon.width = mWidth;
@@ -132,17 +135,12 @@ void Trail::Unlist() {
     if (mListSlot < 0) return;
     // The points come back, and the last member takes the freed slot.
     RibbonList& list = RibbonTable();
-    const size_t at = static_cast<size_t>(mListSlot);
-    CopyLivePoints(list.ribbons[at].positions.data(), mPositions.data(), mOldest, mCount);
-    const size_t last = list.trails.size() - 1;
-    if (at != last) {
-        list.trails[at] = list.trails[last];
-        list.ribbons[at] = list.ribbons[last];
-        list.trails[at]->mListSlot = mListSlot;
-    }
-    list.trails.pop_back();
+    TrailRibbon& row = list.ribbons[static_cast<size_t>(mListSlot)];
+    CopyLivePoints(row.positions.data(), mPositions.data(), mOldest, mCount);
+    row = list.ribbons.back();
     list.ribbons.pop_back();
-    mListSlot = -1;
+    list.trails.Remove(mListSlot);
+    PM_ASSERT(list.ribbons.size() == list.trails.Items().size());
 }
 
 void Trail::Advance(float seconds, Vec3 position) {

@@ -1,6 +1,7 @@
 #include "platform/world/world.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/animation/tween.h"
 #include "platform/base/assert.h"
@@ -222,7 +223,7 @@ void World::ForEachRunning(Phase phase, Fn fn) {
     ahead.clear();
     for (size_t w = 0; w < words; ++w) {
         for (uint64_t m = running.Word(w); m != 0; m &= m - 1) {
-            const size_t i = w * 64 + static_cast<size_t>(__builtin_ctzll(m));
+            const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(m));
             if (i < count) ahead.push_back(static_cast<uint32_t>(i));
         }
     }
@@ -234,7 +235,7 @@ void World::ForEachRunning(Phase phase, Fn fn) {
         for (unsigned from = 0; from < 64;) {
             const uint64_t m = running.Word(w) >> from;
             if (m == 0) break;
-            const unsigned bit = from + static_cast<unsigned>(__builtin_ctzll(m));
+            const unsigned bit = from + static_cast<unsigned>(std::countr_zero(m));
             const size_t i = w * 64 + bit;
             if (i >= count) return;
             from = bit + 1;
