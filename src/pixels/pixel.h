@@ -125,6 +125,9 @@ public:
 
     void RemapReferences(const CloneMap& map) override;
 
+    // The cube's body: the sphere that enters the holes' triggers.
+    SphereCollider* Body();
+
     // HSV <-> 8-bit colour, each HSV channel 0..1 (hue wraps).
     static void RgbToHsv(Color32 c, float& h, float& s, float& v);
     static Color32 HsvToRgb(float h, float s, float v, uint8_t alpha);
@@ -140,7 +143,6 @@ private:
     void StepShrink(float dt);  // one frame of the shrink; the last one sends the cube to the pool
     void ApplyColor();
     Transform* LevelParent();
-    SphereCollider* Body();
     class MeshRenderer* Renderer();
     class Trail* TrailRenderer();
     void SetTrailOn(bool on);
