@@ -87,9 +87,9 @@ public:
     void Detach(Hole* targetHole);
     // One step of the pull; the hole calls it every frame while the cube is in its set.
     void Vacuuming();
-    // The same step called by `walker`, the hole walking its own set: the cube's hole is known
-    // without a lookup when it is that one.
-    void Vacuuming(Hole& walker);
+    // One step for each of `count` cubes, in order: `walker` walking (a copy of) its own set. A
+    // cube whose hole is the walker needs no lookup. Loads cubes a few steps ahead.
+    static void PullAll(Hole& walker, Pixel* const* cubes, size_t count);
     // Cache hints for the pull loop: start loading what Vacuuming reads of this cube, first
     // the cube, a few cubes later its transform.
     void PrefetchPull() const;

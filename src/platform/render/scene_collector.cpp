@@ -55,11 +55,15 @@ const std::vector<Label*>& WorldLabelCandidates() {
 
 // True when an active and enabled Canvas sits on the object or above it (the label is the
 // interface's, drawn by the interface walk): the same answer as RootCanvas() != nullptr, but it
-// stops at the first canvas instead of going on to the outermost.
+// stops at the first canvas instead of going on to the outermost. Types are read from the keys
+// each object keeps beside its components, so only a canvas itself is ever loaded.
 bool UnderCanvas(const Transform& transform) {
+    const void* canvasKey = Canvas::StaticTypeKey();
     for (const Transform* t = &transform; t; t = t->Parent()) {
-        for (const auto& c : t->Object().Components()) {
-            if (c->TypeKey() == Canvas::StaticTypeKey() && c->IsActiveAndEnabled()) return true;
+        const GameObject& object = t->Object();
+        const size_t count = object.Components().size();
+        for (size_t i = 0; i < count; ++i) {
+            if (object.ComponentTypeKey(i) == canvasKey && object.Components()[i]->IsActiveAndEnabled()) return true;
         }
     }
     return false;
