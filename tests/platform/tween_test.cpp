@@ -158,6 +158,32 @@ TEST_F(Tweens, KillAllByTarget) {
     ObjectId::Release(other);
 }
 
+// KillAll(target) skips objects no tween animates; ids whose slots collide in that filter, and
+// targets moved from one object to another, must still be found exactly.
+TEST_F(Tweens, KillAllByTargetAfterRetargetingAndAmongCollidingIds) {
+    std::vector<ObjectId> ids;
+    for (int i = 0; i < 2049; ++i) ids.push_back(ObjectId::Create());
+    const ObjectId a = ids[0], b = ids[1024], c = ids[2048], d = ids[1];  // a, b, c: 1024 slots apart when fresh
+    float values[3] = {};
+    Float(values[0], 1, 1, a);
+    TweenHandle moved = Float(values[1], 1, 1, b);
+    moved.SetTarget(c);
+    tweens.DelayedCall(1, [] {}).SetTarget(d).SetTarget(ObjectId());
+
+    EXPECT_EQ(tweens.KillAll(b), 0);
+    EXPECT_EQ(tweens.KillAll(d), 0);
+    EXPECT_EQ(tweens.KillAll(c), 1);
+    EXPECT_FALSE(moved.IsActive());
+    EXPECT_EQ(tweens.KillAll(ObjectId()), 1);  // the call whose target was cleared
+    Run(1.0f);
+    EXPECT_EQ(tweens.KillAll(a), 0);  // finished and gone
+    TweenHandle again = Float(values[2], 1, 1, a);
+    EXPECT_EQ(tweens.KillAll(a), 1);
+    EXPECT_FALSE(again.IsActive());
+    EXPECT_EQ(tweens.ActiveCount(), 0);
+    for (ObjectId id : ids) ObjectId::Release(id);
+}
+
 TEST_F(Tweens, DeadTargetStopsSilently) {
     ObjectId cube = ObjectId::Create();
     float value = 0;

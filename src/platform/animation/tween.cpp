@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/animation/tween_internal.h"
+#include "platform/base/assert.h"
+#include "platform/base/prefetch.h"
 
 namespace pm {
 
@@ -72,15 +74,25 @@ Slot& TweenManager::Impl::Allocate(Kind kind, Ease ease) {
     if (active.size() == active.capacity()) {
         CompactActive();  // drop stale entries before letting the list grow
     }
-    active.push_back({i, s.generation});
+    active.push_back({&s, s.generation});
     return s;
+}
+
+void TweenManager::Impl::SetTarget(Slot& s, ObjectId target) {
+    PM_ASSERT(s.alive);
+    if (!s.target.IsNull()) {
+        PM_ASSERT(targetBuckets[TargetBucket(s.target)] > 0);
+        --targetBuckets[TargetBucket(s.target)];
+    }
+    s.target = target;
+    if (!target.IsNull()) ++targetBuckets[TargetBucket(target)];
 }
 
 void TweenManager::Impl::CompactActive() {
     if (depth > 0 || staleEntries == 0) return;  // Update walks the list by index
     staleEntries = 0;
-    std::erase_if(active, [this](ActiveEntry e) {
-        Slot* s = Find(e.index, e.generation);
+    std::erase_if(active, [](ActiveEntry e) {
+        Slot* s = Live(e);
         return !s || s->parent != kNoChild;
     });
 }
@@ -143,6 +155,10 @@ float TweenManager::Impl::Progress(const Slot& s) const {
 void TweenManager::Impl::Kill(Slot& s, bool fireOnKill) {
     if (!s.alive) return;
     s.alive = false;
+    if (!s.target.IsNull()) {
+        PM_ASSERT(targetBuckets[TargetBucket(s.target)] > 0);
+        --targetBuckets[TargetBucket(s.target)];
+    }
     if (s.parent == kNoChild) ++staleEntries;
     if (++s.generation == 0) s.generation = 1;
     --liveCount;
@@ -447,9 +463,11 @@ void TweenManager::Update(float scaledDeltaSeconds, float unscaledDeltaSeconds) 
         Impl::Busy busy(m);
         // Tweens made by callbacks are appended past `count` and wait for the next update.
         const size_t count = m.active.size();
+        constexpr size_t kAhead = 4;  // slots are scattered over their blocks
+        for (size_t i = 0; i < std::min(kAhead, count); ++i) PrefetchRead(m.active[i].slot);
         for (size_t i = 0; i < count; ++i) {
-            const Impl::ActiveEntry e = m.active[i];
-            Slot* s = m.Find(e.index, e.generation);
+            if (i + kAhead < count) PrefetchRead(m.active[i + kAhead].slot);
+            Slot* s = Impl::Live(m.active[i]);
             if (!s || s->parent != kNoChild) continue;
             m.Step(*s, s->unscaled ? unscaled : scaled);
         }
@@ -461,7 +479,7 @@ template <TweenValue T>
 TweenHandle TweenManager::To(ObjectId target, std::type_identity_t<TweenGetter<T>> getter,
                              std::type_identity_t<TweenSetter<T>> setter, T endValue, float durationSeconds) {
     Slot& s = mImpl->Allocate(Kind::Value, mDefaultEase);
-    s.target = target;
+    mImpl->SetTarget(s, target);
     s.duration = std::max(durationSeconds, 0.0f);
     s.track.emplace<ValueTrack<T>>(ValueTrack<T>{std::move(getter), std::move(setter), T{}, T{}, endValue});
     return TweenHandle(this, mLife, s.index, s.generation);
@@ -518,12 +536,12 @@ int TweenManager::KillTopLevel(bool complete, Match matches) {
         const size_t count = m.active.size();  // not the tweens that OnComplete makes meanwhile
         for (size_t i = 0; i < count; ++i) {
             const Impl::ActiveEntry e = m.active[i];
-            Slot* s = m.Find(e.index, e.generation);
+            Slot* s = Impl::Live(e);
             if (!s || s->parent != kNoChild || !matches(*s)) continue;
             ++killed;
             if (complete) {
                 m.CompleteNow(*s);
-                s = m.Find(e.index, e.generation);
+                s = Impl::Live(e);
                 if (!s) continue;
             }
             m.Kill(*s, true);
@@ -534,6 +552,8 @@ int TweenManager::KillTopLevel(bool complete, Match matches) {
 }
 
 int TweenManager::KillAll(ObjectId target, bool complete) {
+    // Most objects asked about have no tween at all: skip the walk over every live one.
+    if (!target.IsNull() && !mImpl->MayAnimate(target)) return 0;
     return KillTopLevel(complete, [target](const Slot& s) { return s.target == target; });
 }
 

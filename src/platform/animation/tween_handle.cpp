@@ -102,7 +102,7 @@ Self BasicTweenHandle<Self>::SetAutoKill(bool autoKill) const {
 
 template <class Self>
 Self BasicTweenHandle<Self>::SetTarget(ObjectId target) const {
-    if (Slot* s = Resolve()) s->target = target;
+    if (Slot* s = Resolve()) mManager->mImpl->SetTarget(*s, target);
     return Me();
 }
 

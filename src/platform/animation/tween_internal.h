@@ -16,6 +16,8 @@ namespace tween_detail {
 // Slots live in fixed blocks so a slot never moves while a callback runs.
 constexpr uint32_t kSlotsPerBlock = 256;
 constexpr uint32_t kNoChild = std::numeric_limits<uint32_t>::max();
+// Buckets of the filter that lets KillAll(target) skip objects with no tween (a power of two).
+constexpr uint32_t kTargetBuckets = 1024;
 // A sequence crossing more loops than this in one step skips the middle ones (a long stall).
 constexpr int64_t kMaxLoopsPerStep = 4;
 // Marks "before the first instant" of a sequence's timeline, so callbacks at 0 fire.
@@ -89,12 +91,15 @@ struct TweenManager::Impl {
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> pendingFree;  // killed while callbacks may be on the stack
     struct ActiveEntry {
-        uint32_t index;
+        Slot* slot;  // slots never move
         uint32_t generation;
     };
     std::vector<ActiveEntry> active;  // top-level tweens in creation order (stale entries skipped)
-    uint32_t staleEntries = 0;        // entries of killed or nested tweens still in `active`
-    int depth = 0;                    // > 0 while user code may be running
+    // Live slots with a target, counted by the target's id slot modulo kTargetBuckets: a zero
+    // means no tween animates any object of that bucket, the common case of KillAll(target).
+    std::vector<uint32_t> targetBuckets = std::vector<uint32_t>(tween_detail::kTargetBuckets, 0);
+    uint32_t staleEntries = 0;  // entries of killed or nested tweens still in `active`
+    int depth = 0;              // > 0 while user code may be running
     bool collecting = false;
     int liveCount = 0;
 
@@ -113,6 +118,13 @@ struct TweenManager::Impl {
         Slot& s = At(i);
         return s.alive && s.generation == generation ? &s : nullptr;
     }
+    static Slot* Live(ActiveEntry e) { return e.slot->alive && e.slot->generation == e.generation ? e.slot : nullptr; }
+
+    static uint32_t TargetBucket(ObjectId target) { return target.Slot() & (tween_detail::kTargetBuckets - 1); }
+    // Sets the target of a live slot, keeping the bucket counts.
+    void SetTarget(Slot& s, ObjectId target);
+    // False when no live tween can have this (non-null) target.
+    bool MayAnimate(ObjectId target) const { return targetBuckets[TargetBucket(target)] != 0; }
 
     void Reserve(uint32_t count);
     Slot& Allocate(Kind kind, Ease ease);
