@@ -240,17 +240,7 @@ void Hole::VacuumPixels() {
     if (VacuumingPixelList.empty()) return;
     // A step may hand a cube back to its pool; walk a copy so the set can change meanwhile.
     mPixelScratch.assign(VacuumingPixelList.begin(), VacuumingPixelList.end());
-    // Cubes are scattered over the heap: start loading a cube some steps ahead, and its
-    // transform a few steps later, when the cube's own lines are there to say where it is.
-    constexpr size_t kCubeAhead = 8, kTransformAhead = 4;
-    const size_t count = mPixelScratch.size();
-    for (size_t i = 0; i < std::min(kCubeAhead, count); ++i) mPixelScratch[i]->PrefetchPull();
-    for (size_t i = 0; i < std::min(kTransformAhead, count); ++i) mPixelScratch[i]->PrefetchPullTransform();
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kCubeAhead < count) mPixelScratch[i + kCubeAhead]->PrefetchPull();
-        if (i + kTransformAhead < count) mPixelScratch[i + kTransformAhead]->PrefetchPullTransform();
-        mPixelScratch[i]->Vacuuming(*this);
-    }
+    Pixel::PullAll(*this, mPixelScratch.data(), mPixelScratch.size());
     mPixelScratch.clear();
 }
 

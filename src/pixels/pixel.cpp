@@ -118,15 +118,6 @@ void Pixel::Vacuuming() {
     if (Hole* hole = CurrentHole.Get()) Pull(*hole);
 }
 
-void Pixel::Vacuuming(Hole& walker) {
-    // Same id: the very hole, alive, so CurrentHole.Get() would return it.
-    if (CurrentHole.Id() == walker.Id()) {
-        Pull(walker);
-    } else {
-        Vacuuming();
-    }
-}
-
 void Pixel::PrefetchPull() const {
     // The component's header (vtable, transform and world pointers) and the pull state right
     // past the bases, from IsVacuuming to mTrailOffAt. Reads nothing of the cube itself, so it
@@ -145,7 +136,51 @@ void Pixel::PrefetchPullTransform() const {
     PrefetchRead(reinterpret_cast<const char*>(t + 1) - 1);
 }
 
-void Pixel::Pull(Hole& hole) {
+// Rotate, Move and StepShrink are inlined into the step: together they are most of a pulled
+// cube's frame.
+inline Quat Pixel::Rotate(float dt) {
+    mRotateLerpValue += dt;
+    mRotateSpeed = 20.0f + (200.0f - 20.0f) * std::min(1.0f, mRotateLerpValue);
+    // The closer the cube, the faster it circles.
+    float degrees = mRotateSpeed * static_cast<float>(rotationScaleTurn) * dt *
+                    (startDistance / std::max(1.0f, mCurrentDistanceToHole));
+    if (degrees == 0) return Quat::Identity();
+    Quat turn = Quat::AngleAxis(degrees, Vec3::Up());
+    mPixelPosition = mCurrentHolePosition + turn * (mPixelPosition - mCurrentHolePosition);
+    return turn;
+}
+
+inline void Pixel::Move(float dt) {
+    // Only the first two phases draw; a falling cube (most of a pull) skips the source's lookup.
+    const float d = mCurrentDistanceToHole;
+    if (d > mVacuumRange) {
+        float step = speedScale * mMoveSpeed * DefaultRandom().Range(0.5f, 1.0f) * dt;
+        mPixelPosition = MoveTowards(mPixelPosition, mCurrentHolePosition, step);
+    } else if (d > mDropRange) {
+        Vec3 level{mCurrentHolePosition.x, mPixelPosition.y, mCurrentHolePosition.z};
+        float step = speedScale * mMoveSpeed * DefaultRandom().Range(2.0f, 2.5f) * dt;
+        mPixelPosition = MoveTowards(mPixelPosition, level, step);
+    } else {
+        Vec3 below{mPixelPosition.x, kFallDepth, mPixelPosition.z};
+        mPixelPosition = MoveTowards(mPixelPosition, below, speedScale * mMoveSpeed * dt);
+        if (!mIsInHole) SwallowBlackHole();
+    }
+}
+
+inline void Pixel::StepShrink(float dt) {
+    mShrinkElapsed += static_cast<double>(std::max(dt, 0.0f));
+    Transform& t = GetTransform();
+    if (mShrinkSeconds <= 0 || mShrinkElapsed >= static_cast<double>(mShrinkSeconds)) {
+        t.SetLocalScale(Vec3::Zero());
+        mShrinking = false;
+        Deactivate();
+        return;
+    }
+    const float k = HoleCurve.Evaluate(static_cast<float>(mShrinkElapsed / static_cast<double>(mShrinkSeconds)));
+    t.SetLocalScale(mShrinkFrom * (1.0f - k));
+}
+
+inline void Pixel::Pull(Hole& hole) {
     if (!IsVacuuming) return;
     const Time& time = GetWorld().GetTime();
     if (mTrailOffAt >= 0 && time.unscaledTime >= mTrailOffAt) {
@@ -167,32 +202,23 @@ void Pixel::Pull(Hole& hole) {
     if (mShrinking) StepShrink(dt);
 }
 
-Quat Pixel::Rotate(float dt) {
-    mRotateLerpValue += dt;
-    mRotateSpeed = 20.0f + (200.0f - 20.0f) * std::min(1.0f, mRotateLerpValue);
-    // The closer the cube, the faster it circles.
-    float degrees = mRotateSpeed * static_cast<float>(rotationScaleTurn) * dt *
-                    (startDistance / std::max(1.0f, mCurrentDistanceToHole));
-    if (degrees == 0) return Quat::Identity();
-    Quat turn = Quat::AngleAxis(degrees, Vec3::Up());
-    mPixelPosition = mCurrentHolePosition + turn * (mPixelPosition - mCurrentHolePosition);
-    return turn;
-}
-
-void Pixel::Move(float dt) {
-    const float d = mCurrentDistanceToHole;
-    Random& random = DefaultRandom();
-    if (d > mVacuumRange) {
-        float step = speedScale * mMoveSpeed * random.Range(0.5f, 1.0f) * dt;
-        mPixelPosition = MoveTowards(mPixelPosition, mCurrentHolePosition, step);
-    } else if (d > mDropRange) {
-        Vec3 level{mCurrentHolePosition.x, mPixelPosition.y, mCurrentHolePosition.z};
-        float step = speedScale * mMoveSpeed * random.Range(2.0f, 2.5f) * dt;
-        mPixelPosition = MoveTowards(mPixelPosition, level, step);
-    } else {
-        Vec3 below{mPixelPosition.x, kFallDepth, mPixelPosition.z};
-        mPixelPosition = MoveTowards(mPixelPosition, below, speedScale * mMoveSpeed * dt);
-        if (!mIsInHole) SwallowBlackHole();
+void Pixel::PullAll(Hole& walker, Pixel* const* cubes, size_t count) {
+    // Cubes are scattered over the heap: start loading a cube some steps ahead, and its
+    // transform a few steps later, when the cube's own lines are there to say where it is.
+    constexpr size_t kCubeAhead = 8, kTransformAhead = 4;
+    for (size_t i = 0; i < std::min(kCubeAhead, count); ++i) cubes[i]->PrefetchPull();
+    for (size_t i = 0; i < std::min(kTransformAhead, count); ++i) cubes[i]->PrefetchPullTransform();
+    const ObjectId walkerId = walker.Id();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kCubeAhead < count) cubes[i + kCubeAhead]->PrefetchPull();
+        if (i + kTransformAhead < count) cubes[i + kTransformAhead]->PrefetchPullTransform();
+        Pixel& cube = *cubes[i];
+        // Same id: the very hole, alive, so CurrentHole.Get() would return it.
+        if (cube.CurrentHole.Id() == walkerId) {
+            cube.Pull(walker);
+        } else {
+            cube.Vacuuming();
+        }
     }
 }
 
@@ -215,19 +241,6 @@ void Pixel::ChangeSize() {
     mShrinkElapsed = 0;
     mShrinkFrom = GetTransform().LocalScale();
     mShrinking = true;
-}
-
-void Pixel::StepShrink(float dt) {
-    mShrinkElapsed += static_cast<double>(std::max(dt, 0.0f));
-    Transform& t = GetTransform();
-    if (mShrinkSeconds <= 0 || mShrinkElapsed >= static_cast<double>(mShrinkSeconds)) {
-        t.SetLocalScale(Vec3::Zero());
-        mShrinking = false;
-        Deactivate();
-        return;
-    }
-    const float k = HoleCurve.Evaluate(static_cast<float>(mShrinkElapsed / static_cast<double>(mShrinkSeconds)));
-    t.SetLocalScale(mShrinkFrom * (1.0f - k));
 }
 
 float Pixel::CurrentDistanceToHole() const { return Distance(GetTransform().Position(), mCurrentHolePosition); }

@@ -87,9 +87,9 @@ public:
     void Detach(Hole* targetHole);
     // One step of the pull; the hole calls it every frame while the cube is in its set.
     void Vacuuming();
-    // The same step called by `walker`, the hole walking its own set: the cube's hole is known
-    // without a lookup when it is that one.
-    void Vacuuming(Hole& walker);
+    // One step for each of `count` cubes, in order: `walker` walking (a copy of) its own set. A
+    // cube whose hole is the walker needs no lookup. Loads cubes a few steps ahead.
+    static void PullAll(Hole& walker, Pixel* const* cubes, size_t count);
     // Cache hints for the pull loop: start loading what Vacuuming reads of this cube, first
     // the cube, a few cubes later its transform.
     void PrefetchPull() const;
@@ -125,6 +125,9 @@ public:
 
     void RemapReferences(const CloneMap& map) override;
 
+    // The cube's body: the sphere that enters the holes' triggers.
+    SphereCollider* Body();
+
     // HSV <-> 8-bit colour, each HSV channel 0..1 (hue wraps).
     static void RgbToHsv(Color32 c, float& h, float& s, float& v);
     static Color32 HsvToRgb(float h, float s, float v, uint8_t alpha);
@@ -140,7 +143,6 @@ private:
     void StepShrink(float dt);  // one frame of the shrink; the last one sends the cube to the pool
     void ApplyColor();
     Transform* LevelParent();
-    SphereCollider* Body();
     class MeshRenderer* Renderer();
     class Trail* TrailRenderer();
     void SetTrailOn(bool on);

@@ -13,10 +13,12 @@
 #include "pixels/cubifier.h"
 #include "pixels/dummy_pixel_object.h"
 #include "pixels/path_manager.h"
+#include "pixels/pixel_object.h"
 #include "pixels/pixel_object_manager.h"
 #include "pixels/pixel_object_move.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
+#include "platform/physics/physics.h"
 #include "platform/services/haptics.h"
 #include "platform/world/clone_map.h"
 #include "platform/world/world.h"
@@ -135,7 +137,7 @@ void PixelsObjectCreat::CreatePixelObject(bool isGoldenFish) {
     if (!picture) {
         LogWarningF("PixelsObjectCreat: no picture for type %d on path %d", static_cast<int>(type), Level);
     } else if (Cubifier && move.pixelObject) {
-        Cubifier->CubifierCreat(*picture, *move.pixelObject, isGoldenFish, 1.0f);
+        CubifyHidden(*picture, *move.pixelObject, isGoldenFish);
     }
 
     CreatPixelObjectList.push_back(&move);
@@ -154,6 +156,20 @@ void PixelsObjectCreat::CreatePixelObject(bool isGoldenFish) {
         mCloseAfterCreation = false;
     }
     if (Level == 1 && PixelObjectManager) PixelObjectManager->PixelCreated(1);
+}
+
+void PixelsObjectCreat::CubifyHidden(const PixelTexture& picture, PixelObject& pixelObject, bool isGoldenFish) {
+    // The mover hides a new picture until it has jumped onto its path (GetStartPath). Hiding it
+    // before its cubes are made spares every cube a switch on and off. Only an empty picture
+    // in play qualifies, outside a physics pass: then the cubes would have been its only
+    // children, switched on one after another and off again in the same order, and the
+    // physics replays what that did to its slots, so contacts keep their order.
+    GameObject& object = pixelObject.Object();
+    PhysicsScene& physics = GetWorld().Physics();
+    const bool hideFirst = object.ActiveInHierarchy() && object.GetTransform().Children().empty() && !physics.InPass();
+    if (hideFirst) object.SetActive(false);
+    const int bodies = Cubifier->CubifierCreat(picture, pixelObject, isGoldenFish, 1.0f);
+    if (hideFirst) physics.CycleSlots(bodies);
 }
 
 void PixelsObjectCreat::StartProduct() { mInteractingWithHole = true; }

@@ -23,6 +23,7 @@ class PixelObjectMove;
 class PixelObjectManager;
 class Cubifier;
 class DummyPixelObject;
+class PixelObject;
 class IncrementalManager;
 class GalaxyManager;
 class CloneMap;
@@ -126,6 +127,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Builds the picture's cubes with the picture already hidden where that is exact (see the
+    // definition).
+    void CubifyHidden(const PixelTexture& picture, PixelObject& pixelObject, bool isGoldenFish);
+
     // The decorative-object routine: one object per picture not placed yet, 4 s apart.
     void CreateDummyObjects();
     Routine CreateDummyObjectsRoutine();

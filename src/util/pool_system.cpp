@@ -13,6 +13,7 @@ constexpr size_t kExpectedPoolClasses = 32;
 
 struct Registry {
     std::vector<std::unique_ptr<PoolClass>> pools;  // creation order
+    PoolClass* lastFound = nullptr;                 // cubes come and go far more than the rest
 
     Registry() { pools.reserve(kExpectedPoolClasses); }
 };
@@ -111,16 +112,21 @@ const std::string& PoolSystem::GetPoolType(IPoolObject* object) {
 }
 
 PoolClass& PoolSystem::FindPoolClass(std::string_view type) {
-    auto& pools = TheRegistry().pools;
+    Registry& registry = TheRegistry();
+    // Keys are unique, so the pool found last, when it matches, is the first match too.
+    if (registry.lastFound && registry.lastFound->mType == type) return *registry.lastFound;
+    auto& pools = registry.pools;
     for (auto& pool : pools) {
-        if (pool->mType == type) return *pool;
+        if (pool->mType == type) return *(registry.lastFound = pool.get());
     }
     pools.push_back(std::make_unique<PoolClass>(std::string(type)));
-    return *pools.back();
+    return *(registry.lastFound = pools.back().get());
 }
 
 void PoolSystem::ClearPools() {
-    TheRegistry().pools.clear();  // each set lets go of its objects as it goes
+    Registry& registry = TheRegistry();
+    registry.lastFound = nullptr;
+    registry.pools.clear();  // each set lets go of its objects as it goes
 }
 
 int PoolSystem::PoolClassCount() { return static_cast<int>(TheRegistry().pools.size()); }

@@ -254,3 +254,66 @@ TEST(Trigger, TestingOnlyNearbyPicturesNeverMissesAContact) {
     }
     EXPECT_GT(contactsSeen, 500) << "the pictures should pass through the holes";
 }
+
+// A picture's cubes made while it is hidden, with the physics told how many bodies skipped
+// their switch on and off, must come out in the same slots (so their contacts in the same
+// order) as cubes made under the shown picture that is then hidden.
+namespace {
+
+struct BatchCase {
+    const char* name;
+    int existing;          // bodies in the scene before the batch
+    int freed;             // of those, switched off again (every other one, oldest first)
+    int batch;             // cubes made under the picture
+    bool stepBeforeBatch;  // false: the loose group still has a member when the batch comes
+};
+
+std::vector<std::string> EnterOrder(const BatchCase& c, bool madeHidden, bool replaySlots) {
+    Scene s;
+    std::vector<GameObject*> existing;
+    for (int i = 0; i < c.existing; ++i) existing.push_back(&s.Cube("e" + std::to_string(i), {10, 0, 0}));
+    s.world.Step(kFrame);
+    for (int i = 0, off = 0; i < c.existing && off < c.freed; i += 2, ++off) {
+        existing[static_cast<size_t>(i)]->GetComponent<SphereCollider>()->SetEnabled(false);
+    }
+    existing.push_back(&s.Cube("fresh", {10, 0, 0}));  // in the loose group until a step
+    if (c.stepBeforeBatch) s.world.Step(kFrame);
+    GameObject& picture = s.world.CreateObject("picture");
+    picture.SetTag("Pixel");
+    picture.GetTransform().SetPosition({20, 0, 0});
+    if (madeHidden) picture.SetActive(false);
+    for (int i = 0; i < c.batch; ++i) {
+        GameObject& cube = s.world.CreateObject("c" + std::to_string(i), &picture.GetTransform());
+        cube.SetTag("Pixel");
+        cube.AddComponent<SphereCollider>(0.5f);
+    }
+    if (madeHidden && replaySlots) s.world.Physics().CycleSlots(c.batch);
+    picture.SetActive(false);  // the old order: hidden only now
+    s.world.Step(kFrame);
+    picture.SetActive(true);
+    for (int i = 0; i < 3; ++i) existing.push_back(&s.Cube("late" + std::to_string(i), {10, 0, 0}));
+    for (GameObject* e : existing) e->GetTransform().SetPosition({0, 0, 0});
+    picture.GetTransform().SetPosition({0, 0, 0});
+    s.world.Step(kFrame);
+    return s.catcher->names;
+}
+
+}  // namespace
+
+TEST(Trigger, CubesMadeUnderAHiddenPictureKeepTheSlotsOfASwitchOnAndOff) {
+    const BatchCase cases[] = {
+        {"no free slots", 4, 0, 5, true},
+        {"fewer free slots than cubes", 8, 3, 6, true},
+        {"more free slots than cubes", 12, 6, 4, true},
+        {"loose group still in use", 8, 3, 6, false},
+        {"empty batch", 6, 2, 0, true},
+    };
+    for (const BatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> shownThenHidden = EnterOrder(c, false, false);
+        EXPECT_EQ(EnterOrder(c, true, true), shownThenHidden);
+        EXPECT_EQ(static_cast<int>(shownThenHidden.size()), c.existing - c.freed + c.batch + 4);
+    }
+    // Without the replay the free slots come out in another order: the fixture sees it.
+    EXPECT_NE(EnterOrder(cases[2], true, false), EnterOrder(cases[2], false, false));
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/physics/physics.h"
+#include "platform/world/clone_map.h"
 #include "platform/world/event.h"
 #include "platform/world/weak.h"
 #include "platform/world/world.h"
@@ -293,4 +294,25 @@ TEST_F(WorldTest, FixedStepsFollowScaledTimeAndAreCapped) {
     world.Step(10.0f);  // a ten second hitch
     EXPECT_LE(c.fixed, 60 + 21) << "a slow frame must not spiral";
     EXPECT_NEAR(world.GetTime().unscaledTime, 1.0 + 2 * kFrame + 10.0 - kFrame, 1e-3);
+}
+
+TEST(CloneMap, FindsEveryCopyAndLeavesOutsidersAlone) {
+    // Entries arrive in tree order, not address order; lookups come after, and a key added
+    // twice answers with its last copy.
+    int originals[40] = {}, copies[40] = {}, outsider = 0, second = 0;
+    CloneMap map;
+    for (int i = 0; i < 40; ++i) map.Add(&originals[(i * 17) % 40], &copies[(i * 17) % 40]);
+    map.Add(&originals[5], &second);
+    for (int i = 0; i < 40; ++i) {
+        if (i == 5) continue;
+        EXPECT_EQ(map.Find(&originals[i]), &copies[i]) << i;
+    }
+    EXPECT_EQ(map.Find(&originals[5]), &second);
+    EXPECT_EQ(map.Find(&outsider), &outsider);
+    int* none = nullptr;
+    map.Remap(none);
+    EXPECT_EQ(none, nullptr);
+    // Adding after a lookup is seen by the next one.
+    map.Add(&outsider, &copies[0]);
+    EXPECT_EQ(map.Find(&outsider), &copies[0]);
 }

@@ -103,21 +103,7 @@ void PhysicsScene::AddBody(Collider& c) {
         mFreeSlots.pop_back();
         PM_ASSERT(mBodies[static_cast<size_t>(slot)] == nullptr);
     } else {
-        slot = static_cast<int>(mBodies.size());
-        mBodies.push_back(nullptr);
-        mX.push_back(0);
-        mY.push_back(0);
-        mZ.push_back(0);
-        mRadius.push_back(0);
-        mTagBits.push_back(0);
-        mCachedPose.push_back({});
-        mCached.push_back(0);
-        mStale.push_back(0);
-        mSlotGroup.push_back(-1);
-        mSlotNext.push_back(-1);
-        mSlotPrev.push_back(-1);
-        const size_t words = ContactWords(mBodies.size());
-        for (Trigger& t : mTriggers) t.inside.resize(words, 0);
+        slot = NewSlot();
     }
     auto s = static_cast<size_t>(slot);
     mBodies[s] = &c;
@@ -145,6 +131,42 @@ void PhysicsScene::AddBody(Collider& c) {
         t.WatchLocalChanges(&mStale, slot);
         mStale[s] = 1;
     }
+}
+
+int PhysicsScene::NewSlot() {
+    const int slot = static_cast<int>(mBodies.size());
+    mBodies.push_back(nullptr);
+    mX.push_back(0);
+    mY.push_back(0);
+    mZ.push_back(0);
+    mRadius.push_back(0);
+    mTagBits.push_back(0);
+    mCachedPose.push_back({});
+    mCached.push_back(0);
+    mStale.push_back(0);
+    mSlotGroup.push_back(-1);
+    mSlotNext.push_back(-1);
+    mSlotPrev.push_back(-1);
+    const size_t words = ContactWords(mBodies.size());
+    for (Trigger& t : mTriggers) t.inside.resize(words, 0);
+    return slot;
+}
+
+void PhysicsScene::CycleSlots(int bodies) {
+    PM_ASSERT(!mInPass);
+    if (bodies <= 0) return;
+    // Switched on, the bodies would take the top free slots (the last freed first), then new
+    // ones; switched off in the same order, they would free them again: the top of the free
+    // list comes back reversed, with the new slots on it in ascending order.
+    const size_t count = static_cast<size_t>(bodies);
+    const size_t reused = std::min(count, mFreeSlots.size());
+    std::reverse(mFreeSlots.end() - static_cast<std::ptrdiff_t>(reused), mFreeSlots.end());
+    for (size_t i = reused; i < count; ++i) mFreeSlots.push_back(NewSlot());
+    // They would have joined the loose group (opening it if need be) and left it again.
+    const int loose = LooseGroup();
+    Group& group = mGroups[static_cast<size_t>(loose)];
+    group.localBoundsStale = true;
+    if (group.count == 0) CloseGroup(loose);
 }
 
 void PhysicsScene::RefreshBodyCache(size_t s) {
@@ -330,8 +352,12 @@ void PhysicsScene::LeaveGroup(size_t slot) {
     mSlotGroup[slot] = -1;
     mSlotNext[slot] = -1;
     mSlotPrev[slot] = -1;
-    if (g.count > 0) return;
-    // Empty: free the index.
+    if (g.count == 0) CloseGroup(index);
+}
+
+void PhysicsScene::CloseGroup(int index) {
+    Group& g = mGroups[static_cast<size_t>(index)];
+    PM_ASSERT(g.live && g.count == 0 && g.head < 0);
     g.live = false;
     if (g.loose) {
         mLooseGroup = -1;

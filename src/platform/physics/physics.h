@@ -104,6 +104,15 @@ public:
 
     int BodyCount() const { return mLiveBodies; }
     int TriggerCount() const { return static_cast<int>(mTriggers.size()); }
+    // True while a step reports contacts (a handler is running).
+    bool InPass() const { return mInPass; }
+
+    // Leaves the free body slots and groups exactly as `bodies` bodies switched on one after
+    // another and then off again in the same order would have: later bodies get the same
+    // slots, so their contacts are reported in the same order. For callers that make a batch
+    // of bodies under a parent they hide at once (a new picture's cubes), instead of paying
+    // for the switch on and off. Not during a pass.
+    void CycleSlots(int bodies);
 
     // Checks the whole structure with PM_ASSERT: the per-slot arrays and free slots, every live
     // body in exactly one group whose member list links both ways, the group table, and each
@@ -125,6 +134,7 @@ private:
 
     void AddBody(Collider& c);
     void RemoveBody(Collider& c);
+    int NewSlot();  // appends a free slot to every per-slot array; returns its index
     void AddTrigger(Collider& c);
     void RemoveTrigger(Collider& c);
     void RunTrigger(size_t triggerIndex);
@@ -179,6 +189,7 @@ private:
     int OpenGroup(const Transform* parent, bool loose);  // a free or new index, live
     void JoinGroup(size_t slot, int group);
     void LeaveGroup(size_t slot);
+    void CloseGroup(int index);  // an empty group: its index is free again
     void RebuildGroupTable();
     void RefreshGroupFrame(Group& group);
     void ComputeGroupPositions(Group& group);

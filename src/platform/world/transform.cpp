@@ -1,29 +1,12 @@
 #include "platform/world/transform.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/world/game_object.h"
 
 namespace pm {
 
 ObjectId Transform::Id() const { return mOwner->Id(); }
-
-bool Transform::IsExactIdentity() const {
-    UpdateWorld();
-    // memcpy rather than std::bit_cast: the web toolchain's library has no bit_cast yet.
-    auto bits = [](float f) {
-        uint32_t u;
-        std::memcpy(&u, &f, sizeof u);
-        return u;
-    };
-    constexpr uint32_t kOne = 0x3f800000u;
-    const Vec3& p = mWorldPosition;
-    const Quat& q = mWorldRotation;
-    const Vec3& s = mWorldScale;
-    return (bits(p.x) | bits(p.y) | bits(p.z) | bits(q.x) | bits(q.y) | bits(q.z)) == 0 && bits(q.w) == kOne &&
-           bits(s.x) == kOne && bits(s.y) == kOne && bits(s.z) == kOne;
-}
 
 void Transform::MarkDirty() {
     // A dirty node's descendants are all dirty already (a child is only recomputed after
@@ -71,20 +54,6 @@ void Transform::SetLocalPosition(Vec3 p) {
 void Transform::SetLocalRotation(Quat q) {
     mLocalRotation = q.Normalized();
     Touch();
-}
-
-void Transform::SetLocalScale(Vec3 s) {
-    mLocalScale = s;
-    if (mDirty) {
-        Touch();
-        return;
-    }
-    // Clean (so the parent is too): of this node's world pose only the scale depends on its own
-    // scale, so refresh it in place with RecomputeWorld's arithmetic. Shrinking cubes scale
-    // every frame and are read right after.
-    mWorldScale = mParent ? Scale(mParent->mWorldScale, s) : s;
-    NotifyWatcher();
-    MarkChildrenDirty();
 }
 
 void Transform::SetPosition(Vec3 p) {

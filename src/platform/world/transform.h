@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -34,7 +35,20 @@ public:
     Vec3 LocalEulerAngles() const { return mLocalRotation.EulerAngles(); }
     void SetLocalPosition(Vec3 p);
     void SetLocalRotation(Quat q);
-    void SetLocalScale(Vec3 s);
+    // On a clean node only the world scale is refreshed, in place (shrinking cubes scale every
+    // frame and are read right after).
+    void SetLocalScale(Vec3 s) {
+        mLocalScale = s;
+        if (mDirty) {
+            Touch();
+            return;
+        }
+        // Clean, so the parent is too: of this node's world pose only the scale depends on its own
+        // scale; RecomputeWorld's arithmetic.
+        mWorldScale = mParent ? Scale(mParent->mWorldScale, s) : s;
+        NotifyWatcher();
+        if (!mChildrenDirty) MarkChildrenDirty();
+    }
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
     // World pose.
@@ -160,8 +174,22 @@ private:
         if (mParent) mParent->mChildrenDirty = false;  // this child is clean, as RecomputeWorld leaves it
     }
     // World position all +0, rotation (+0, +0, +0, 1), scale (1, 1, 1), bit for bit; refreshes
-    // the cache first.
-    bool IsExactIdentity() const;
+    // the cache first. Inline: every pulled cube asks it of its parent every frame.
+    bool IsExactIdentity() const {
+        UpdateWorld();
+        // memcpy rather than std::bit_cast: the web toolchain's library has no bit_cast yet.
+        auto bits = [](float f) {
+            uint32_t u;
+            std::memcpy(&u, &f, sizeof u);
+            return u;
+        };
+        constexpr uint32_t kOne = 0x3f800000u;
+        const Vec3& p = mWorldPosition;
+        const Quat& q = mWorldRotation;
+        const Vec3& s = mWorldScale;
+        return (bits(p.x) | bits(p.y) | bits(p.z) | bits(q.x) | bits(q.y) | bits(q.z)) == 0 && bits(q.w) == kOne &&
+               bits(s.x) == kOne && bits(s.y) == kOne && bits(s.z) == kOne;
+    }
     // a / b per axis, 0 where b is 0 (world to local through a flat scale).
     static Vec3 SafeDivide(Vec3 a, Vec3 b) {
         auto div = [](float x, float y) { return y != 0.0f ? x / y : 0.0f; };

@@ -69,6 +69,8 @@ GameObject& World::CopyTree(const GameObject& original, Transform* parent, Clone
     if (parent) copy.mTransform.AttachTo(parent);
     map.Add(&original, &copy);
     map.Add(&original.mTransform, &copy.mTransform);
+    copy.mComponents.reserve(original.mComponents.size());
+    copy.mComponentKeys.reserve(original.mComponents.size());
     for (const auto& c : original.mComponents) {
         if (c->mDestroyed) continue;
         std::unique_ptr<Component> cc = c->Clone();
@@ -86,6 +88,7 @@ GameObject& World::CopyTree(const GameObject& original, Transform* parent, Clone
 GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
     CloneMap map;
     std::vector<Component*> created;
+    created.reserve(CloneMap::kTypicalEntries);
     GameObject& copy = CopyTree(original, nullptr, map, created);
     copy.mTransform.AttachTo(parent);  // keeps the original's local pose under the new parent
     WakeCopy(copy, map, created);
@@ -95,6 +98,7 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
 GameObject& World::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
     CloneMap map;
     std::vector<Component*> created;
+    created.reserve(CloneMap::kTypicalEntries);
     GameObject& copy = CopyTree(original, nullptr, map, created);
     copy.mTransform.AttachTo(parent);
     copy.mTransform.SetPositionAndRotation(position, rotation);
