@@ -150,7 +150,7 @@ struct FlatDrawSource {
                 mesh.push_back(static_cast<uint8_t>(m));
             }
         }
-        effects = pass.effects;
+        effects.assign(pass.effects.begin(), pass.effects.end());
         labels = pass.labels;
     }
 
@@ -161,7 +161,7 @@ struct FlatDrawSource {
             pass.meshes[mesh[i]].push_back(
                 {{px[i], py[i], pz[i]}, {qx[i], qy[i], qz[i], qw[i]}, {sx[i], sy[i], sz[i]}, color[i]});
         }
-        pass.effects.assign(effects.begin(), effects.end());
+        pass.effects.assign(effects.data(), effects.data() + effects.size());
         pass.labels.assign(labels.begin(), labels.end());
         out.ui.assign(ui.begin(), ui.end());
     }

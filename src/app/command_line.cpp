@@ -14,6 +14,7 @@
 #include "app/field_filler.h"
 #include "app/headless_host.h"
 #include "app/options.h"
+#include "platform/base/log.h"
 
 namespace pm {
 
@@ -96,6 +97,7 @@ struct NumberTexts {
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
+    FlushLogOnCrash();
     CLI::App app{"Pixel Maw: cubes ride the rings, holes swallow them, you get rich.", "pixelmaw"};
     app.set_version_flag("--version", std::string("pixelmaw ") + PIXELMAW_VERSION);
     app.require_subcommand(0, 1);

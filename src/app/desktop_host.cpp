@@ -46,10 +46,10 @@ struct FrameTimes {
     void Print() const {
         if (frames == 0) return;
         const double n = frames;
-        std::fprintf(stderr,
-                     "pixelmaw: %d frames in play, %.2f ms a frame: game %.2f, draw lists %.2f, draw calls issued "
-                     "%.2f, present %.2f; %.1f draw calls and %.0f mesh instances a frame\n",
-                     frames, whole / n, game / n, build / n, submit / n, present / n, drawCalls / n, meshInstances / n);
+        PrintToTerminal(
+            "pixelmaw: %d frames in play, %.2f ms a frame: game %.2f, draw lists %.2f, draw calls issued "
+            "%.2f, present %.2f; %.1f draw calls and %.0f mesh instances a frame\n",
+            frames, whole / n, game / n, build / n, submit / n, present / n, drawCalls / n, meshInstances / n);
     }
 };
 
@@ -63,7 +63,7 @@ bool SaveScreenshot(const GlRenderer& renderer, const ScreenInfo& screen, const 
     std::vector<uint8_t> pixels;
     if (!renderer.ReadPixels(screen.width, screen.height, pixels) ||
         !WritePng(file, screen.width, screen.height, pixels)) {
-        std::fprintf(stderr, "pixelmaw: could not write the screenshot %s\n", file.c_str());
+        PrintToTerminal("pixelmaw: could not write the screenshot %s\n", file.c_str());
         return false;
     }
     return true;
@@ -79,13 +79,13 @@ int RunDesktop(const PlayOptions& options) {
     config.remoteConfig = options.remoteConfig;
     config.backgroundSaves = true;
     if (!EnsureDirectory(config.dataDir)) {
-        std::fprintf(stderr, "pixelmaw: cannot create the data directory %s\n", config.dataDir.string().c_str());
+        PrintToTerminal("pixelmaw: cannot create the data directory %s\n", config.dataDir.string().c_str());
         return kExitFailure;
     }
     // Before the window opens: a second game on the same saves is refused without a flash.
     DataDirectoryLock lock;
     if (!lock.Acquire(config.dataDir)) {
-        std::fprintf(stderr, "pixelmaw: %s\n", lock.Error().c_str());
+        PrintToTerminal("pixelmaw: %s\n", lock.Error().c_str());
         return kExitFailure;
     }
 
@@ -94,14 +94,14 @@ int RunDesktop(const PlayOptions& options) {
     windowOptions.height = options.windowHeight;
     SdlWindow window;
     if (!window.Open(windowOptions)) {
-        std::fprintf(stderr, "pixelmaw: %s\n", window.LastError().c_str());
+        PrintToTerminal("pixelmaw: %s\n", window.LastError().c_str());
         lock.Release();  // the demo plays in a throw-away save of its own
         return RunWithoutWindow(options);
     }
     GameApp app(config, CreateDeviceAudioService());
     GlRenderer renderer;
     if (!renderer.Initialize(app.Config().assetsDir)) {
-        std::fprintf(stderr, "pixelmaw: the renderer could not start on this OpenGL ES driver\n");
+        PrintToTerminal("pixelmaw: the renderer could not start on this OpenGL ES driver\n");
         return kExitFailure;
     }
 
@@ -141,6 +141,7 @@ int RunDesktop(const PlayOptions& options) {
         filler.BeforeFrame();
         Clock::time_point gameStart = Clock::now();
         if (open) app.Frame(seconds);
+        FlushLog();  // someone may be watching the terminal
         const double gameMilliseconds = MillisecondsBetween(gameStart, Clock::now());
         bool quitting =
             !open || world.GetServices().application.quitRequested || (timed && frame + 1 >= options.frames);

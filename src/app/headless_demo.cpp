@@ -60,7 +60,7 @@ void PrintSummary(const Json& r, double seconds) {
 int RunHeadlessDemo(const PlayOptions& options, double seconds) {
     const std::filesystem::path dir = MakeTemporaryDirectory();
     if (dir.empty()) {
-        std::fprintf(stderr, "pixelmaw: cannot make a temporary directory for the demo\n");
+        PrintToTerminal("pixelmaw: cannot make a temporary directory for the demo\n");
         return kExitFailure;
     }
     std::printf(
@@ -91,7 +91,7 @@ int RunHeadlessDemo(const PlayOptions& options, double seconds) {
         if (report && report->is_object()) {
             PrintSummary(*report, seconds);
         } else {
-            std::fprintf(stderr, "pixelmaw: the demo ran but its report could not be read\n");
+            PrintToTerminal("pixelmaw: the demo ran but its report could not be read\n");
         }
     }
     std::error_code ignored;

@@ -63,6 +63,7 @@ void WriteCsvRow(std::FILE* csv, SimRun& run) {
 
 bool WriteText(const std::string& file, const std::string& text) {
     if (file == "-") {
+        FlushLog();  // whoever reads both streams together sees the log's lines first
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
         return true;
@@ -73,7 +74,7 @@ bool WriteText(const std::string& file, const std::string& text) {
 bool WriteReport(const SimRun& run, const std::string& file) {
     if (file.empty()) return true;
     if (WriteText(file, BuildRunReport(run.app, run.player, ClockOf(run)).dump(2) + "\n")) return true;
-    std::fprintf(stderr, "sim: could not write the report to %s\n", file.c_str());
+    PrintToTerminal("sim: could not write the report to %s\n", file.c_str());
     return false;
 }
 
@@ -94,6 +95,7 @@ bool RunStep(SimRun& run, const ScriptStep& step) {
         // finishes the save it was handed.
         run.app.Store().WaitForWrites();
         std::fflush(stdout);
+        FlushLog();
         std::_Exit(kExitOk);
     } else {
         LogWarningF("sim: step at %.2f s: \"%s\" needs a part of the game this build does not have yet; skipped",
@@ -109,19 +111,19 @@ int RunHeadless(const SimOptions& options) {
     if (!options.scriptFile.empty()) {
         auto text = ReadTextFile(options.scriptFile);
         if (!text) {
-            std::fprintf(stderr, "--script: cannot read %s\n", options.scriptFile.c_str());
+            PrintToTerminal("--script: cannot read %s\n", options.scriptFile.c_str());
             return kExitUsage;
         }
         script = ParseScript(*text);
         if (!script.Ok()) {
-            std::fprintf(stderr, "--script %s: %s\n", options.scriptFile.c_str(), script.error.c_str());
+            PrintToTerminal("--script %s: %s\n", options.scriptFile.c_str(), script.error.c_str());
             return kExitUsage;
         }
     }
 
     if (options.printEvents && options.reportFile == "-") {
-        std::fprintf(stderr,
-                     "--report -: with --events standard output carries the events only; write the report to a file\n");
+        PrintToTerminal(
+            "--report -: with --events standard output carries the events only; write the report to a file\n");
         return kExitUsage;
     }
 
@@ -132,22 +134,25 @@ int RunHeadless(const SimOptions& options) {
     config.backgroundSaves = true;
     config.drawn = options.simulateVisuals;
     if (!options.remoteConfig.empty() && !FileExists(options.remoteConfig)) {
-        std::fprintf(stderr, "--remote-config: no such file %s\n", options.remoteConfig.c_str());
+        PrintToTerminal("--remote-config: no such file %s\n", options.remoteConfig.c_str());
         return kExitUsage;
     }
     if (!EnsureDirectory(config.dataDir)) {
-        std::fprintf(stderr, "sim: cannot create the data directory %s\n", config.dataDir.string().c_str());
+        PrintToTerminal("sim: cannot create the data directory %s\n", config.dataDir.string().c_str());
         return kExitFailure;
     }
     // Before anything reads or writes the directory.
     DataDirectoryLock lock;
     if (!lock.Acquire(config.dataDir)) {
-        std::fprintf(stderr, "sim: %s\n", lock.Error().c_str());
+        PrintToTerminal("sim: %s\n", lock.Error().c_str());
         return kExitFailure;
     }
 
     GameApp app(config);
-    if (options.printEvents) app.Events().SetEcho(stdout);  // each line as it is written
+    if (options.printEvents) {
+        app.Events().SetEcho(stdout);   // each line as it is written
+        SetTerminalLogBuffered(false);  // so the log's lines and the events keep their order
+    }
     SimRun run{options, app};
     const double frameSeconds = 1.0 / options.fps;
 
@@ -156,7 +161,7 @@ int RunHeadless(const SimOptions& options) {
     int64_t bootFrames = 0;
     while (!app.IsGameSceneUp()) {
         if (bootFrames++ >= bootFrameLimit) {
-            std::fprintf(stderr, "sim: the game scene did not come up within 60 simulated seconds of boot\n");
+            PrintToTerminal("sim: the game scene did not come up within 60 simulated seconds of boot\n");
             return kExitFailure;
         }
         app.Frame(static_cast<float>(frameSeconds));
@@ -168,7 +173,7 @@ int RunHeadless(const SimOptions& options) {
     if (!options.csvFile.empty()) {
         csv = std::fopen(options.csvFile.c_str(), "w");
         if (!csv) {
-            std::fprintf(stderr, "--csv: cannot write %s\n", options.csvFile.c_str());
+            PrintToTerminal("--csv: cannot write %s\n", options.csvFile.c_str());
             return kExitFailure;
         }
         std::fputs(kCsvHeader, csv);

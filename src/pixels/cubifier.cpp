@@ -5,20 +5,22 @@
 #include "pixels/pixel.h"
 #include "pixels/pixel_object.h"
 #include "platform/base/random.h"
+#include "platform/physics/physics.h"
 #include "platform/world/world.h"
 #include "util/pool_system.h"
 
 namespace pm {
 
-void Cubifier::CubifierCreat(const PixelTexture& targetTexture2D, PixelObject& pixelObject, bool goldenFish,
-                             float scale) {
-    if (!TargetObjects || !targetTexture2D.IsValid()) return;
+int Cubifier::CubifierCreat(const PixelTexture& targetTexture2D, PixelObject& pixelObject, bool goldenFish,
+                            float scale) {
+    if (!TargetObjects || !targetTexture2D.IsValid()) return 0;
     MaterialPropertyBlock = MaterialOverrides{};
 
     const int width = targetTexture2D.width;
     const int height = targetTexture2D.height;
     const float e = kCubeSize * scale;
     Random& random = DefaultRandom();
+    int bodies = 0;
     Transform& parent = pixelObject.GetTransform();
     // Pictures are pooled and get other pictures later: room for a typical one from the start,
     // so the list does not grow as a pooled picture meets a bigger image.
@@ -46,9 +48,13 @@ void Cubifier::CubifierCreat(const PixelTexture& targetTexture2D, PixelObject& p
             mTargetPixel->pixelObject = &pixelObject;
             mTargetPixel->SetColor(texel, MaterialPropertyBlock);
             pixelObject.PixelObjectPieces.push_back(mTargetPixel);
+            // Asked now, while the cube is still warm from being taken.
+            const SphereCollider* body = mTargetPixel->Body();
+            bodies += body && body->Enabled() ? 1 : 0;
         }
     }
     mTargetPixel = nullptr;
+    return bodies;
 }
 
 }  // namespace pm

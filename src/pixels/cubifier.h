@@ -24,7 +24,8 @@ public:
     float tempYPos = 0;                       // height of the cube being placed
 
     // One cube per texel with alpha above 0, each added to pixelObject's PixelObjectPieces.
-    void CubifierCreat(const PixelTexture& targetTexture2D, PixelObject& pixelObject, bool goldenFish, float scale);
+    // Returns how many of the new cubes have an enabled body.
+    int CubifierCreat(const PixelTexture& targetTexture2D, PixelObject& pixelObject, bool goldenFish, float scale);
 
 private:
     Pixel* mTargetPixel = nullptr;  // the cube being placed

@@ -13,7 +13,6 @@
 #include "pixels/cubifier.h"
 #include "pixels/dummy_pixel_object.h"
 #include "pixels/path_manager.h"
-#include "pixels/pixel.h"
 #include "pixels/pixel_object.h"
 #include "pixels/pixel_object_manager.h"
 #include "pixels/pixel_object_move.h"
@@ -169,14 +168,8 @@ void PixelsObjectCreat::CubifyHidden(const PixelTexture& picture, PixelObject& p
     PhysicsScene& physics = GetWorld().Physics();
     const bool hideFirst = object.ActiveInHierarchy() && object.GetTransform().Children().empty() && !physics.InPass();
     if (hideFirst) object.SetActive(false);
-    Cubifier->CubifierCreat(picture, pixelObject, isGoldenFish, 1.0f);
-    if (!hideFirst) return;
-    int bodies = 0;
-    for (Pixel* cube : pixelObject.PixelObjectPieces) {
-        const SphereCollider* body = cube->Body();
-        bodies += body && body->Enabled() ? 1 : 0;
-    }
-    physics.CycleSlots(bodies);
+    const int bodies = Cubifier->CubifierCreat(picture, pixelObject, isGoldenFish, 1.0f);
+    if (hideFirst) physics.CycleSlots(bodies);
 }
 
 void PixelsObjectCreat::StartProduct() { mInteractingWithHole = true; }

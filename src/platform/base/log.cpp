@@ -1,8 +1,16 @@
 #include "platform/base/log.h"
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdarg>
+#include <cstring>
+#include <iterator>
 #include <mutex>
+
+#ifndef __EMSCRIPTEN__
+#include <unistd.h>
+#endif
 
 #include "platform/services/file_system.h"
 
@@ -65,8 +73,62 @@ const char* LogLevelName(LogLevel level) {
     return "?";
 }
 
+TerminalLogSink::~TerminalLogSink() {
+    Flush();
+    mDirect = true;
+}
+
 void TerminalLogSink::Write(LogLevel level, std::string_view message) {
-    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
+    Append("[");
+    Append(LogLevelName(level));
+    Append("] ");
+    Append(message);
+    Append("\n");
+    // Warnings and errors are what someone reads when a run goes wrong: never keep them back.
+    // The browser's console gets every line as it comes, as a page's developer expects.
+#ifdef __EMSCRIPTEN__
+    Flush();
+#else
+    if (mDirect || level >= LogLevel::Warning) Flush();
+#endif
+}
+
+void TerminalLogSink::SetBuffered(bool buffered) {
+    Flush();
+    mDirect = !buffered;
+}
+
+void TerminalLogSink::Append(std::string_view text) {
+    if (mUsed + text.size() > kBufferBytes) {
+        Flush();
+        if (text.size() > kBufferBytes) {  // a huge line goes out on its own
+            std::fwrite(text.data(), 1, text.size(), stderr);
+            return;
+        }
+    }
+    std::memcpy(mBuffer + mUsed, text.data(), text.size());
+    mUsed += text.size();
+}
+
+void TerminalLogSink::Flush() {
+    if (mUsed == 0) return;
+    std::fwrite(mBuffer, 1, mUsed, stderr);  // stderr is unbuffered: one write
+    std::fflush(stderr);
+    mUsed = 0;
+}
+
+void TerminalLogSink::FlushUnlocked() {
+#ifndef __EMSCRIPTEN__
+    size_t done = 0;
+    while (done < mUsed) {
+        const ssize_t n = ::write(STDERR_FILENO, mBuffer + done, mUsed - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+#else
+    std::fwrite(mBuffer, 1, mUsed, stderr);
+#endif
+    mUsed = 0;
 }
 
 RingBufferLogSink::RingBufferLogSink(size_t capacity) : mLines(std::max<size_t>(capacity, 1)) {}
@@ -112,6 +174,50 @@ TerminalLogSink& TerminalLog() {
     return sink;
 }
 
+void FlushLog() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    TerminalLog().Flush();
+}
+
+void SetTerminalLogBuffered(bool buffered) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    TerminalLog().SetBuffered(buffered);
+}
+
+#ifndef __EMSCRIPTEN__
+namespace {
+
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+struct sigaction gPreviousActions[std::size(kCrashSignals)];
+std::atomic<bool> gCrashWatch{false};
+
+void OnCrash(int signal) {
+    TerminalLog().FlushUnlocked();
+    for (size_t i = 0; i < std::size(kCrashSignals); ++i) {
+        if (kCrashSignals[i] == signal) ::sigaction(signal, &gPreviousActions[i], nullptr);
+    }
+    // A fault comes back when the handler returns; a raised signal is raised again.
+    ::raise(signal);
+}
+
+}  // namespace
+#endif
+
+void FlushLogOnCrash() {
+#ifndef __EMSCRIPTEN__
+    if (gCrashWatch.exchange(true)) return;
+    TerminalLog();  // built before any signal can need it
+    for (size_t i = 0; i < std::size(kCrashSignals); ++i) {
+        struct sigaction action {};
+        action.sa_handler = OnCrash;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(kCrashSignals[i], &action, &gPreviousActions[i]);
+    }
+#endif
+}
+
 RingBufferLogSink& ConsoleLog() {
     static RingBufferLogSink sink;
     return sink;
@@ -134,6 +240,14 @@ void Log(LogLevel level, std::string_view message) {
     std::lock_guard lock(s.mutex);
     if (level < s.minLevel) return;
     for (LogSink* sink : s.sinks) sink->Write(level, message);
+}
+
+void PrintToTerminal(const char* format, ...) {
+    FlushLog();
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
 }
 
 void LogF(LogLevel level, const char* format, ...) {

@@ -23,10 +23,34 @@ public:
     virtual void Write(LogLevel level, std::string_view message) = 0;
 };
 
-// Writes "[level] message" lines to stderr.
+// Writes "[level] message" lines to stderr. Lines gather in a fixed buffer and go out in one
+// write when it fills, when a warning or an error comes, on Flush(), at exit, and (once
+// FlushLogOnCrash() is on) when the process dies of a fatal signal: a long headless run does
+// not pay a system call per line, and a crash still leaves every line logged before it.
 class TerminalLogSink final : public LogSink {
 public:
+    TerminalLogSink() = default;
+    ~TerminalLogSink() override;  // flushes; lines logged later go straight out
+    TerminalLogSink(const TerminalLogSink&) = delete;
+    TerminalLogSink& operator=(const TerminalLogSink&) = delete;
+
     void Write(LogLevel level, std::string_view message) override;
+    void Flush();
+    // Off: every line goes out as it comes (for a run that prints to stdout as it goes, so the
+    // two streams read together keep their order). On by default.
+    void SetBuffered(bool buffered);
+    // For a dying process (a fatal-signal handler, a failed assertion): writes what waits with
+    // no lock, no allocation and no stdio.
+    void FlushUnlocked();
+
+    static constexpr size_t kBufferBytes = 16 * 1024;
+
+private:
+    void Append(std::string_view text);
+
+    char mBuffer[kBufferBytes];
+    size_t mUsed = 0;
+    bool mDirect = false;  // unbuffered, or destroyed: nothing left to flush at
 };
 
 // Keeps the most recent `capacity` lines; older lines are overwritten.
@@ -73,6 +97,16 @@ void RemoveLogSink(LogSink* sink);
 TerminalLogSink& TerminalLog();
 RingBufferLogSink& ConsoleLog();
 
+// Writes out the terminal lines still buffered. Hosts call it once a frame where a person may
+// be watching the terminal, and before printing to stderr themselves, so lines keep their order.
+void FlushLog();
+// TerminalLog().SetBuffered under the log's lock, for hosts whose other threads may be logging.
+void SetTerminalLogBuffered(bool buffered);
+// Flushes the terminal lines when the process dies of SIGSEGV, SIGBUS, SIGILL, SIGFPE or
+// SIGABRT, then hands the signal on to the handler that was there before (or the default one).
+// Call once at start-up; later calls do nothing.
+void FlushLogOnCrash();
+
 // Lines below this level are dropped before reaching any sink. Default: Info.
 void SetLogMinLevel(LogLevel level);
 LogLevel GetLogMinLevel();
@@ -96,5 +130,9 @@ void LogDebugF(const char* format, ...) PM_PRINTF_LIKE(1, 2);
 void LogInfoF(const char* format, ...) PM_PRINTF_LIKE(1, 2);
 void LogWarningF(const char* format, ...) PM_PRINTF_LIKE(1, 2);
 void LogErrorF(const char* format, ...) PM_PRINTF_LIKE(1, 2);
+
+// printf-style text of the program's own (usage errors, run summaries) to stderr, not a log
+// line: the log's buffered lines go out first, so the terminal shows both in their order.
+void PrintToTerminal(const char* format, ...) PM_PRINTF_LIKE(1, 2);
 
 }  // namespace pm

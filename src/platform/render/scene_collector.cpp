@@ -229,7 +229,7 @@ void SceneCollector::CollectTrails(World& world, const Camera& camera, const Fon
         }
         const int segments = samples - 1;
         SideVectors(c, segments, pass.forward, halfWidth);
-        SpriteVertex* w = mScratch.data();
+        SpriteVertex* w = pass.effects.Reserve(static_cast<size_t>(segments) * 4);
         for (int k = 0; k < segments; ++k) {
             if (!c.drawn[k]) continue;
             const float ax = c.x[k], ay = c.y[k], az = c.z[k], bx = c.x[k + 1], by = c.y[k + 1], bz = c.z[k + 1];
@@ -242,7 +242,7 @@ void SceneCollector::CollectTrails(World& world, const Camera& camera, const Fon
             w[0] = v0, w[1] = v1, w[2] = v2, w[3] = v3;
             w += 4;
         }
-        pass.effects.insert(pass.effects.end(), mScratch.data(), w);
+        pass.effects.Commit(w);
     }
 }
 
@@ -253,26 +253,22 @@ void SceneCollector::CollectParticles(World& world, const Camera& camera, const 
         if (&effect->GetWorld() != &world || effect->AliveCount() == 0) continue;
         if (!camera.IsLayerVisible(effect->Object().Layer())) continue;
         const ParticleEffect::DrawView particles = effect->GetDrawView();
-        // In batches through the scratch block, so each vertex is written once before the copy.
-        for (int begin = 0; begin < particles.count; begin += kScratchVertices / 4) {
-            const int end = std::min(particles.count, begin + kScratchVertices / 4);
-            SpriteVertex* w = mScratch.data();
-            for (int i = begin; i < end; ++i) {
-                const Vec3 p{particles.x[i], particles.y[i], particles.z[i]};
-                const float half = particles.size[i] * 0.5f;
-                const Vec3 r = pass.right * half, u = pass.up * half;
-                const uint32_t color =
-                    PackColor({particles.red[i], particles.green[i], particles.blue[i], particles.alpha[i]});
-                const Vec3 p00 = p - r - u, p10 = p + r - u, p11 = p + r + u, p01 = p - r + u;
-                const SpriteVertex a{p00.x, p00.y, p00.z, uv.u0, uv.v0, color};
-                const SpriteVertex b{p10.x, p10.y, p10.z, uv.u1, uv.v0, color};
-                const SpriteVertex c{p11.x, p11.y, p11.z, uv.u1, uv.v1, color};
-                const SpriteVertex d{p01.x, p01.y, p01.z, uv.u0, uv.v1, color};
-                w[0] = a, w[1] = b, w[2] = c, w[3] = d;
-                w += 4;
-            }
-            pass.effects.insert(pass.effects.end(), mScratch.data(), w);
+        SpriteVertex* w = pass.effects.Reserve(static_cast<size_t>(particles.count) * 4);
+        for (int i = 0; i < particles.count; ++i) {
+            const Vec3 p{particles.x[i], particles.y[i], particles.z[i]};
+            const float half = particles.size[i] * 0.5f;
+            const Vec3 r = pass.right * half, u = pass.up * half;
+            const uint32_t color =
+                PackColor({particles.red[i], particles.green[i], particles.blue[i], particles.alpha[i]});
+            const Vec3 p00 = p - r - u, p10 = p + r - u, p11 = p + r + u, p01 = p - r + u;
+            const SpriteVertex a{p00.x, p00.y, p00.z, uv.u0, uv.v0, color};
+            const SpriteVertex b{p10.x, p10.y, p10.z, uv.u1, uv.v0, color};
+            const SpriteVertex c{p11.x, p11.y, p11.z, uv.u1, uv.v1, color};
+            const SpriteVertex d{p01.x, p01.y, p01.z, uv.u0, uv.v1, color};
+            w[0] = a, w[1] = b, w[2] = c, w[3] = d;
+            w += 4;
         }
+        pass.effects.Commit(w);
     }
 }
 

@@ -36,10 +36,6 @@ private:
     // A ribbon of at most this many segments: hundreds of cubes spiral into holes at once, each
     // trailing a second of points, and a few bends per ribbon read the same.
     static constexpr int kMaxRibbonSegments = 12;
-    // Vertices written here first and then copied to the list in one go: a ribbon, or a batch
-    // of particles.
-    static constexpr int kScratchVertices = 64 * 4;
-    static_assert(kScratchVertices >= kMaxRibbonSegments * 4);
 
     // One ribbon's sampled points (kMaxRibbonSegments + 1 at most, padded to whole groups of
     // four segments), their colours, and per segment its side vector and whether it is drawn.
@@ -53,7 +49,6 @@ private:
     static void SideVectors(RibbonColumns& columns, int segments, Vec3 forward, float halfWidth);
 
     std::vector<Camera*> mCameras;
-    std::array<SpriteVertex, kScratchVertices> mScratch;
     RibbonColumns mRibbon;
     std::vector<StyledRun> mRuns;
     std::vector<TextRun> mRichRuns;

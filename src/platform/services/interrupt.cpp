@@ -3,6 +3,8 @@
 #include <atomic>
 #include <csignal>
 
+#include "platform/base/log.h"
+
 #ifndef __EMSCRIPTEN__
 #include <unistd.h>
 #endif
@@ -17,7 +19,10 @@ static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler
 #ifndef __EMSCRIPTEN__
 void OnInterrupt(int signal) {
     // Impatient: a second interrupt means the quit itself is stuck.
-    if (gInterrupted.exchange(true)) ::_exit(128 + signal);
+    if (gInterrupted.exchange(true)) {
+        TerminalLog().FlushUnlocked();
+        ::_exit(128 + signal);
+    }
 }
 #endif
 
