@@ -204,6 +204,8 @@ void HudPanel::OnPixelsSpeedUp(bool /*isSpeedUp*/) {
 }
 
 void HudPanel::OnPixelCreated(int /*path*/) {
+    // The fill only feeds the picture: a run nothing draws leaves the bar still.
+    if (!GetWorld().GetServices().application.drawn) return;
     GameManager* gm = GetGameManager();
     if (!ProgressSpawnBar || MissingManagers(gm, &GameManager::IncrementalManager)) return;
     float seconds = gm->IncrementalManager->GetIncrementalValue(IncrementalType::DropSpeed);

@@ -1,6 +1,6 @@
 // The simulator leaves what only feeds the picture still (particles, trails, the money popups'
-// flight and fade, the tutorial hand's nod), since nothing draws them; that must never change
-// what a run computes.
+// flight and fade, the tutorial hand's nod, the spawn bar's fill), since nothing draws them;
+// that must never change what a run computes.
 #include <gtest/gtest.h>
 
 #include <filesystem>

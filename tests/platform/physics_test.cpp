@@ -176,14 +176,14 @@ protected:
     void OnTriggerExit(Collider& other) override { std::erase(inside, &other); }
 };
 
-bool Touches(const SphereCollider& trigger, const SphereCollider& body) {
+bool Touches(const Collider& trigger, const SphereCollider& body) {
     return trigger.Overlaps(body.GetTransform().TransformPoint(body.Center()), body.WorldBoundingRadius());
 }
 
 }  // namespace
 
 // Bodies riding in moving, turning, scaled pictures; bodies moving between pictures, to the
-// root and back; off-centre bodies; triggers here and there. Every step the reported contacts
+// root and back; off-centre bodies; sphere and box triggers here and there. Every step the reported contacts
 // must be exactly the bodies a plain test of every pair finds.
 TEST(Trigger, TestingOnlyNearbyPicturesNeverMissesAContact) {
     World world;
@@ -203,13 +203,20 @@ TEST(Trigger, TestingOnlyNearbyPicturesNeverMissesAContact) {
         if (i % 17 == 0) body.SetCenter({0.3f, 0, 0});  // no cached pose for these
         bodies.push_back(&body);
     }
-    std::vector<std::pair<SphereCollider*, InsideSet*>> triggers;
+    // A box among the spheres: it works out every position of the step, and the spheres after
+    // it read those, while the one before it works them out as it tests.
+    std::vector<std::pair<Collider*, InsideSet*>> triggers;
     for (int i = 0; i < 4; ++i) {
         GameObject& hole = world.CreateObject("hole");
         hole.GetTransform().SetPosition({random.Range(-10.0f, 10.0f), 0, random.Range(-10.0f, 10.0f)});
-        auto& trigger = hole.AddComponent<SphereCollider>(random.Range(1.0f, 3.0f));
-        trigger.SetTrigger(true);
-        triggers.push_back({&trigger, &hole.AddComponent<InsideSet>()});
+        Collider* trigger = nullptr;
+        if (i == 1) {
+            trigger = &hole.AddComponent<BoxCollider>(Vec3{random.Range(2.0f, 5.0f), 2, random.Range(2.0f, 5.0f)});
+        } else {
+            trigger = &hole.AddComponent<SphereCollider>(random.Range(1.0f, 3.0f));
+        }
+        trigger->SetTrigger(true);
+        triggers.push_back({trigger, &hole.AddComponent<InsideSet>()});
     }
 
     int contactsSeen = 0;

@@ -257,6 +257,20 @@ constexpr float kBoundsSlack = 1e-3f;
 
 }  // namespace
 
+// A cached member's world centre and radius through its group's frame. Every reader goes through
+// these two, so a position worked out in a test rounds exactly like one stored for later.
+Vec3 PhysicsScene::MemberPosition(const Group& g, const CachedPose& c) {
+    const Vec3 l = c.local;
+    return {g.origin.x + g.col0.x * l.x + g.col1.x * l.y + g.col2.x * l.z,
+            g.origin.y + g.col0.y * l.x + g.col1.y * l.y + g.col2.y * l.z,
+            g.origin.z + g.col0.z * l.x + g.col1.z * l.y + g.col2.z * l.z};
+}
+
+float PhysicsScene::MemberRadius(const Group& g, const CachedPose& c) {
+    return c.radius * std::max({std::fabs(g.frameScale.x * c.localScale.x), std::fabs(g.frameScale.y * c.localScale.y),
+                                std::fabs(g.frameScale.z * c.localScale.z)});
+}
+
 int PhysicsScene::GroupOfParent(const Transform* parent) {
     if (mGroupTable.empty()) mGroupTable.assign(64, -1);
     const size_t mask = mGroupTable.size() - 1;
@@ -446,13 +460,11 @@ void PhysicsScene::ComputeGroupPositions(Group& g) {
     for (int m = g.head; m >= 0; m = mSlotNext[static_cast<size_t>(m)]) {
         const auto s = static_cast<size_t>(m);
         const CachedPose& c = mCachedPose[s];
-        const Vec3 l = c.local;
-        mX[s] = g.origin.x + g.col0.x * l.x + g.col1.x * l.y + g.col2.x * l.z;
-        mY[s] = g.origin.y + g.col0.y * l.x + g.col1.y * l.y + g.col2.y * l.z;
-        mZ[s] = g.origin.z + g.col0.z * l.x + g.col1.z * l.y + g.col2.z * l.z;
-        mRadius[s] =
-            c.radius * std::max({std::fabs(g.frameScale.x * c.localScale.x), std::fabs(g.frameScale.y * c.localScale.y),
-                                 std::fabs(g.frameScale.z * c.localScale.z)});
+        const Vec3 p = MemberPosition(g, c);
+        mX[s] = p.x;
+        mY[s] = p.y;
+        mZ[s] = p.z;
+        mRadius[s] = MemberRadius(g, c);
     }
 }
 
@@ -530,6 +542,7 @@ void PhysicsScene::RunTrigger(size_t index) {
     const float* __restrict zs = mZ.data();
     const float* __restrict radii = mRadius.data();
     const uint32_t* __restrict bits = mTagBits.data();
+    const CachedPose* __restrict poses = mCachedPose.data();
     uint64_t* __restrict overlap = mOverlap.data();
     const auto mark = [overlap](size_t s, bool inside) {
         overlap[s / 64] |= static_cast<uint64_t>(inside) << (s % 64);
@@ -556,8 +569,26 @@ void PhysicsScene::RunTrigger(size_t index) {
                 std::memset(overlap, 0, words * sizeof(uint64_t));
                 cleared = true;
             }
-            ComputeGroupPositions(g);
-            for (int m = g.head; m >= 0; m = mSlotNext[static_cast<size_t>(m)]) test(static_cast<size_t>(m));
+            // Riding members: centre and radius straight from the cached pose as they are tested,
+            // not stored. The members sit at scattered slots, so storing meant a cache line
+            // written per member and array, mostly never read again. A member can only leave a
+            // group during the pass and the group's frame is fixed for it, so every trigger
+            // computes the same values as the stored ones (which a box trigger may have made this
+            // step already, and which are then read instead).
+            if (g.loose || g.positionsDone) {
+                ComputeGroupPositions(g);
+                for (int m = g.head; m >= 0; m = mSlotNext[static_cast<size_t>(m)]) test(static_cast<size_t>(m));
+                continue;
+            }
+            for (int m = g.head; m >= 0; m = mSlotNext[static_cast<size_t>(m)]) {
+                const auto s = static_cast<size_t>(m);
+                if ((bits[s] & mask) == 0) continue;
+                const CachedPose& c = poses[s];
+                const Vec3 p = MemberPosition(g, c);
+                const float dx = p.x - center.x, dy = p.y - center.y, dz = p.z - center.z;
+                const float r = sr + MemberRadius(g, c);
+                mark(s, dx * dx + dy * dy + dz * dz <= r * r);
+            }
         }
         for (int slot : mLateSlots) {
             if (static_cast<size_t>(slot) >= n) continue;

@@ -193,6 +193,8 @@ private:
     void RebuildGroupTable();
     void RefreshGroupFrame(Group& group);
     void ComputeGroupPositions(Group& group);
+    static Vec3 MemberPosition(const Group& group, const CachedPose& member);
+    static float MemberRadius(const Group& group, const CachedPose& member);
     void ComputeAllPositions();
     std::vector<Group> mGroups;
     std::vector<int> mFreeGroups;
