@@ -549,11 +549,13 @@ void PhysicsScene::RunTrigger(size_t index) {
     };
     if (sphere) {
         const float sr = sphere->WorldBoundingRadius();
-        auto test = [&](size_t s) {
-            const float dx = xs[s] - center.x, dy = ys[s] - center.y, dz = zs[s] - center.z;
-            const float r = sr + radii[s];
-            mark(s, (dx * dx + dy * dy + dz * dz <= r * r) & ((bits[s] & mask) != 0));
+        // The one sphere test, for stored and worked-out centres alike.
+        const auto touches = [&](float x, float y, float z, float radius) {
+            const float dx = x - center.x, dy = y - center.y, dz = z - center.z;
+            const float r = sr + radius;
+            return dx * dx + dy * dy + dz * dz <= r * r;
         };
+        auto test = [&](size_t s) { mark(s, touches(xs[s], ys[s], zs[s], radii[s]) & ((bits[s] & mask) != 0)); };
         bool cleared = false;
         for (int gi : mLiveGroups) {
             Group& g = mGroups[static_cast<size_t>(gi)];
@@ -585,9 +587,7 @@ void PhysicsScene::RunTrigger(size_t index) {
                 if ((bits[s] & mask) == 0) continue;
                 const CachedPose& c = poses[s];
                 const Vec3 p = MemberPosition(g, c);
-                const float dx = p.x - center.x, dy = p.y - center.y, dz = p.z - center.z;
-                const float r = sr + MemberRadius(g, c);
-                mark(s, dx * dx + dy * dy + dz * dz <= r * r);
+                mark(s, touches(p.x, p.y, p.z, MemberRadius(g, c)));
             }
         }
         for (int slot : mLateSlots) {
