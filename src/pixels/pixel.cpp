@@ -202,11 +202,12 @@ inline bool Pixel::PullUnseen(Hole& hole, float dt) {
     // decides the pull's phase (and with it the random draws), so the swirl and the move run as
     // in the full step, on mPixelPosition, which the full step would read back bit for bit from
     // a transform under a parent at the exact identity.
-    if (const Transform* parent = mLevelParent.Get(); parent && !parent->IsExactIdentity()) {
+    // The parent outlives the cube: destroying it destroys the cube, which leaves the set.
+    PM_ASSERT(GetTransform().Parent() == mPoseParent);
+    if (mPoseParent && !mPoseParent->IsExactIdentity()) {
         ShowDeferredPose();
         return false;
     }
-    PM_ASSERT(GetTransform().Parent() == mLevelParent.Get());
     mCurrentHolePosition = hole.GetTransform().Position();
     mCurrentDistanceToHole = Distance(mPixelPosition, mCurrentHolePosition);
     Rotate(dt);
@@ -239,8 +240,9 @@ inline void Pixel::Pull(Hole& hole, bool drawn) {
     StepShrink(dt, true);
     // Still falling with nothing to draw it, and placed so that its world position is its local
     // one: from the next step only the position counts, and the pull keeps that itself.
-    if (mShrinking && !drawn && t.Parent() == mLevelParent.Get() && (!t.Parent() || t.Parent()->IsExactIdentity())) {
+    if (mShrinking && !drawn && (!t.Parent() || t.Parent()->IsExactIdentity())) {
         mPoseDeferred = true;
+        mPoseParent = t.Parent();
     }
 }
 
@@ -249,12 +251,17 @@ void Pixel::PullAll(Hole& walker, Pixel* const* cubes, size_t count) {
     // transform a few steps later, when the cube's own lines are there to say where it is.
     constexpr size_t kCubeAhead = 8, kTransformAhead = 4;
     for (size_t i = 0; i < std::min(kCubeAhead, count); ++i) cubes[i]->PrefetchPull();
-    for (size_t i = 0; i < std::min(kTransformAhead, count); ++i) cubes[i]->PrefetchPullTransform();
+    // A cube whose pose waits (headless, fallen in) does not read its transform.
+    for (size_t i = 0; i < std::min(kTransformAhead, count); ++i) {
+        if (!cubes[i]->mPoseDeferred) cubes[i]->PrefetchPullTransform();
+    }
     const ObjectId walkerId = walker.Id();
     const bool drawn = walker.GetWorld().GetServices().application.drawn;
     for (size_t i = 0; i < count; ++i) {
         if (i + kCubeAhead < count) cubes[i + kCubeAhead]->PrefetchPull();
-        if (i + kTransformAhead < count) cubes[i + kTransformAhead]->PrefetchPullTransform();
+        if (i + kTransformAhead < count && !cubes[i + kTransformAhead]->mPoseDeferred) {
+            cubes[i + kTransformAhead]->PrefetchPullTransform();
+        }
         Pixel& cube = *cubes[i];
         // Same id: the very hole, alive, so CurrentHole.Get() would return it.
         if (cube.CurrentHole.Id() == walkerId) {

@@ -62,8 +62,10 @@ private:
     // mShrinkFrom to zero over mShrinkSeconds of game time, eased by HoleCurve.
     bool mShrinking = false;
     // Nothing draws and the cube has fallen in: its transform keeps the pose of the fall and
-    // mPixelPosition alone carries the pull on (see PullUnseen).
+    // mPixelPosition alone carries the pull on (see PullUnseen), while mPoseParent, the parent
+    // it had then (null at the root), stays at the exact identity.
     bool mPoseDeferred = false;
+    const Transform* mPoseParent = nullptr;
     double mShrinkElapsed = 0;
     float mShrinkSeconds = 0;
     Vec3 mShrinkFrom;
