@@ -355,12 +355,18 @@ Transform* Pixel::LevelParent() {
 SphereCollider* Pixel::Body() { return CachedSphereCollider(); }
 
 MeshRenderer* Pixel::Renderer() {
-    if (!MeshRenderer) MeshRenderer = CachedMeshRenderer();
+    if (!MeshRenderer && !mLookedUp.renderer) {
+        MeshRenderer = CachedMeshRenderer();
+        mLookedUp.renderer = true;
+    }
     return MeshRenderer;
 }
 
 Trail* Pixel::TrailRenderer() {
-    if (!Trail) Trail = GetComponent<class Trail>();
+    if (!Trail && !mLookedUp.trail) {
+        Trail = GetComponent<class Trail>();
+        mLookedUp.trail = true;
+    }
     return Trail;
 }
 

@@ -8,7 +8,8 @@
 // to another only when that hole's level is not lower and the cube has not fallen in yet.
 //
 // The cube template carries: this component, a MeshRenderer, a Trail, a small SphereCollider
-// that is a body (not a trigger), the tag "Pixel" and the layer "Pixel". Cubes are pooled and
+// that is a body (not a trigger), the tag "Pixel" and the layer "Pixel". When nothing is drawn
+// it carries no renderer and no trail, and the cube works without them. Cubes are pooled and
 // thousands fly at once: Vacuuming() allocates nothing and touches only this cube.
 #pragma once
 
@@ -171,6 +172,18 @@ private:
         }
     };
     TrailSwitch mTrailSwitch;
+    // The object was searched already for a renderer or trail the template did not name, so a
+    // cube made without them does not search again on every switch; cleared in a copy.
+    struct LookedUp {
+        bool renderer = false, trail = false;
+        LookedUp() = default;
+        LookedUp(const LookedUp&) {}
+        LookedUp& operator=(const LookedUp&) {
+            renderer = trail = false;
+            return *this;
+        }
+    };
+    LookedUp mLookedUp;
     Weak<Transform> mLevelParent;  // cached LevelManager::ParentObjectForInstatiniate()
     Weak<SphereCollider> mBody;
 };

@@ -295,6 +295,9 @@ Pixel& CubeTemplate(World& world) {
     cube.SetTag(TAGS::PIXEL);
     cube.SetLayer(LayerFromName(LAYER::PIXEL));
     cube.AddComponent<SphereCollider>(0.5f);  // a body: enters the holes' triggers
+    // With nothing drawn, a cube's renderer and trail would only be switched and recoloured for
+    // no one: thousands of cubes come and go a minute, so they are left out of the template.
+    if (!world.GetServices().application.drawn) return cube.AddComponent<Pixel>();
     auto& renderer = cube.AddComponent<MeshRenderer>();
     renderer.SetMesh(meshes::kCube);
     // A short pale streak while a hole pulls the cube in (the cube itself darkens, then blackens
