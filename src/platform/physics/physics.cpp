@@ -666,6 +666,7 @@ void PhysicsScene::Deliver(Collider& trigger, Collider& body, bool enter) {
     // Only components that declare a handler are called: the others would do nothing, and
     // calling them means loading each from memory.
     auto notify = [enter](GameObject& object, Collider& other) {
+        if (object.mTriggerListeners == 0) return;  // read from the object's first line
         const auto& list = object.Components();
         for (size_t i = 0; i < list.size(); ++i) {
             if (!object.mComponentKeys[i].triggerHandlers) continue;

@@ -14,8 +14,10 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
+#include "platform/base/assert.h"
 #include "platform/base/math.h"
 #include "platform/world/component.h"
 #include "platform/world/game_object.h"
@@ -35,6 +37,13 @@ public:
     // Triggers only: react to bodies whose object carries one of these tags. Empty = any tag.
     void AddTagFilter(std::string_view tag);
     void ClearTagFilter() { mTagFilter.clear(); }
+
+    // The first live `T` (a final component type) on this collider's object, or null. The answer
+    // is kept on the collider until the object's component list changes: trigger handlers ask
+    // it of every body that enters, and the collider is in cache already then, the object's
+    // component list usually not.
+    template <class T>
+    T* CachedSibling() const;
 
     // Radius of a body, in world units (scaled by the object's largest scale axis).
     virtual float WorldBoundingRadius() const = 0;
@@ -63,6 +72,11 @@ private:
     Vec3 mCenter;
     std::vector<TagId> mTagFilter;
     int mSlot = -1;  // body slot or trigger index in the physics scene
+    // CachedSibling's answer, for the type `mSiblingType`, valid while the object's
+    // ComponentEdits() is `mSiblingEdits`. Copies start empty.
+    mutable uint32_t mSiblingEdits = 0;
+    mutable Component* mSibling = nullptr;
+    mutable const void* mSiblingType = nullptr;
 };
 
 class SphereCollider final : public Collider {
@@ -139,6 +153,7 @@ private:
     void RemoveTrigger(Collider& c);
     void RunTrigger(size_t triggerIndex);
     static void Deliver(Collider& trigger, Collider& body, bool enter);
+    static bool IsDestroyed(const Component& c) { return c.mDestroyed; }
 
     void RefreshBodyCache(size_t slot);
 
@@ -212,5 +227,21 @@ private:
     std::vector<Trigger> mTriggers;
     std::vector<std::vector<uint64_t>> mSpareInside;  // contact sets of removed triggers, for reuse
 };
+
+template <class T>
+T* Collider::CachedSibling() const {
+    static_assert(std::is_final_v<T>, "the kept answer is the first component of exactly this type");
+    const GameObject& object = Object();
+    Component* found = mSibling;
+    if (mSiblingType != T::StaticTypeKey() || mSiblingEdits != object.ComponentEdits() ||
+        (found && PhysicsScene::IsDestroyed(*found))) {
+        found = object.GetComponent<T>();
+        mSibling = found;
+        mSiblingType = T::StaticTypeKey();
+        mSiblingEdits = object.ComponentEdits();
+    }
+    PM_ASSERT(found == object.GetComponent<T>());
+    return static_cast<T*>(found);
+}
 
 }  // namespace pm
