@@ -162,33 +162,31 @@ private:
     std::vector<float> mX, mY, mZ, mRadius;
     // Most bodies are spheres centred on their object that only ride along with a moving
     // parent (cubes in a spinning picture). For those the pose relative to the parent is kept
-    // here and refreshed only when the body's transform says its own pose changed (mStale), so
-    // a step reads the parent's world pose and this contiguous data instead of every body's
-    // transform chain.
-    struct CachedPose {
-        const Transform* parent;  // null for a root
-        Vec3 local;               // the body's local position
-        Vec3 localScale;
-        float radius;  // the sphere's own radius, local units
-    };
-    std::vector<CachedPose> mCachedPose;
-    std::vector<uint8_t> mCached;    // 1 = the slot uses mCachedPose
+    // in their group's member list and refreshed only when the body's transform says its own
+    // pose changed (mStale), so a step reads the parent's world pose and this contiguous data
+    // instead of every body's transform chain.
     std::vector<uint8_t> mStale;     // raised by the body's transform (WatchLocalChanges)
     std::vector<uint32_t> mTagBits;  // 0 for a free slot
 
     // Bodies grouped by the frame they ride in: one group per parent for cached bodies, one
-    // more (the loose group) for all the others. Groups live as long as they have members (kept as
-    // lists threaded through the slots, so joining and leaving never allocate) and
+    // more (the loose group) for all the others. Groups live as long as they have members and
     // change only when a body comes, goes or gets a new parent, so a step costs the pictures
     // that move, not every cube: it refreshes each group's frame and world bounds, and a
-    // trigger computes and tests only the members of the groups its volume reaches. Contacts
-    // are still reported in body slot order.
+    // trigger computes and tests only the members of the groups its volume reaches. A group's
+    // members sit side by side in one array, read front to back (slots are scattered: reading
+    // members through them cost a cache miss each); a member that leaves is replaced by the
+    // last one. Contacts are still reported in body slot order.
+    struct Member {
+        Vec3 local;    // cached groups: the body's local position
+        float radius;  // cached groups: the sphere's own radius, local units
+        Vec3 localScale;
+        int slot;
+    };
     struct Group {
         const Transform* parent = nullptr;  // the frame of cached members; null = scene root
         bool live = false;                  // has members (else its index is free)
         bool loose = false;                 // the group of bodies without a cached pose
-        int head = -1;                      // first member slot (see mSlotNext); -1 = none
-        int count = 0;                      // members
+        std::vector<Member> members;        // in no order; keeps its storage while the index is free
         bool localBoundsStale = true;       // a member came, went or changed its cached pose
         Vec3 localLo, localHi;              // bounds of the members' local positions
         float localReach = 0;               // largest member radius x largest local scale axis
@@ -208,17 +206,17 @@ private:
     void RebuildGroupTable();
     void RefreshGroupFrame(Group& group);
     void ComputeGroupPositions(Group& group);
-    static Vec3 MemberPosition(const Group& group, const CachedPose& member);
-    static float MemberRadius(const Group& group, const CachedPose& member);
+    static Vec3 MemberPosition(const Group& group, const Member& member);
+    static float MemberRadius(const Group& group, const Member& member);
     void ComputeAllPositions();
     std::vector<Group> mGroups;
     std::vector<int> mFreeGroups;
     std::vector<int> mLiveGroups;  // indices of live groups, refreshed each step
     std::vector<int> mGroupTable;  // open-addressing hash of parent -> group; -1 = empty
     int mLooseGroup = -1;
+    std::vector<Member> mLooseMembers;  // the loose group's storage while it is closed
     std::vector<int> mSlotGroup;     // per slot: its group; -1 for none
-    std::vector<int> mSlotNext;      // per slot: the next member of its group; -1 = last
-    std::vector<int> mSlotPrev;      // per slot: the previous member; -1 = first
+    std::vector<int> mSlotMember;    // per slot: its index in the group's members; -1 for none
     bool mInPass = false;            // reporting contacts: bodies added now are tested one by one
     std::vector<int> mLateSlots;     // bodies added during the pass
     std::vector<uint64_t> mOverlap;  // scratch: inside the trigger being run, bit per slot
