@@ -198,7 +198,7 @@ void Hole::UpdateDirectionTo(HoleDirections direction) {
 
 void Hole::OnTriggerEnter(Collider& other) {
     if (other.Object().TagValue() != PixelTag() || !mCanVacuumPixel) return;
-    Pixel* pixel = other.GetComponent<Pixel>();
+    Pixel* pixel = other.CachedSibling<Pixel>();
     if (!pixel || pixel->CurrentHole.Get() == this) return;
     pixel->Detach(this);
     // Counted toward the cap even when the cube stays with another hole.

@@ -62,6 +62,11 @@ private:
     // The shrink after the fall, run by the pull itself rather than a tween per cube: from
     // mShrinkFrom to zero over mShrinkSeconds of game time, eased by HoleCurve.
     bool mShrinking = false;
+    // Nothing draws and the cube has fallen in: its transform keeps the pose of the fall and
+    // mPixelPosition alone carries the pull on (see PullUnseen), while mPoseParent, the parent
+    // it had then (null at the root), stays at the exact identity.
+    bool mPoseDeferred = false;
+    const Transform* mPoseParent = nullptr;
     double mShrinkElapsed = 0;
     float mShrinkSeconds = 0;
     Vec3 mShrinkFrom;
@@ -137,11 +142,18 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Pull(Hole& hole);  // the step, with CurrentHole looked up
+    void Pull(Hole& hole, bool drawn);  // the step, with CurrentHole looked up
+    // The step of a fallen cube nobody sees; false (after writing the pose back) when the level
+    // node has left the identity and the full step must run instead.
+    bool PullUnseen(Hole& hole, float dt);
     Quat Rotate(float dt);  // the swirl's turn of this step
     void Move(float dt);
     void ChangeSize();
-    void StepShrink(float dt);  // one frame of the shrink; the last one sends the cube to the pool
+    // One frame of the shrink; the last one sends the cube to the pool. Unshown, only the timer
+    // runs until that last frame.
+    void StepShrink(float dt, bool shown);
+    Vec3 ShrinkScale() const;  // the scale the shrink has reached
+    void ShowDeferredPose();   // the position and scale the full step would have left
     void ApplyColor();
     Transform* LevelParent();
     class MeshRenderer* Renderer();

@@ -163,6 +163,43 @@ TEST(Trigger, ParkedBodiesLeaveSilentlyAndComeBackAsNew) {
     EXPECT_EQ(s.world.Physics().BodyCount(), 0);
 }
 
+// A body's own components hear its contacts only while one that listens is on it, and a
+// collider's remembered sibling follows every change to its object's component list.
+TEST(Trigger, BodyListenersAndSiblingsFollowTheComponentList) {
+    class Echo final : public Component {
+        PM_COMPONENT(Echo)
+    public:
+        int enters = 0;
+
+    protected:
+        void OnTriggerEnter(Collider&) override { ++enters; }
+    };
+    Scene s;
+    GameObject& cube = s.Cube("a", {0, 0, 0});
+    const auto* body = cube.GetComponent<SphereCollider>();
+    EXPECT_EQ(body->CachedSibling<Echo>(), nullptr);
+    s.world.Step(kFrame);  // no listener on the body: only the hole hears it
+
+    Echo& first = cube.AddComponent<Echo>();
+    EXPECT_EQ(body->CachedSibling<Echo>(), &first);
+    s.trigger->SetEnabled(false);
+    s.trigger->SetEnabled(true);
+    s.world.Step(kFrame);
+    EXPECT_EQ(first.enters, 1);
+
+    Echo& second = cube.AddComponent<Echo>();
+    s.world.Destroy(first);
+    s.world.Step(kFrame);
+    EXPECT_EQ(body->CachedSibling<Echo>(), &second);
+    s.world.Destroy(second);
+    s.world.Step(kFrame);
+    EXPECT_EQ(body->CachedSibling<Echo>(), nullptr);
+    s.trigger->SetEnabled(false);
+    s.trigger->SetEnabled(true);
+    s.world.Step(kFrame);  // nobody on the body listens any more
+    EXPECT_EQ(s.catcher->enters, 3);
+}
+
 namespace {
 
 // Tracks which bodies are inside its trigger, from the enter and exit reports alone.

@@ -168,6 +168,18 @@ TEST_F(DrawRecords, RibbonTableRowsStayWithTheirTrails) {
             EXPECT_EQ(rows[r].width, trail.Width()) << after;
             EXPECT_EQ(PackColor(rows[r].color), PackColor(trail.GetColor())) << after;
             for (int k = 0; k < trail.PointCount(); ++k) EXPECT_EQ(rows[r].Point(k), trail.Point(k).position) << after;
+            // The points are this trail's own, one a frame, ages rising towards the oldest.
+            const float index = static_cast<float>(std::find(trails.begin(), trails.end(), &trail) - trails.begin());
+            for (int k = 0; k < trail.PointCount(); ++k) {
+                EXPECT_EQ(trail.Point(k).position.x, index) << after;
+                if (k == 0) continue;
+                EXPECT_EQ(trail.Point(k).position.y, trail.Point(k - 1).position.y + 1) << after;
+                EXPECT_LT(trail.Point(k).age, trail.Point(k - 1).age) << after;
+            }
+            if (trail.IsEmitting()) {
+                EXPECT_EQ(trail.Point(trail.PointCount() - 1).position.y, static_cast<float>(frame)) << after;
+                EXPECT_EQ(trail.Point(trail.PointCount() - 1).age, 0.0f) << after;
+            }
         }
     };
     for (int i = 0; i < 3; ++i) step();
@@ -202,6 +214,57 @@ TEST_F(DrawRecords, RibbonTableRowsStayWithTheirTrails) {
     }
     EXPECT_EQ(trails[1]->PointCount(), 0) << "faded out";
     EXPECT_EQ(Trail::WithRibbon().size(), 2u);
+}
+
+// Listed trails are stepped together before the LateUpdate walk, but the list (the ribbons'
+// drawing order) must change exactly as if each trail had stepped at its own turn in the walk
+// (creation order here). The case that tells them apart: in one frame a trail early in the walk
+// joins while a later one, not last in the list, fades below two points.
+TEST_F(DrawRecords, RibbonListChangesInTheWalksOrder) {
+    // The expected list: a trail is in it while live with two points or more; a leaver's slot
+    // goes to the last member.
+    std::vector<Trail*> expected;
+    auto settle = [&](Trail* trail) {
+        const bool listed = trail->IsActiveAndEnabled() && trail->PointCount() >= 2;
+        auto at = std::find(expected.begin(), expected.end(), trail);
+        if (listed && at == expected.end()) {
+            expected.push_back(trail);
+        } else if (!listed && at != expected.end()) {
+            *at = expected.back();
+            expected.pop_back();
+        }
+    };
+    int frame = 0;
+    // Every delay of the joiner's start after the leaver's stop, so one of them lines the two up.
+    for (int delay = 0; delay < 8; ++delay) {
+        std::vector<Trail*> trails;  // a, joiner, leaver, d
+        for (int i = 0; i < 4; ++i) {
+            GameObject& o = world.CreateObject("Streak");
+            trails.push_back(&o.AddComponent<Trail>());
+            trails.back()->SetLifetime(0.05f);
+        }
+        Trail& joiner = *trails[1];
+        Trail& leaver = *trails[2];
+        joiner.SetEmitting(false);
+        auto step = [&](const char* when) {
+            ++frame;
+            for (size_t i = 0; i < trails.size(); ++i)
+                trails[i]->GetTransform().SetPosition({static_cast<float>(i), static_cast<float>(frame), 0});
+            world.Step(1.0f / 60.0f);
+            for (Trail* trail : trails) settle(trail);
+            ASSERT_EQ(Trail::WithRibbon(), expected) << when << ", delay " << delay;
+        };
+        for (int i = 0; i < 3; ++i) step("filling");
+        leaver.SetEmitting(false);
+        for (int i = 0; i < delay; ++i) step("fading");
+        joiner.SetEmitting(true);
+        for (int i = 0; i < 8; ++i) step("joining");
+        for (Trail* trail : trails) {
+            world.DestroyImmediate(trail->Object());
+            expected.erase(std::remove(expected.begin(), expected.end(), trail), expected.end());
+        }
+        ASSERT_TRUE(Trail::WithRibbon().empty());
+    }
 }
 
 // Ribbon sides are worked out several segments at a time: every vertex must equal the plain

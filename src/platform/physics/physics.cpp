@@ -125,7 +125,6 @@ void PhysicsScene::AddBody(Collider& c) {
     ++mLiveBodies;
     // One watcher per transform: a second body on the same object takes the plain path.
     Transform& t = c.GetTransform();
-    mCached[s] = 0;
     JoinGroup(s, LooseGroup());  // until its first refresh says otherwise
     if (!t.IsWatched()) {
         t.WatchLocalChanges(&mStale, slot);
@@ -141,12 +140,9 @@ int PhysicsScene::NewSlot() {
     mZ.push_back(0);
     mRadius.push_back(0);
     mTagBits.push_back(0);
-    mCachedPose.push_back({});
-    mCached.push_back(0);
     mStale.push_back(0);
     mSlotGroup.push_back(-1);
-    mSlotNext.push_back(-1);
-    mSlotPrev.push_back(-1);
+    mSlotMember.push_back(-1);
     const size_t words = ContactWords(mBodies.size());
     for (Trigger& t : mTriggers) t.inside.resize(words, 0);
     return slot;
@@ -166,7 +162,7 @@ void PhysicsScene::CycleSlots(int bodies) {
     const int loose = LooseGroup();
     Group& group = mGroups[static_cast<size_t>(loose)];
     group.localBoundsStale = true;
-    if (group.count == 0) CloseGroup(loose);
+    if (group.members.empty()) CloseGroup(loose);
 }
 
 void PhysicsScene::RefreshBodyCache(size_t s) {
@@ -176,14 +172,16 @@ void PhysicsScene::RefreshBodyCache(size_t s) {
     mTagBits[s] = TagBit(c.Object().TagValue());
     const bool centred = c.mCenter.x == 0 && c.mCenter.y == 0 && c.mCenter.z == 0;
     if (!c.mIsSphere || !centred) {
-        mCached[s] = 0;
         JoinGroup(s, LooseGroup());
         return;
     }
-    mCached[s] = 1;
-    mCachedPose[s] = {t.Parent(), t.LocalPosition(), t.LocalScale(), static_cast<const SphereCollider&>(c).Radius()};
     JoinGroup(s, GroupOfParent(t.Parent()));
-    mGroups[static_cast<size_t>(mSlotGroup[s])].localBoundsStale = true;  // its pose changed
+    Group& group = mGroups[static_cast<size_t>(mSlotGroup[s])];
+    Member& member = group.members[static_cast<size_t>(mSlotMember[s])];
+    member.local = t.LocalPosition();
+    member.localScale = t.LocalScale();
+    member.radius = static_cast<const SphereCollider&>(c).Radius();
+    group.localBoundsStale = true;  // its pose changed
 }
 
 void PhysicsScene::RemoveBody(Collider& c) {
@@ -192,9 +190,7 @@ void PhysicsScene::RemoveBody(Collider& c) {
     Transform& body = c.GetTransform();
     if (body.IsWatchedBy(&mStale, c.mSlot)) body.WatchLocalChanges(nullptr, -1);
     LeaveGroup(s);
-    mCached[s] = 0;
     mStale[s] = 0;
-    mCachedPose[s].parent = nullptr;
     mBodies[s] = nullptr;
     mTagBits[s] = 0;  // matches no trigger
     const size_t word = s / 64;
@@ -251,6 +247,8 @@ void GrowBox(Vec3& lo, Vec3& hi, Vec3 p) {
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
 }
 
+constexpr size_t kGroupMembersReserved = 128;
+
 // Rounding never moves a computed position by more than this (relative to the magnitudes
 // involved) outside the bounds worked out for it; bounds are widened by it to stay safe.
 constexpr float kBoundsSlack = 1e-3f;
@@ -259,14 +257,14 @@ constexpr float kBoundsSlack = 1e-3f;
 
 // A cached member's world centre and radius through its group's frame. Every reader goes through
 // these two, so a position worked out in a test rounds exactly like one stored for later.
-Vec3 PhysicsScene::MemberPosition(const Group& g, const CachedPose& c) {
+Vec3 PhysicsScene::MemberPosition(const Group& g, const Member& c) {
     const Vec3 l = c.local;
     return {g.origin.x + g.col0.x * l.x + g.col1.x * l.y + g.col2.x * l.z,
             g.origin.y + g.col0.y * l.x + g.col1.y * l.y + g.col2.y * l.z,
             g.origin.z + g.col0.z * l.x + g.col1.z * l.y + g.col2.z * l.z};
 }
 
-float PhysicsScene::MemberRadius(const Group& g, const CachedPose& c) {
+float PhysicsScene::MemberRadius(const Group& g, const Member& c) {
     return c.radius * std::max({std::fabs(g.frameScale.x * c.localScale.x), std::fabs(g.frameScale.y * c.localScale.y),
                                 std::fabs(g.frameScale.z * c.localScale.z)});
 }
@@ -292,6 +290,9 @@ int PhysicsScene::OpenGroup(const Transform* parent, bool loose) {
     } else {
         index = static_cast<int>(mGroups.size());
         mGroups.emplace_back();
+        // Room for a whole picture's cubes, so filling a new group rarely grows it; a group's
+        // storage outlives it and serves the next group to take its index.
+        mGroups.back().members.reserve(kGroupMembersReserved);
     }
     Group& group = mGroups[static_cast<size_t>(index)];
     group.parent = parent;
@@ -310,6 +311,9 @@ int PhysicsScene::LooseGroup() {
         group.positionsDone = true;
         group.lo = kEmptyLo;
         group.hi = kEmptyHi;
+        // A new picture's cubes all pass through the loose group before their first refresh:
+        // its storage stays with the role, whichever index the group takes.
+        group.members.swap(mLooseMembers);
         mLooseGroup = index;
     }
     return mLooseGroup;
@@ -339,11 +343,8 @@ void PhysicsScene::JoinGroup(size_t slot, int group) {
     PM_ASSERT(g.live);
     PM_ASSERT(mBodies[slot] != nullptr);
     mSlotGroup[slot] = group;
-    mSlotPrev[slot] = -1;
-    mSlotNext[slot] = g.head;
-    if (g.head >= 0) mSlotPrev[static_cast<size_t>(g.head)] = static_cast<int>(slot);
-    g.head = static_cast<int>(slot);
-    ++g.count;
+    mSlotMember[slot] = static_cast<int>(g.members.size());
+    g.members.push_back({Vec3::Zero(), 0.0f, Vec3::One(), static_cast<int>(slot)});
     g.localBoundsStale = true;
 }
 
@@ -351,31 +352,27 @@ void PhysicsScene::LeaveGroup(size_t slot) {
     const int index = mSlotGroup[slot];
     if (index < 0) return;
     Group& g = mGroups[static_cast<size_t>(index)];
-    PM_ASSERT(g.live && g.count > 0);
-    const int prev = mSlotPrev[slot], next = mSlotNext[slot];
-    PM_ASSERT(prev >= 0 ? mSlotNext[static_cast<size_t>(prev)] == static_cast<int>(slot)
-                        : g.head == static_cast<int>(slot));
-    if (prev >= 0) {
-        mSlotNext[static_cast<size_t>(prev)] = next;
-    } else {
-        g.head = next;
+    const auto at = static_cast<size_t>(mSlotMember[slot]);
+    PM_ASSERT(g.live && at < g.members.size() && g.members[at].slot == static_cast<int>(slot));
+    if (at + 1 != g.members.size()) {
+        g.members[at] = g.members.back();
+        mSlotMember[static_cast<size_t>(g.members[at].slot)] = static_cast<int>(at);
     }
-    if (next >= 0) mSlotPrev[static_cast<size_t>(next)] = prev;
-    --g.count;
+    g.members.pop_back();
     g.localBoundsStale = true;
     mSlotGroup[slot] = -1;
-    mSlotNext[slot] = -1;
-    mSlotPrev[slot] = -1;
-    if (g.count == 0) CloseGroup(index);
+    mSlotMember[slot] = -1;
+    if (g.members.empty()) CloseGroup(index);
 }
 
 void PhysicsScene::CloseGroup(int index) {
     Group& g = mGroups[static_cast<size_t>(index)];
-    PM_ASSERT(g.live && g.count == 0 && g.head < 0);
+    PM_ASSERT(g.live && g.members.empty());
     g.live = false;
     if (g.loose) {
         mLooseGroup = -1;
         g.loose = false;
+        g.members.swap(mLooseMembers);
     } else {
         RebuildGroupTable();
     }
@@ -407,8 +404,7 @@ void PhysicsScene::RefreshGroupFrame(Group& g) {
         g.localBoundsStale = false;
         Vec3 lo = kEmptyLo, hi = kEmptyHi;
         float reach = 0;
-        for (int m = g.head; m >= 0; m = mSlotNext[static_cast<size_t>(m)]) {
-            const CachedPose& c = mCachedPose[static_cast<size_t>(m)];
+        for (const Member& c : g.members) {
             GrowBox(lo, hi, c.local);
             reach = std::max(
                 reach, std::fabs(c.radius) *
@@ -440,8 +436,8 @@ void PhysicsScene::ComputeGroupPositions(Group& g) {
     if (g.loose) {
         Vec3 lo = kEmptyLo, hi = kEmptyHi;
         float maxRadius = 0;
-        for (int m = g.head; m >= 0; m = mSlotNext[static_cast<size_t>(m)]) {
-            const auto s = static_cast<size_t>(m);
+        for (const Member& member : g.members) {
+            const auto s = static_cast<size_t>(member.slot);
             Collider* b = mBodies[s];
             Vec3 p = b->GetTransform().TransformPoint(b->Center());
             mX[s] = p.x;
@@ -457,9 +453,8 @@ void PhysicsScene::ComputeGroupPositions(Group& g) {
         g.maxRadius = maxRadius;
         return;
     }
-    for (int m = g.head; m >= 0; m = mSlotNext[static_cast<size_t>(m)]) {
-        const auto s = static_cast<size_t>(m);
-        const CachedPose& c = mCachedPose[s];
+    for (const Member& c : g.members) {
+        const auto s = static_cast<size_t>(c.slot);
         const Vec3 p = MemberPosition(g, c);
         mX[s] = p.x;
         mY[s] = p.y;
@@ -542,7 +537,6 @@ void PhysicsScene::RunTrigger(size_t index) {
     const float* __restrict zs = mZ.data();
     const float* __restrict radii = mRadius.data();
     const uint32_t* __restrict bits = mTagBits.data();
-    const CachedPose* __restrict poses = mCachedPose.data();
     uint64_t* __restrict overlap = mOverlap.data();
     const auto mark = [overlap](size_t s, bool inside) {
         overlap[s / 64] |= static_cast<uint64_t>(inside) << (s % 64);
@@ -559,7 +553,7 @@ void PhysicsScene::RunTrigger(size_t index) {
         bool cleared = false;
         for (int gi : mLiveGroups) {
             Group& g = mGroups[static_cast<size_t>(gi)];
-            if (!g.live || g.count == 0) continue;  // emptied by a handler this pass
+            if (!g.live || g.members.empty()) continue;  // emptied by a handler this pass
             // The nearest point of the group's bounds, with its largest body: a body the test
             // would take is never nearer than that.
             const float gx = std::max({g.lo.x - center.x, center.x - g.hi.x, 0.0f});
@@ -579,13 +573,12 @@ void PhysicsScene::RunTrigger(size_t index) {
             // step already, and which are then read instead).
             if (g.loose || g.positionsDone) {
                 ComputeGroupPositions(g);
-                for (int m = g.head; m >= 0; m = mSlotNext[static_cast<size_t>(m)]) test(static_cast<size_t>(m));
+                for (const Member& member : g.members) test(static_cast<size_t>(member.slot));
                 continue;
             }
-            for (int m = g.head; m >= 0; m = mSlotNext[static_cast<size_t>(m)]) {
-                const auto s = static_cast<size_t>(m);
+            for (const Member& c : g.members) {
+                const auto s = static_cast<size_t>(c.slot);
                 if ((bits[s] & mask) == 0) continue;
-                const CachedPose& c = poses[s];
                 const Vec3 p = MemberPosition(g, c);
                 mark(s, touches(p.x, p.y, p.z, MemberRadius(g, c)));
             }
@@ -666,6 +659,7 @@ void PhysicsScene::Deliver(Collider& trigger, Collider& body, bool enter) {
     // Only components that declare a handler are called: the others would do nothing, and
     // calling them means loading each from memory.
     auto notify = [enter](GameObject& object, Collider& other) {
+        if (object.mTriggerListeners == 0) return;  // read from the object's first line
         const auto& list = object.Components();
         for (size_t i = 0; i < list.size(); ++i) {
             if (!object.mComponentKeys[i].triggerHandlers) continue;
@@ -688,8 +682,8 @@ void PhysicsScene::Deliver(Collider& trigger, Collider& body, bool enter) {
 void PhysicsScene::Validate() const {
 #if defined(PIXELMAW_ASSERTS)
     const size_t n = mBodies.size();
-    for (const size_t size : {mX.size(), mY.size(), mZ.size(), mRadius.size(), mCachedPose.size(), mCached.size(),
-                              mStale.size(), mTagBits.size(), mSlotGroup.size(), mSlotNext.size(), mSlotPrev.size()}) {
+    for (const size_t size : {mX.size(), mY.size(), mZ.size(), mRadius.size(), mStale.size(), mTagBits.size(),
+                              mSlotGroup.size(), mSlotMember.size()}) {
         PM_ASSERT(size == n);
     }
     // Slots: a live body knows its slot; a free slot is empty, matches no trigger, is in no group.
@@ -701,32 +695,29 @@ void PhysicsScene::Validate() const {
             PM_ASSERT(c->mSlot == static_cast<int>(s) && !c->mIsTrigger);
             PM_ASSERT(mSlotGroup[s] >= 0);
         } else {
-            PM_ASSERT(mTagBits[s] == 0 && mSlotGroup[s] < 0 && mSlotNext[s] < 0 && mSlotPrev[s] < 0);
+            PM_ASSERT(mTagBits[s] == 0 && mSlotGroup[s] < 0 && mSlotMember[s] < 0);
         }
     }
     PM_ASSERT(live == mLiveBodies);
     PM_ASSERT(mFreeSlots.size() == n - static_cast<size_t>(live));
     for (const int s : mFreeSlots) PM_ASSERT(static_cast<size_t>(s) < n && !mBodies[static_cast<size_t>(s)]);
-    // Groups: member lists link both ways and hold exactly the bodies that name the group.
-    int members = 0;
+    // Groups: member lists hold exactly the bodies that name the group, each at the index its slot
+    // names.
+    size_t members = 0;
     for (size_t g = 0; g < mGroups.size(); ++g) {
         const Group& group = mGroups[g];
         if (!group.live) {
-            PM_ASSERT(group.count == 0 && group.head < 0 && !group.loose);
+            PM_ASSERT(group.members.empty() && !group.loose);
             continue;
         }
-        PM_ASSERT(group.count > 0);
+        PM_ASSERT(!group.members.empty());
         PM_ASSERT(group.loose == (static_cast<int>(g) == mLooseGroup));
-        int count = 0, prev = -1;
-        for (int s = group.head; s >= 0; s = mSlotNext[static_cast<size_t>(s)]) {
-            PM_ASSERT(count < group.count);  // no cycle
-            PM_ASSERT(mSlotGroup[static_cast<size_t>(s)] == static_cast<int>(g));
-            PM_ASSERT(mSlotPrev[static_cast<size_t>(s)] == prev);
-            prev = s;
-            ++count;
+        for (size_t i = 0; i < group.members.size(); ++i) {
+            const auto s = static_cast<size_t>(group.members[i].slot);
+            PM_ASSERT(s < n && mBodies[s]);
+            PM_ASSERT(mSlotGroup[s] == static_cast<int>(g) && mSlotMember[s] == static_cast<int>(i));
         }
-        PM_ASSERT(count == group.count);
-        members += count;
+        members += group.members.size();
         if (!group.loose) {  // findable by its parent
             const size_t mask = mGroupTable.size() - 1;
             PM_ASSERT(!mGroupTable.empty() && (mGroupTable.size() & mask) == 0);
@@ -735,7 +726,7 @@ void PhysicsScene::Validate() const {
             PM_ASSERT(mGroupTable[h] == static_cast<int>(g));
         }
     }
-    PM_ASSERT(members == mLiveBodies);
+    PM_ASSERT(members == static_cast<size_t>(mLiveBodies));
     PM_ASSERT(mLooseGroup < 0 || mGroups[static_cast<size_t>(mLooseGroup)].live);
     for (const int g : mFreeGroups) PM_ASSERT(!mGroups[static_cast<size_t>(g)].live);
     // Triggers: a present one knows its index; contact lists cover every slot and match counts.

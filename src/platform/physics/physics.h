@@ -14,8 +14,10 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
+#include "platform/base/assert.h"
 #include "platform/base/math.h"
 #include "platform/world/component.h"
 #include "platform/world/game_object.h"
@@ -35,6 +37,13 @@ public:
     // Triggers only: react to bodies whose object carries one of these tags. Empty = any tag.
     void AddTagFilter(std::string_view tag);
     void ClearTagFilter() { mTagFilter.clear(); }
+
+    // The first live `T` (a final component type) on this collider's object, or null. The answer
+    // is kept on the collider until the object's component list changes: trigger handlers ask
+    // it of every body that enters, and the collider is in cache already then, the object's
+    // component list usually not.
+    template <class T>
+    T* CachedSibling() const;
 
     // Radius of a body, in world units (scaled by the object's largest scale axis).
     virtual float WorldBoundingRadius() const = 0;
@@ -63,6 +72,11 @@ private:
     Vec3 mCenter;
     std::vector<TagId> mTagFilter;
     int mSlot = -1;  // body slot or trigger index in the physics scene
+    // CachedSibling's answer, for the type `mSiblingType`, valid while the object's
+    // ComponentEdits() is `mSiblingEdits`. Copies start empty.
+    mutable uint32_t mSiblingEdits = 0;
+    mutable Component* mSibling = nullptr;
+    mutable const void* mSiblingType = nullptr;
 };
 
 class SphereCollider final : public Collider {
@@ -139,6 +153,7 @@ private:
     void RemoveTrigger(Collider& c);
     void RunTrigger(size_t triggerIndex);
     static void Deliver(Collider& trigger, Collider& body, bool enter);
+    static bool IsDestroyed(const Component& c) { return c.mDestroyed; }
 
     void RefreshBodyCache(size_t slot);
 
@@ -147,33 +162,31 @@ private:
     std::vector<float> mX, mY, mZ, mRadius;
     // Most bodies are spheres centred on their object that only ride along with a moving
     // parent (cubes in a spinning picture). For those the pose relative to the parent is kept
-    // here and refreshed only when the body's transform says its own pose changed (mStale), so
-    // a step reads the parent's world pose and this contiguous data instead of every body's
-    // transform chain.
-    struct CachedPose {
-        const Transform* parent;  // null for a root
-        Vec3 local;               // the body's local position
-        Vec3 localScale;
-        float radius;  // the sphere's own radius, local units
-    };
-    std::vector<CachedPose> mCachedPose;
-    std::vector<uint8_t> mCached;    // 1 = the slot uses mCachedPose
+    // in their group's member list and refreshed only when the body's transform says its own
+    // pose changed (mStale), so a step reads the parent's world pose and this contiguous data
+    // instead of every body's transform chain.
     std::vector<uint8_t> mStale;     // raised by the body's transform (WatchLocalChanges)
     std::vector<uint32_t> mTagBits;  // 0 for a free slot
 
     // Bodies grouped by the frame they ride in: one group per parent for cached bodies, one
-    // more (the loose group) for all the others. Groups live as long as they have members (kept as
-    // lists threaded through the slots, so joining and leaving never allocate) and
+    // more (the loose group) for all the others. Groups live as long as they have members and
     // change only when a body comes, goes or gets a new parent, so a step costs the pictures
     // that move, not every cube: it refreshes each group's frame and world bounds, and a
-    // trigger computes and tests only the members of the groups its volume reaches. Contacts
-    // are still reported in body slot order.
+    // trigger computes and tests only the members of the groups its volume reaches. A group's
+    // members sit side by side in one array, read front to back (slots are scattered: reading
+    // members through them cost a cache miss each); a member that leaves is replaced by the
+    // last one. Contacts are still reported in body slot order.
+    struct Member {
+        Vec3 local;    // cached groups: the body's local position
+        float radius;  // cached groups: the sphere's own radius, local units
+        Vec3 localScale;
+        int slot;
+    };
     struct Group {
         const Transform* parent = nullptr;  // the frame of cached members; null = scene root
         bool live = false;                  // has members (else its index is free)
         bool loose = false;                 // the group of bodies without a cached pose
-        int head = -1;                      // first member slot (see mSlotNext); -1 = none
-        int count = 0;                      // members
+        std::vector<Member> members;        // in no order; keeps its storage while the index is free
         bool localBoundsStale = true;       // a member came, went or changed its cached pose
         Vec3 localLo, localHi;              // bounds of the members' local positions
         float localReach = 0;               // largest member radius x largest local scale axis
@@ -193,17 +206,17 @@ private:
     void RebuildGroupTable();
     void RefreshGroupFrame(Group& group);
     void ComputeGroupPositions(Group& group);
-    static Vec3 MemberPosition(const Group& group, const CachedPose& member);
-    static float MemberRadius(const Group& group, const CachedPose& member);
+    static Vec3 MemberPosition(const Group& group, const Member& member);
+    static float MemberRadius(const Group& group, const Member& member);
     void ComputeAllPositions();
     std::vector<Group> mGroups;
     std::vector<int> mFreeGroups;
     std::vector<int> mLiveGroups;  // indices of live groups, refreshed each step
     std::vector<int> mGroupTable;  // open-addressing hash of parent -> group; -1 = empty
     int mLooseGroup = -1;
+    std::vector<Member> mLooseMembers;  // the loose group's storage while it is closed
     std::vector<int> mSlotGroup;     // per slot: its group; -1 for none
-    std::vector<int> mSlotNext;      // per slot: the next member of its group; -1 = last
-    std::vector<int> mSlotPrev;      // per slot: the previous member; -1 = first
+    std::vector<int> mSlotMember;    // per slot: its index in the group's members; -1 for none
     bool mInPass = false;            // reporting contacts: bodies added now are tested one by one
     std::vector<int> mLateSlots;     // bodies added during the pass
     std::vector<uint64_t> mOverlap;  // scratch: inside the trigger being run, bit per slot
@@ -212,5 +225,21 @@ private:
     std::vector<Trigger> mTriggers;
     std::vector<std::vector<uint64_t>> mSpareInside;  // contact sets of removed triggers, for reuse
 };
+
+template <class T>
+T* Collider::CachedSibling() const {
+    static_assert(std::is_final_v<T>, "the kept answer is the first component of exactly this type");
+    const GameObject& object = Object();
+    Component* found = mSibling;
+    if (mSiblingType != T::StaticTypeKey() || mSiblingEdits != object.ComponentEdits() ||
+        (found && PhysicsScene::IsDestroyed(*found))) {
+        found = object.GetComponent<T>();
+        mSibling = found;
+        mSiblingType = T::StaticTypeKey();
+        mSiblingEdits = object.ComponentEdits();
+    }
+    PM_ASSERT(found == object.GetComponent<T>());
+    return static_cast<T*>(found);
+}
 
 }  // namespace pm

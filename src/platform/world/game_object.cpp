@@ -82,8 +82,12 @@ uint8_t OwnerSlotOf(size_t index) { return index < 0xff ? static_cast<uint8_t>(i
 void GameObject::PushComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.mOwnerSlot = OwnerSlotOf(mComponents.size());
-    mComponentKeys.push_back({c.TypeKey(), c.DeclaresTriggerHandlers()});
+    const bool listens = c.DeclaresTriggerHandlers();
+    mComponentKeys.push_back({c.TypeKey(), listens});
     mComponents.push_back(std::move(component));
+    PM_ASSERT(mTriggerListeners < UINT8_MAX);
+    mTriggerListeners = static_cast<uint8_t>(mTriggerListeners + listens);
+    ++mComponentEdits;
     MirrorComponent(c);
 }
 
@@ -92,6 +96,8 @@ void GameObject::EraseComponent(const Component& component) {
         if (mComponents[i].get() != &component) continue;
         // Out of both lists first, so the lists agree while its destructor runs.
         std::unique_ptr<Component> dying = std::move(mComponents[i]);
+        mTriggerListeners = static_cast<uint8_t>(mTriggerListeners - mComponentKeys[i].triggerHandlers);
+        ++mComponentEdits;
         mComponents.erase(mComponents.begin() + static_cast<std::ptrdiff_t>(i));
         mComponentKeys.erase(mComponentKeys.begin() + static_cast<std::ptrdiff_t>(i));
         dying->mOwnerSlot = 0xff;

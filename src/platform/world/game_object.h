@@ -123,10 +123,18 @@ public:
         }
     }
 
+    // Scratch for a walk over the hierarchy that marks what it has passed (the interface raycast
+    // marks the way up from its targets): the walk picks a stamp no earlier walk used and
+    // compares. Nothing else reads it; a new object carries 0.
+    uint32_t WalkStamp() const { return mWalkStamp; }
+    void SetWalkStamp(uint32_t stamp) const { mWalkStamp = stamp; }
+
     const std::vector<std::unique_ptr<Component>>& Components() const { return mComponents; }
     // Components()[i]->TypeKey(), read from a list kept beside the components, so a search by
     // type touches no component that does not match.
     const void* ComponentTypeKey(size_t i) const { return mComponentKeys[i].type; }
+    // Changes whenever a component is added to or removed from this object.
+    uint32_t ComponentEdits() const { return mComponentEdits; }
 
 private:
     friend class World;
@@ -171,8 +179,14 @@ private:
     bool mIsTemplate = false;
     bool mDestroyed = false;
     bool mDying = false;  // destruction under way: callbacks are running
+    // Components that declare trigger handlers: contacts skip an object with none without
+    // reading its component list (most bodies are cubes that never listen).
+    uint8_t mTriggerListeners = 0;
     int mLayer = 0;
     int mWorldIndex = -1;  // slot in the world's object list
+    // Counts every change to the component list (wrapping), so a lookup remembered elsewhere
+    // knows when to search again.
+    uint32_t mComponentEdits = 0;
     Transform mTransform;
     std::vector<std::unique_ptr<Component>> mComponents;
     // Per component, kept beside the list so hot lookups read this object only.
@@ -181,6 +195,7 @@ private:
         bool triggerHandlers;  // Component::DeclaresTriggerHandlers()
     };
     std::vector<ComponentKey> mComponentKeys;
+    mutable uint32_t mWalkStamp = 0;  // see WalkStamp(); off the first cache line on purpose
 };
 
 template <class T>
