@@ -99,6 +99,8 @@ Camera* GalaxyManager::TargetCamera() { return BackgroundCamera ? BackgroundCame
 
 void GalaxyManager::AnimateColorTo(Color target, float seconds) {
     if (IsTargetColorBlack(target)) return;
+    // The background colour is read by drawing alone; with no picture there is nothing to fade.
+    if (!GetWorld().GetServices().application.drawn) return;
     Camera* camera = TargetCamera();
     if (!camera) return;
     GetWorld().Tweens().To<Color>(

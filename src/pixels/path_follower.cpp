@@ -16,7 +16,8 @@ bool PathFollower::IsUnseen(float d, float pathLength, float level) {
 
 void PathFollower::OnPathChanged() {
     distanceTravelled = 0;
-    mPathCursor = 0;
+    mPathCursor = {};
+    mLaps = 0;
     PathComponent* p = path.Get();
     mPathLenght = p ? p->Length() : 0;
 }
@@ -72,7 +73,7 @@ void PathFollower::Advance(float deltaSeconds) {
 
     const float length = mPathLenght;
     // Position within the current lap; a zero-length path counts as the lap's start.
-    const float d = length > 0 ? std::fmod(distanceTravelled, length) : 0;
+    const float d = length > 0 ? WrapDistance(distanceTravelled, length, mLaps) : 0;
     float usedSpeed = speed;
     if (IsUnseen(d, length, level)) {
         if (!isSpeedUpOnNotSeen) {

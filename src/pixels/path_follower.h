@@ -62,7 +62,8 @@ private:
     void ListenTo(PathComponent* target);
     void StopListening();
 
-    std::size_t mPathCursor = 0;  // where the last lookup on `path` ended (a hint only)
+    PathCursor mPathCursor;  // where the last lookup on `path` ended (a hint only)
+    std::int64_t mLaps = 0;  // laps of the last lap position worked out (a hint only)
     bool mStarted = false;
     Weak<PathComponent> mListenedPath;
     uint64_t mListenerId = 0;

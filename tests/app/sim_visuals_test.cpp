@@ -1,5 +1,6 @@
 // The simulator leaves what only feeds the picture still (particles, trails, the money popups'
-// flight and fade, the tutorial hand's nod, the spawn bar's fill), since nothing draws them;
+// flight and fade, the tutorial hand's nod, the spawn bar's fill, the background colour's
+// fade), since nothing draws them;
 // that must never change what a run computes.
 #include <gtest/gtest.h>
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
 #include <vector>
 
 #include "platform/animation/bezier_path.h"
@@ -88,7 +91,7 @@ TEST(BezierPath, CursorLookupGivesExactlyThePlainPoint) {
         const float L = path->Length();
         for (EndOfPath end : {EndOfPath::Loop, EndOfPath::Reverse, EndOfPath::Stop}) {
             SCOPED_TRACE(::testing::Message() << "length " << L << " mode " << static_cast<int>(end));
-            std::size_t cursor = 0;
+            PathCursor cursor;
             float d = -0.5f * L;
             for (int i = 0; i < 400; ++i) {
                 // Mostly small steps, now and then a jump ahead or back.
@@ -99,12 +102,55 @@ TEST(BezierPath, CursorLookupGivesExactlyThePlainPoint) {
                 ASSERT_TRUE(plain.x == walked.x && plain.y == walked.y && plain.z == walked.z) << "at " << d;
             }
             for (std::size_t stale : {std::size_t{0}, std::size_t{1}, path->VertexCount() - 1, std::size_t{1} << 30}) {
-                std::size_t c = stale;
-                const Vec3 walked = path->PointAtDistance(0.37f * L, end, c);
-                const Vec3 plain = path->PointAtDistance(0.37f * L, end);
-                EXPECT_TRUE(plain.x == walked.x && plain.y == walked.y && plain.z == walked.z) << "cursor " << stale;
+                for (std::int64_t laps : {std::int64_t{0}, std::int64_t{-3}, std::int64_t{7}, std::int64_t{1} << 40}) {
+                    PathCursor c{stale, laps};
+                    const float at = 5.37f * L;
+                    const Vec3 walked = path->PointAtDistance(at, end, c);
+                    const Vec3 plain = path->PointAtDistance(at, end);
+                    EXPECT_TRUE(plain.x == walked.x && plain.y == walked.y && plain.z == walked.z)
+                        << "cursor " << stale << " laps " << laps;
+                }
             }
         }
+    }
+}
+
+// Wrapping with a kept lap count is fmod to the bit, whatever lap count it is handed: across
+// many laps, at exact multiples (where fmod gives +0), far out, for zeros of either sign, and
+// for the cases it hands to fmod (negative, not finite, a modulus of zero).
+TEST(BezierPath, WrapDistanceIsFmodToTheBit) {
+    const auto sameBits = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (float m : {31.4159f, 0.1f, 3.0f, 1e-3f, 7e5f}) {
+        std::int64_t laps = 0;
+        float x = 0.0f;
+        for (int i = 0; i < 20000; ++i) {
+            x += i % 97 == 0 ? 3.3f * m : 0.0173f * m;
+            ASSERT_TRUE(sameBits(WrapDistance(x, m, laps), std::fmod(x, m))) << x << " mod " << m;
+        }
+        for (float k : {1.0f, 2.0f, 12.0f, 1024.0f}) {
+            const float exact = k * m;
+            ASSERT_TRUE(sameBits(WrapDistance(exact, m, laps), std::fmod(exact, m))) << exact << " mod " << m;
+        }
+    }
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float x, m;
+        std::int64_t laps;
+    };
+    for (Case c : std::initializer_list<Case>{{0.0f, 5.0f, 3},
+                                              {-0.0f, 5.0f, 0},
+                                              {-0.0f, 5.0f, 2},
+                                              {-7.5f, 5.0f, 0},
+                                              {4.9999995f, 5.0f, 1},
+                                              {1e30f, 5.0f, 0},
+                                              {3e9f, 0.7f, 12},
+                                              {12.0f, 0.0f, 0},
+                                              {inf, 5.0f, 0},
+                                              {12.0f, inf, 0},
+                                              {12.0f, 5.0f, std::int64_t{1} << 50}}) {
+        std::int64_t laps = c.laps;
+        const float got = WrapDistance(c.x, c.m, laps), want = std::fmod(c.x, c.m);
+        EXPECT_TRUE(sameBits(got, want) || (std::isnan(got) && std::isnan(want))) << c.x << " mod " << c.m;
     }
 }
 

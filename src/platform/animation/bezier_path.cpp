@@ -57,6 +57,31 @@ double MeasureArc(const Cubic& c, double* table) {
 
 }  // namespace
 
+float WrapDistance(float distance, float modulus, std::int64_t& laps) {
+    // Below 2^28 laps, laps * modulus needs at most 28 + 24 bits, so it is exact in a double.
+    // So is the difference whenever it lands in [0, modulus): both terms sit on the grid of the
+    // modulus' last bit and the result is that small. That is the one quotient fmod would use,
+    // and fmod's result is exact, so the two agree to the bit (a zero is +0 in both).
+    constexpr std::int64_t kMaxLaps = std::int64_t{1} << 28;
+    if (!(distance >= 0.0f) || !(modulus > 0.0f) || !std::isfinite(distance) || !std::isfinite(modulus)) {
+        return std::fmod(distance, modulus);
+    }
+    const double x = distance, m = modulus;
+    double r = x - static_cast<double>(laps) * m;
+    if (r >= 0.0 && r < m) return static_cast<float>(r);
+    const double quotient = std::floor(x / m);
+    if (!(quotient < static_cast<double>(kMaxLaps))) {
+        laps = 0;
+        return std::fmod(distance, modulus);
+    }
+    laps = static_cast<std::int64_t>(quotient);
+    r = x - static_cast<double>(laps) * m;
+    // The rounded quotient can be one off either way.
+    while (r < 0.0) r = x - static_cast<double>(--laps) * m;
+    while (r >= m) r = x - static_cast<double>(++laps) * m;
+    return static_cast<float>(r);
+}
+
 BezierPath::BezierPath(std::vector<Vec3> anchors, bool closed, BezierPathSettings settings)
     : mAnchors(std::move(anchors)), mClosed(closed), mSettings(settings) {
     Rebuild();
@@ -223,7 +248,7 @@ float BezierPath::DistanceAtAnchor(size_t index) const {
     return index < mAnchorDistances.size() ? mAnchorDistances[index] : 0.0f;
 }
 
-BezierPath::Sample BezierPath::Locate(float distance, EndOfPath end, size_t* cursor) const {
+BezierPath::Sample BezierPath::Locate(float distance, EndOfPath end, PathCursor* cursor) const {
     const size_t count = mVertexDistances.size();
     if (count < 2) return {0, 0.0f, false};
     const float length = mLength;
@@ -233,11 +258,11 @@ BezierPath::Sample BezierPath::Locate(float distance, EndOfPath end, size_t* cur
     bool backwards = false;
     switch (end) {
         case EndOfPath::Loop:
-            d = std::fmod(distance, length);
+            d = cursor ? WrapDistance(distance, length, cursor->laps) : std::fmod(distance, length);
             if (d < 0.0f) d += length;
             break;
         case EndOfPath::Reverse:
-            d = std::fmod(distance, 2.0f * length);
+            d = cursor ? WrapDistance(distance, 2.0f * length, cursor->laps) : std::fmod(distance, 2.0f * length);
             if (d < 0.0f) d += 2.0f * length;
             if (d > length) {
                 d = 2.0f * length - d;
@@ -256,7 +281,7 @@ BezierPath::Sample BezierPath::Locate(float distance, EndOfPath end, size_t* cur
     size_t hi = 0;
     if (cursor) {
         constexpr size_t kCursorReach = 4;  // vertices looked at past the cursor before searching
-        size_t h = std::clamp<size_t>(*cursor, 1, top);
+        size_t h = std::clamp<size_t>(cursor->vertex, 1, top);
         for (size_t tries = 0; tries < kCursorReach && h <= top; ++tries, ++h) {
             if (h > 1 && dist[h - 1] > d) break;  // behind the cursor (a new lap)
             if (h == top || d < dist[h]) {
@@ -266,14 +291,14 @@ BezierPath::Sample BezierPath::Locate(float distance, EndOfPath end, size_t* cur
         }
     }
     if (hi == 0) hi = static_cast<size_t>(std::upper_bound(dist + 1, dist + top, d) - dist);
-    if (cursor) *cursor = hi;
+    if (cursor) cursor->vertex = hi;
     size_t lo = hi - 1;
     float span = mVertexDistances[hi] - mVertexDistances[lo];
     float fraction = span > 0.0f ? Clamp01((d - mVertexDistances[lo]) / span) : 0.0f;
     return {lo, fraction, backwards};
 }
 
-Vec3 BezierPath::PointAt(float distance, EndOfPath end, size_t* cursor) const {
+Vec3 BezierPath::PointAt(float distance, EndOfPath end, PathCursor* cursor) const {
     if (mVertexPoints.empty()) return Vec3::Zero();
     Sample s = Locate(distance, end, cursor);
     if (mVertexPoints.size() < 2) return mVertexPoints[0];
@@ -282,7 +307,7 @@ Vec3 BezierPath::PointAt(float distance, EndOfPath end, size_t* cursor) const {
 
 Vec3 BezierPath::PointAtDistance(float distance, EndOfPath end) const { return PointAt(distance, end, nullptr); }
 
-Vec3 BezierPath::PointAtDistance(float distance, EndOfPath end, size_t& cursor) const {
+Vec3 BezierPath::PointAtDistance(float distance, EndOfPath end, PathCursor& cursor) const {
     return PointAt(distance, end, &cursor);
 }
 

@@ -31,6 +31,18 @@ enum class EndOfPath {
     Stop,     // clamp to [0, L]
 };
 
+// Where a walker's last lookup on a path ended, kept by the walker so the next lookup starts
+// there. Start from {}; any value gives the same points, only faster when it is the last one.
+struct PathCursor {
+    std::size_t vertex = 0;  // vertex index the last lookup ended at
+    std::int64_t laps = 0;   // whole lengths the last wrap took off the distance
+};
+
+// `distance` modulo `modulus`, bit for bit what std::fmod gives. `laps` is the quotient of the
+// previous call (keep it between calls, start at 0): a distance still in that lap costs a
+// multiply and a subtraction instead of fmod's long division.
+float WrapDistance(float distance, float modulus, std::int64_t& laps);
+
 struct BezierPathSettings {
     // Target distance between table vertices, in local units. Raised when needed so a path
     // stays within kMaxVertices; each segment still gets at least kMinSegmentVertices, so only
@@ -72,10 +84,10 @@ public:
     std::size_t VertexCount() const { return mVertexPoints.size(); }
 
     Vec3 PointAtDistance(float distance, EndOfPath end = EndOfPath::Loop) const;
-    // The same point, for a walker that moves a little at a time: `cursor` is a vertex index the
-    // caller keeps (0 to start) where the last lookup ended, so the next one looks there and a
-    // few vertices on before searching the table. Any value gives the same point.
-    Vec3 PointAtDistance(float distance, EndOfPath end, std::size_t& cursor) const;
+    // The same point, for a walker that moves a little at a time: the next lookup wraps the
+    // distance by the cursor's lap and looks at the cursor's vertex and a few on before
+    // searching the table. Any cursor gives the same point.
+    Vec3 PointAtDistance(float distance, EndOfPath end, PathCursor& cursor) const;
     // Unit tangent in the direction of travel (flipped on the way back when reversing).
     // A path of zero length faces +z.
     Vec3 DirectionAtDistance(float distance, EndOfPath end = EndOfPath::Loop) const;
@@ -99,8 +111,8 @@ private:
 
     void Rebuild();
     void NotifyChanged();
-    Sample Locate(float distance, EndOfPath end, std::size_t* cursor = nullptr) const;
-    Vec3 PointAt(float distance, EndOfPath end, std::size_t* cursor) const;
+    Sample Locate(float distance, EndOfPath end, PathCursor* cursor = nullptr) const;
+    Vec3 PointAt(float distance, EndOfPath end, PathCursor* cursor) const;
 
     std::vector<Vec3> mAnchors;
     bool mClosed = false;

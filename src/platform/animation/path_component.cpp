@@ -8,7 +8,7 @@ Vec3 PathComponent::PointAtDistance(float distance, EndOfPath end) const {
     return GetTransform().TransformPoint(mPath.PointAtDistance(distance, end));
 }
 
-Vec3 PathComponent::PointAtDistance(float distance, EndOfPath end, std::size_t& cursor) const {
+Vec3 PathComponent::PointAtDistance(float distance, EndOfPath end, PathCursor& cursor) const {
     return GetTransform().TransformPoint(mPath.PointAtDistance(distance, end, cursor));
 }
 

@@ -33,7 +33,7 @@ public:
     // World-space point, direction and rotation at a local distance along the path.
     Vec3 PointAtDistance(float distance, EndOfPath end = EndOfPath::Loop) const;
     // The same, for a walker that keeps a cursor into the path (see BezierPath::PointAtDistance).
-    Vec3 PointAtDistance(float distance, EndOfPath end, std::size_t& cursor) const;
+    Vec3 PointAtDistance(float distance, EndOfPath end, PathCursor& cursor) const;
     Vec3 DirectionAtDistance(float distance, EndOfPath end = EndOfPath::Loop) const;
     Quat RotationAtDistance(float distance, EndOfPath end = EndOfPath::Loop) const;
 

@@ -196,8 +196,9 @@ void TweenManager::Impl::Start(Slot& s) {
         s.track);
 }
 
-void TweenManager::Impl::ApplyValue(Slot& s) {
-    const float eased = EaseAt(s, Progress(s));
+void TweenManager::Impl::ApplyValue(Slot& s) { SetValue(s, EaseAt(s, Progress(s))); }
+
+void TweenManager::Impl::SetValue(Slot& s, float eased) {
     std::visit(
         [eased](auto& track) {
             if constexpr (!std::is_same_v<std::decay_t<decltype(track)>, std::monostate>) {
@@ -384,9 +385,19 @@ void TweenManager::Impl::Step(Slot& s, float dt) {
     }
     const bool wasAtEnd = s.atEnd;
     const uint32_t jumps = s.jumps;
-    Move(s, s.backwards ? -double(dt) : double(dt), true);
+    if (s.kind == Kind::Value && !s.backwards && s.loops == 1 && s.duration > 0) {
+        // Nearly every step: a value played forward once. Move, Progress and ApplyValue do the
+        // same arithmetic with the loops, the way back and the zero length left out.
+        const double d = s.duration;
+        const double to = std::clamp(s.position + double(dt), 0.0, d);
+        s.position = to;
+        s.atEnd = to >= d;
+        SetValue(s, EaseAt(s, static_cast<float>(std::clamp(to * (1.0 / d), 0.0, 1.0))));
+    } else {
+        Move(s, s.backwards ? -double(dt) : double(dt), true);
+    }
     if (s.generation != generation || s.jumps != jumps) return;  // killed or jumped meanwhile
-    if (!Fire(s, s.onUpdate)) return;
+    if (s.onUpdate && !Fire(s, s.onUpdate)) return;
     if (!s.backwards && s.atEnd && !wasAtEnd) {
         Finish(s);
     } else if (s.backwards && s.AtStart()) {

@@ -140,6 +140,8 @@ struct TweenManager::Impl {
     // Reads the start value. May run user code (the getter): check the generation afterwards.
     void Start(Slot& s);
     void ApplyValue(Slot& s);
+    // Writes the value at `eased` (0 = start, 1 = end) through the setter.
+    void SetValue(Slot& s, float eased);
     // Timeline time of a sequence at `local` seconds into loop `loop` (ease and yoyo applied).
     double InnerTime(const Slot& s, int64_t loop, double local) const;
     // Moves a sequence's children from `s.inner` to `to`: in order when moving forward (so a

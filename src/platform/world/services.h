@@ -29,7 +29,8 @@ struct Application {
     bool quitRequested = false;
     // False when no picture of this world is ever made (the headless simulator). Components that
     // only feed the picture — particles, trails, the money popups' flight and fade, the tutorial
-    // hand's nod, the world labels' band, the rings' tint, the spawn bar's fill — then skip their
+    // hand's nod, the world labels' band, the rings' tint, the spawn bar's fill, the background
+    // colour's fade — then skip their
     // work; they change no number.
     bool drawn = true;
 };
