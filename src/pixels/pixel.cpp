@@ -11,6 +11,7 @@
 #include "pixels/pixel_object.h"
 #include "pixels/pixel_object_move.h"
 #include "platform/animation/tween_shortcuts.h"
+#include "platform/base/assert.h"
 #include "platform/base/prefetch.h"
 #include "platform/base/random.h"
 #include "platform/physics/physics.h"
@@ -115,7 +116,7 @@ void Pixel::SetColor(Color32 color, const MaterialOverrides& block) {
 }
 
 void Pixel::Vacuuming() {
-    if (Hole* hole = CurrentHole.Get()) Pull(*hole);
+    if (Hole* hole = CurrentHole.Get()) Pull(*hole, GetWorld().GetServices().application.drawn);
 }
 
 void Pixel::PrefetchPull() const {
@@ -167,20 +168,55 @@ inline void Pixel::Move(float dt) {
     }
 }
 
-inline void Pixel::StepShrink(float dt) {
+inline Vec3 Pixel::ShrinkScale() const {
+    const float k = HoleCurve.Evaluate(static_cast<float>(mShrinkElapsed / static_cast<double>(mShrinkSeconds)));
+    return mShrinkFrom * (1.0f - k);
+}
+
+inline void Pixel::StepShrink(float dt, bool shown) {
     mShrinkElapsed += static_cast<double>(std::max(dt, 0.0f));
-    Transform& t = GetTransform();
     if (mShrinkSeconds <= 0 || mShrinkElapsed >= static_cast<double>(mShrinkSeconds)) {
-        t.SetLocalScale(Vec3::Zero());
+        // The pool keeps the scale (parking and taking keep the world pose), so it is written
+        // even when nothing draws; the position and turn it overwrites.
+        GetTransform().SetLocalScale(Vec3::Zero());
         mShrinking = false;
+        mPoseDeferred = false;
         Deactivate();
         return;
     }
-    const float k = HoleCurve.Evaluate(static_cast<float>(mShrinkElapsed / static_cast<double>(mShrinkSeconds)));
-    t.SetLocalScale(mShrinkFrom * (1.0f - k));
+    if (shown) GetTransform().SetLocalScale(ShrinkScale());
 }
 
-inline void Pixel::Pull(Hole& hole) {
+void Pixel::ShowDeferredPose() {
+    // The full step left the local position at mPixelPosition (under a parent at the identity)
+    // and the scale at the shrink's; the turn nothing reads before the pool overwrites it.
+    Transform& t = GetTransform();
+    t.SetLocalPosition(mPixelPosition);
+    t.SetLocalScale(ShrinkScale());
+    mPoseDeferred = false;
+}
+
+inline bool Pixel::PullUnseen(Hole& hole, float dt) {
+    // Headless, a fallen cube's transform is read by nobody until the pool overwrites it: the
+    // body is off, so physics no longer watches it, and no picture counts it. Where it is still
+    // decides the pull's phase (and with it the random draws), so the swirl and the move run as
+    // in the full step, on mPixelPosition, which the full step would read back bit for bit from
+    // a transform under a parent at the exact identity.
+    // The parent outlives the cube: destroying it destroys the cube, which leaves the set.
+    PM_ASSERT(GetTransform().Parent() == mPoseParent);
+    if (mPoseParent && !mPoseParent->IsExactIdentity()) {
+        ShowDeferredPose();
+        return false;
+    }
+    mCurrentHolePosition = hole.GetTransform().Position();
+    mCurrentDistanceToHole = Distance(mPixelPosition, mCurrentHolePosition);
+    Rotate(dt);
+    Move(dt);
+    StepShrink(dt, false);
+    return true;
+}
+
+inline void Pixel::Pull(Hole& hole, bool drawn) {
     if (!IsVacuuming) return;
     const Time& time = GetWorld().GetTime();
     if (mTrailOffAt >= 0 && time.unscaledTime >= mTrailOffAt) {
@@ -188,6 +224,7 @@ inline void Pixel::Pull(Hole& hole) {
         SetTrailOn(false);
     }
     const float dt = time.deltaTime;
+    if (mPoseDeferred && PullUnseen(hole, dt)) return;
 
     Transform& t = GetTransform();
     mCurrentHolePosition = hole.GetTransform().Position();
@@ -199,7 +236,14 @@ inline void Pixel::Pull(Hole& hole) {
     t.TurnAndMoveTo(mPixelPosition, turn);
     // Started by this very step when the cube fell in just now: its first frame of shrinking is
     // this frame, as a tween started here would have had.
-    if (mShrinking) StepShrink(dt);
+    if (!mShrinking) return;
+    StepShrink(dt, true);
+    // Still falling with nothing to draw it, and placed so that its world position is its local
+    // one: from the next step only the position counts, and the pull keeps that itself.
+    if (mShrinking && !drawn && (!t.Parent() || t.Parent()->IsExactIdentity())) {
+        mPoseDeferred = true;
+        mPoseParent = t.Parent();
+    }
 }
 
 void Pixel::PullAll(Hole& walker, Pixel* const* cubes, size_t count) {
@@ -207,15 +251,21 @@ void Pixel::PullAll(Hole& walker, Pixel* const* cubes, size_t count) {
     // transform a few steps later, when the cube's own lines are there to say where it is.
     constexpr size_t kCubeAhead = 8, kTransformAhead = 4;
     for (size_t i = 0; i < std::min(kCubeAhead, count); ++i) cubes[i]->PrefetchPull();
-    for (size_t i = 0; i < std::min(kTransformAhead, count); ++i) cubes[i]->PrefetchPullTransform();
+    // A cube whose pose waits (headless, fallen in) does not read its transform.
+    for (size_t i = 0; i < std::min(kTransformAhead, count); ++i) {
+        if (!cubes[i]->mPoseDeferred) cubes[i]->PrefetchPullTransform();
+    }
     const ObjectId walkerId = walker.Id();
+    const bool drawn = walker.GetWorld().GetServices().application.drawn;
     for (size_t i = 0; i < count; ++i) {
         if (i + kCubeAhead < count) cubes[i + kCubeAhead]->PrefetchPull();
-        if (i + kTransformAhead < count) cubes[i + kTransformAhead]->PrefetchPullTransform();
+        if (i + kTransformAhead < count && !cubes[i + kTransformAhead]->mPoseDeferred) {
+            cubes[i + kTransformAhead]->PrefetchPullTransform();
+        }
         Pixel& cube = *cubes[i];
         // Same id: the very hole, alive, so CurrentHole.Get() would return it.
         if (cube.CurrentHole.Id() == walkerId) {
-            cube.Pull(walker);
+            cube.Pull(walker, drawn);
         } else {
             cube.Vacuuming();
         }
@@ -243,9 +293,13 @@ void Pixel::ChangeSize() {
     mShrinking = true;
 }
 
-float Pixel::CurrentDistanceToHole() const { return Distance(GetTransform().Position(), mCurrentHolePosition); }
+float Pixel::CurrentDistanceToHole() const {
+    return Distance(mPoseDeferred ? mPixelPosition : GetTransform().Position(), mCurrentHolePosition);
+}
 
 void Pixel::DeactivateForMerge() {
+    // The pool keeps the scale: give it the one the shrink reached.
+    if (mPoseDeferred) ShowDeferredPose();
     IsVacuuming = false;
     mShrinking = false;
     KillTweens(GetTransform());
@@ -262,6 +316,7 @@ void Pixel::Deactivate() {
 void Pixel::ResetObject() {
     mIsInHole = false;
     mShrinking = false;
+    mPoseDeferred = false;
     SetTrailOn(false);
     mTrailOffAt = -1;
     if (SphereCollider* body = Body()) body->SetEnabled(true);
@@ -300,12 +355,18 @@ Transform* Pixel::LevelParent() {
 SphereCollider* Pixel::Body() { return CachedSphereCollider(); }
 
 MeshRenderer* Pixel::Renderer() {
-    if (!MeshRenderer) MeshRenderer = CachedMeshRenderer();
+    if (!MeshRenderer && !mLookedUp.renderer) {
+        MeshRenderer = CachedMeshRenderer();
+        mLookedUp.renderer = true;
+    }
     return MeshRenderer;
 }
 
 Trail* Pixel::TrailRenderer() {
-    if (!Trail) Trail = GetComponent<class Trail>();
+    if (!Trail && !mLookedUp.trail) {
+        Trail = GetComponent<class Trail>();
+        mLookedUp.trail = true;
+    }
     return Trail;
 }
 

@@ -8,7 +8,8 @@
 // to another only when that hole's level is not lower and the cube has not fallen in yet.
 //
 // The cube template carries: this component, a MeshRenderer, a Trail, a small SphereCollider
-// that is a body (not a trigger), the tag "Pixel" and the layer "Pixel". Cubes are pooled and
+// that is a body (not a trigger), the tag "Pixel" and the layer "Pixel". When nothing is drawn
+// it carries no renderer and no trail, and the cube works without them. Cubes are pooled and
 // thousands fly at once: Vacuuming() allocates nothing and touches only this cube.
 #pragma once
 
@@ -61,6 +62,11 @@ private:
     // The shrink after the fall, run by the pull itself rather than a tween per cube: from
     // mShrinkFrom to zero over mShrinkSeconds of game time, eased by HoleCurve.
     bool mShrinking = false;
+    // Nothing draws and the cube has fallen in: its transform keeps the pose of the fall and
+    // mPixelPosition alone carries the pull on (see PullUnseen), while mPoseParent, the parent
+    // it had then (null at the root), stays at the exact identity.
+    bool mPoseDeferred = false;
+    const Transform* mPoseParent = nullptr;
     double mShrinkElapsed = 0;
     float mShrinkSeconds = 0;
     Vec3 mShrinkFrom;
@@ -136,11 +142,18 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Pull(Hole& hole);  // the step, with CurrentHole looked up
+    void Pull(Hole& hole, bool drawn);  // the step, with CurrentHole looked up
+    // The step of a fallen cube nobody sees; false (after writing the pose back) when the level
+    // node has left the identity and the full step must run instead.
+    bool PullUnseen(Hole& hole, float dt);
     Quat Rotate(float dt);  // the swirl's turn of this step
     void Move(float dt);
     void ChangeSize();
-    void StepShrink(float dt);  // one frame of the shrink; the last one sends the cube to the pool
+    // One frame of the shrink; the last one sends the cube to the pool. Unshown, only the timer
+    // runs until that last frame.
+    void StepShrink(float dt, bool shown);
+    Vec3 ShrinkScale() const;  // the scale the shrink has reached
+    void ShowDeferredPose();   // the position and scale the full step would have left
     void ApplyColor();
     Transform* LevelParent();
     class MeshRenderer* Renderer();
@@ -159,6 +172,18 @@ private:
         }
     };
     TrailSwitch mTrailSwitch;
+    // The object was searched already for a renderer or trail the template did not name, so a
+    // cube made without them does not search again on every switch; cleared in a copy.
+    struct LookedUp {
+        bool renderer = false, trail = false;
+        LookedUp() = default;
+        LookedUp(const LookedUp&) {}
+        LookedUp& operator=(const LookedUp&) {
+            renderer = trail = false;
+            return *this;
+        }
+    };
+    LookedUp mLookedUp;
     Weak<Transform> mLevelParent;  // cached LevelManager::ParentObjectForInstatiniate()
     Weak<SphereCollider> mBody;
 };

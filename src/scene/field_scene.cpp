@@ -295,17 +295,22 @@ Pixel& CubeTemplate(World& world) {
     cube.SetTag(TAGS::PIXEL);
     cube.SetLayer(LayerFromName(LAYER::PIXEL));
     cube.AddComponent<SphereCollider>(0.5f);  // a body: enters the holes' triggers
+    // With nothing drawn, a cube's renderer and trail would only be switched and recoloured for
+    // no one: thousands of cubes come and go a minute, so they are left out of the template.
+    if (!world.GetServices().application.drawn) return cube.AddComponent<Pixel>();
     auto& renderer = cube.AddComponent<MeshRenderer>();
     renderer.SetMesh(meshes::kCube);
+    auto& pixel = cube.AddComponent<Pixel>();
+    pixel.MeshRenderer = &renderer;
     // A short pale streak while a hole pulls the cube in (the cube itself darkens, then blackens
-    // as it falls, so the streak keeps its own colour).
+    // as it falls, so the streak keeps its own colour). Last: a copy's parts are allocated in
+    // this order, and the streak's large point ring would keep the body and the Pixel that every
+    // capture reads apart from each other and from the object.
     auto& trail = cube.AddComponent<Trail>();
     trail.SetEmitting(false);
     trail.SetWidth(0.4f);
     trail.SetLifetime(0.3f);
     trail.SetColor(Color(1, 1, 1, 0.45f));
-    auto& pixel = cube.AddComponent<Pixel>();
-    pixel.MeshRenderer = &renderer;
     pixel.Trail = &trail;
     return pixel;
 }

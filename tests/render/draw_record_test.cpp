@@ -204,6 +204,57 @@ TEST_F(DrawRecords, RibbonTableRowsStayWithTheirTrails) {
     EXPECT_EQ(Trail::WithRibbon().size(), 2u);
 }
 
+// Listed trails are stepped together before the LateUpdate walk, but the list (the ribbons'
+// drawing order) must change exactly as if each trail had stepped at its own turn in the walk
+// (creation order here). The case that tells them apart: in one frame a trail early in the walk
+// joins while a later one, not last in the list, fades below two points.
+TEST_F(DrawRecords, RibbonListChangesInTheWalksOrder) {
+    // The expected list: a trail is in it while live with two points or more; a leaver's slot
+    // goes to the last member.
+    std::vector<Trail*> expected;
+    auto settle = [&](Trail* trail) {
+        const bool listed = trail->IsActiveAndEnabled() && trail->PointCount() >= 2;
+        auto at = std::find(expected.begin(), expected.end(), trail);
+        if (listed && at == expected.end()) {
+            expected.push_back(trail);
+        } else if (!listed && at != expected.end()) {
+            *at = expected.back();
+            expected.pop_back();
+        }
+    };
+    int frame = 0;
+    // Every delay of the joiner's start after the leaver's stop, so one of them lines the two up.
+    for (int delay = 0; delay < 8; ++delay) {
+        std::vector<Trail*> trails;  // a, joiner, leaver, d
+        for (int i = 0; i < 4; ++i) {
+            GameObject& o = world.CreateObject("Streak");
+            trails.push_back(&o.AddComponent<Trail>());
+            trails.back()->SetLifetime(0.05f);
+        }
+        Trail& joiner = *trails[1];
+        Trail& leaver = *trails[2];
+        joiner.SetEmitting(false);
+        auto step = [&](const char* when) {
+            ++frame;
+            for (size_t i = 0; i < trails.size(); ++i)
+                trails[i]->GetTransform().SetPosition({static_cast<float>(i), static_cast<float>(frame), 0});
+            world.Step(1.0f / 60.0f);
+            for (Trail* trail : trails) settle(trail);
+            ASSERT_EQ(Trail::WithRibbon(), expected) << when << ", delay " << delay;
+        };
+        for (int i = 0; i < 3; ++i) step("filling");
+        leaver.SetEmitting(false);
+        for (int i = 0; i < delay; ++i) step("fading");
+        joiner.SetEmitting(true);
+        for (int i = 0; i < 8; ++i) step("joining");
+        for (Trail* trail : trails) {
+            world.DestroyImmediate(trail->Object());
+            expected.erase(std::remove(expected.begin(), expected.end(), trail), expected.end());
+        }
+        ASSERT_TRUE(Trail::WithRibbon().empty());
+    }
+}
+
 // Ribbon sides are worked out several segments at a time: every vertex must equal the plain
 // one-segment-at-a-time sum, for ribbons of a few points and of many (sampled every few), with a
 // segment of no length (not drawn) among them.

@@ -14,11 +14,25 @@ namespace pm {
 
 namespace {
 
-// The ribbon list: its trails and, index for index, what drawing them reads. A removal moves the
-// last row into the freed slot exactly as the list moves its last member.
+constexpr int kMaxPoints = Trail::kMaxPoints;
+constexpr int kRingMask = kMaxPoints - 1;
+
+// What stepping a listed trail reads besides its ribbon row: where its object is, when its
+// points go, and their ages. Kept beside the ribbon rows, index for index.
+struct alignas(64) TrailStepRow {
+    const Transform* transform = nullptr;
+    float lifetime = 1;
+    bool emitting = true;
+    bool passStepped = false;  // Trail::mPassStepped
+    std::array<float, kMaxPoints> ages{};
+};
+
+// The ribbon list: its trails and, index for index, what drawing and stepping them reads. A
+// removal moves the last rows into the freed slot exactly as the list moves its last member.
 struct RibbonList {
     EnabledList<Trail> trails;
     std::vector<TrailRibbon> ribbons;
+    std::vector<TrailStepRow> steps;
 };
 
 RibbonList& RibbonTable() {
@@ -26,12 +40,36 @@ RibbonList& RibbonTable() {
     return list;
 }
 
-// Copies the live points of a ring, at their own ring indices.
-void CopyLivePoints(const Vec3* from, Vec3* to, int oldest, int count) {
-    constexpr int kMax = Trail::kMaxPoints;
-    const int firstRun = std::min(count, kMax - oldest);
-    std::memcpy(to + oldest, from + oldest, sizeof(Vec3) * static_cast<size_t>(firstRun));
-    std::memcpy(to, from, sizeof(Vec3) * static_cast<size_t>(count - firstRun));
+// Copies the live entries of a ring, at their own ring indices.
+template <class T>
+void CopyLive(const T* from, T* to, int oldest, int count) {
+    const int firstRun = std::min(count, kMaxPoints - oldest);
+    std::memcpy(to + oldest, from + oldest, sizeof(T) * static_cast<size_t>(firstRun));
+    std::memcpy(to, from, sizeof(T) * static_cast<size_t>(count - firstRun));
+}
+
+// One step of a ring wherever it is kept: ages its points by `seconds`, drops the expired ones,
+// and records `position` when emitting.
+inline void StepRing(float* ages, Vec3* positions, int& oldest, int& count, float lifetime, bool emitting,
+                     float seconds, Vec3 position) {
+    // The live points are at most two runs of the ring: up to its end, then from its start.
+    const int firstRun = std::min(count, kMaxPoints - oldest);
+    for (int i = oldest; i < oldest + firstRun; ++i) ages[i] += seconds;
+    for (int i = 0; i < count - firstRun; ++i) ages[i] += seconds;
+    // Ages rise towards the oldest end, so expired points are all at the front.
+    while (count > 0 && ages[oldest] >= lifetime) {
+        oldest = (oldest + 1) & kRingMask;
+        --count;
+    }
+    if (!emitting) return;
+    if (count == kMaxPoints) {
+        oldest = (oldest + 1) & kRingMask;
+        --count;
+    }
+    const int slot = (oldest + count) & kRingMask;
+    positions[slot] = position;
+    ages[slot] = 0;
+    ++count;
 }
 
 }  // namespace
@@ -39,13 +77,22 @@ void CopyLivePoints(const Vec3* from, Vec3* to, int oldest, int count) {
 Trail::Trail(const Trail& other)
     : Component(other),
       mEmitting(other.mEmitting),
-      mOldest(other.mOldest),
-      mCount(other.mCount),
       mLifetime(other.mLifetime),
       mWidth(other.mWidth),
-      mColor(other.mColor),
-      mAges(other.mAges) {
-    CopyLivePoints(other.Ring(), mPositions.data(), mOldest, mCount);
+      mColor(other.mColor) {
+    if (other.mListSlot < 0) {
+        mOldest = other.mOldest;
+        mCount = other.mCount;
+        mAges = other.mAges;
+        CopyLive(other.mPositions.data(), mPositions.data(), mOldest, mCount);
+        return;
+    }
+    const RibbonList& list = RibbonTable();
+    const TrailRibbon& row = list.ribbons[static_cast<size_t>(other.mListSlot)];
+    mOldest = row.oldest;
+    mCount = row.count;
+    CopyLive(list.steps[static_cast<size_t>(other.mListSlot)].ages.data(), mAges.data(), mOldest, mCount);
+    CopyLive(row.positions.data(), mPositions.data(), mOldest, mCount);
 }
 
 Trail::~Trail() { Unlist(); }
@@ -72,9 +119,20 @@ const std::vector<TrailRibbon>& Trail::Ribbons() {
     return RibbonTable().ribbons;
 }
 
-const Vec3* Trail::Ring() const {
-    if (mListSlot < 0) return mPositions.data();
-    return RibbonTable().ribbons[static_cast<size_t>(mListSlot)].positions.data();
+int Trail::PointCount() const {
+    if (mListSlot < 0) return mCount;
+    return RibbonTable().ribbons[static_cast<size_t>(mListSlot)].count;
+}
+
+TrailPoint Trail::Point(int index) const {
+    if (mListSlot < 0) {
+        const size_t slot = static_cast<size_t>((mOldest + index) & kRingMask);
+        return {mPositions[slot], mAges[slot]};
+    }
+    const RibbonList& list = RibbonTable();
+    const TrailRibbon& row = list.ribbons[static_cast<size_t>(mListSlot)];
+    const size_t slot = static_cast<size_t>((row.oldest + index) & kRingMask);
+    return {row.positions[slot], list.steps[static_cast<size_t>(mListSlot)].ages[slot]};
 }
 
 void Trail::SetWidth(float width) {
@@ -85,6 +143,11 @@ void Trail::SetWidth(float width) {
 void Trail::SetColor(Color color) {
     mColor = color;
     if (mListSlot >= 0) RibbonTable().ribbons[static_cast<size_t>(mListSlot)].color = color;
+}
+
+void Trail::SetLifetime(float seconds) {
+    mLifetime = seconds;
+    if (mListSlot >= 0) RibbonTable().steps[static_cast<size_t>(mListSlot)].lifetime = seconds;
 }
 
 void Trail::OnEnable() {
@@ -99,82 +162,139 @@ void Trail::OnDisable() {
 
 void Trail::Clear() {
     mCount = 0;
+    mRelistPending = false;
+    if (mListSlot >= 0) RibbonTable().ribbons[static_cast<size_t>(mListSlot)].count = 0;
     Relist();
 }
 
 void Trail::SetEmitting(bool emitting) {
     mEmitting = emitting;
+    if (mListSlot >= 0) RibbonTable().steps[static_cast<size_t>(mListSlot)].emitting = emitting;
     Relist();
 }
 
 void Trail::Relist() {
-    RibbonList& list = RibbonTable();
-    if (mLive && mCount >= 2) {
+    if (mLive && PointCount() >= 2) {
         if (mListSlot < 0) {
-            // Joining: the points move into the table.
+            // Joining: the ring moves into the tables.
+            RibbonList& list = RibbonTable();
             mLayer = Object().Layer();
             list.trails.Add(this, mListSlot);
             TrailRibbon& ribbon = list.ribbons.emplace_back();
+            TrailStepRow& step = list.steps.emplace_back();
             PM_ASSERT(list.ribbons.size() == list.trails.Items().size());
+            PM_ASSERT(list.steps.size() == list.ribbons.size());
             ribbon.world = &GetWorld();
             ribbon.layer = mLayer;
             ribbon.width = mWidth;
             ribbon.color = mColor;
-            CopyLivePoints(mPositions.data(), ribbon.positions.data(), mOldest, mCount);
+            ribbon.oldest = mOldest;
+            ribbon.count = mCount;
+            CopyLive(mPositions.data(), ribbon.positions.data(), mOldest, mCount);
+            step.transform = &GetTransform();
+            step.lifetime = mLifetime;
+            step.emitting = mEmitting;
+            CopyLive(mAges.data(), step.ages.data(), mOldest, mCount);
         }
-        TrailRibbon& ribbon = list.ribbons[static_cast<size_t>(mListSlot)];
-        ribbon.oldest = mOldest;
-        ribbon.count = mCount;
     } else {
         Unlist();
     }
-    SetLateUpdateQuiet(Idle());
+    SetLateUpdateQuiet(mPassStepped || Idle());
 }
 
 void Trail::Unlist() {
     if (mListSlot < 0) return;
-    // The points come back, and the last member takes the freed slot.
+    // The ring comes back, and the last member takes the freed slot.
     RibbonList& list = RibbonTable();
-    TrailRibbon& row = list.ribbons[static_cast<size_t>(mListSlot)];
-    CopyLivePoints(row.positions.data(), mPositions.data(), mOldest, mCount);
+    const size_t slot = static_cast<size_t>(mListSlot);
+    TrailRibbon& row = list.ribbons[slot];
+    TrailStepRow& step = list.steps[slot];
+    mOldest = row.oldest;
+    mCount = row.count;
+    CopyLive(row.positions.data(), mPositions.data(), mOldest, mCount);
+    CopyLive(step.ages.data(), mAges.data(), mOldest, mCount);
+    mPassStepped = false;
     row = list.ribbons.back();
     list.ribbons.pop_back();
+    step = list.steps.back();
+    list.steps.pop_back();
     list.trails.Remove(mListSlot);
     PM_ASSERT(list.ribbons.size() == list.trails.Items().size());
+    PM_ASSERT(list.steps.size() == list.ribbons.size());
 }
 
 void Trail::Advance(float seconds, Vec3 position) {
-    // The live points are at most two runs of the ring: up to its end, then from its start.
-    const int firstRun = std::min(mCount, kMaxPoints - mOldest);
-    float* ages = mAges.data();
-    for (int i = mOldest; i < mOldest + firstRun; ++i) ages[i] += seconds;
-    for (int i = 0; i < mCount - firstRun; ++i) ages[i] += seconds;
-    // Ages rise towards the oldest end, so expired points are all at the front.
-    while (mCount > 0 && mAges[static_cast<size_t>(mOldest)] >= mLifetime) {
-        mOldest = (mOldest + 1) & kRingMask;
-        --mCount;
+    if (mListSlot < 0) {
+        StepRing(mAges.data(), mPositions.data(), mOldest, mCount, mLifetime, mEmitting, seconds, position);
+    } else {
+        RibbonList& list = RibbonTable();
+        TrailRibbon& row = list.ribbons[static_cast<size_t>(mListSlot)];
+        StepRing(list.steps[static_cast<size_t>(mListSlot)].ages.data(), row.positions.data(), row.oldest, row.count,
+                 mLifetime, mEmitting, seconds, position);
     }
-    if (!mEmitting) {
-        Relist();
-        return;
-    }
-    if (mCount == kMaxPoints) {
-        mOldest = (mOldest + 1) & kRingMask;
-        --mCount;
-    }
-    const size_t slot = static_cast<size_t>((mOldest + mCount) & kRingMask);
-    Ring()[slot] = position;
-    mAges[slot] = 0;
-    ++mCount;
     Relist();
+}
+
+void Trail::StepListed(World& world) {
+    // Every trail here would have stepped in its own LateUpdate, reading only its own ring and
+    // its object's position, so stepping them all before the walk, in table order, gives the same
+    // points. The list itself changes only at each trail's own turn: one that drops below two
+    // points is woken and leaves then, as it would have.
+    RibbonList& list = RibbonTable();
+    const float seconds = world.GetTime().deltaTime;
+    const size_t n = list.ribbons.size();
+    constexpr size_t kRowsAhead = 16, kPosesAhead = 8;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kRowsAhead < n) {
+            __builtin_prefetch(&list.steps[i + kRowsAhead]);
+            __builtin_prefetch(&list.ribbons[i + kRowsAhead]);
+        }
+        if (i + kPosesAhead < n) {
+            // Its rows came in a few steps ago: ask for its pose, its oldest ages and the slot
+            // its next point goes to.
+            const TrailStepRow& ahead = list.steps[i + kPosesAhead];
+            const TrailRibbon& aheadRow = list.ribbons[i + kPosesAhead];
+            const char* pose = reinterpret_cast<const char*>(ahead.transform);
+            __builtin_prefetch(pose);
+            __builtin_prefetch(pose + 64);
+            __builtin_prefetch(&ahead.ages[static_cast<size_t>(aheadRow.oldest)]);
+            __builtin_prefetch(
+                &aheadRow.positions[static_cast<size_t>((aheadRow.oldest + aheadRow.count) & kRingMask)]);
+        }
+        TrailStepRow& step = list.steps[i];
+        TrailRibbon& row = list.ribbons[i];
+        if (!step.passStepped || row.world != &world) continue;
+        StepRing(step.ages.data(), row.positions.data(), row.oldest, row.count, step.lifetime, step.emitting, seconds,
+                 step.transform->Position());
+        if (row.count < 2) {
+            Trail& trail = *list.trails.Items()[i];
+            step.passStepped = false;
+            trail.mPassStepped = false;
+            trail.mRelistPending = true;
+            trail.SetLateUpdateQuiet(false);
+        }
+    }
 }
 
 bool Trail::Drawn() const { return GetWorld().GetServices().application.drawn; }
 
 void Trail::LateUpdate() {
+    if (mRelistPending) {
+        // Stepped by the pass already this frame; only its place in the list is left to settle.
+        mRelistPending = false;
+        Relist();
+        return;
+    }
     // The world skips a quiet trail; the check keeps any other caller harmless.
     if (Idle()) return;
     Advance(GetWorld().GetTime().deltaTime, GetTransform().Position());
+    if (mListSlot >= 0 && !mPassStepped) {
+        // Listed from here on: the ribbon pass steps it from the next frame.
+        mPassStepped = true;
+        RibbonTable().steps[static_cast<size_t>(mListSlot)].passStepped = true;
+        GetWorld().AddLatePass(&Trail::StepListed);
+        SetLateUpdateQuiet(true);
+    }
 }
 
 }  // namespace pm

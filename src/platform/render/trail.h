@@ -7,11 +7,13 @@
 // elsewhere draws no streak from its old place.
 //
 // A trail that is off and has nothing left to fade asks the world to skip its LateUpdate until
-// it is switched on again: thousands of idle trails then cost nothing per frame.
+// it is switched on again: thousands of idle trails then cost nothing per frame. A trail with a
+// ribbon is stepped, from its first LateUpdate in the ribbon list on, by one pass over the list's
+// tables just before the LateUpdate walk (it stays quiet in the walk), so a frame's trails are
+// read front to back instead of one component at a time.
 #pragma once
 
 #include <array>
-#include <utility>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -75,7 +77,7 @@ public:
     void SetEmitting(bool emitting);
     // Seconds a point lives. Default 1.
     float Lifetime() const { return mLifetime; }
-    void SetLifetime(float seconds) { mLifetime = seconds; }
+    void SetLifetime(float seconds);
     // World units across. Default 0.1.
     float Width() const { return mWidth; }
     void SetWidth(float width);
@@ -83,12 +85,9 @@ public:
     void SetColor(Color color);
 
     void Clear();
-    int PointCount() const { return mCount; }
+    int PointCount() const;
     // Index 0 is the oldest point, PointCount() - 1 the newest.
-    TrailPoint Point(int index) const {
-        const size_t slot = static_cast<size_t>((mOldest + index) & kRingMask);
-        return {Ring()[slot], mAges[slot]};
-    }
+    TrailPoint Point(int index) const;
 
     // The points a ribbon of at most `maxSegments` segments is drawn through: every step-th one
     // from the oldest, and the newest. At least 1 for a trail of two points.
@@ -109,26 +108,27 @@ private:
 
     void Relist();  // joins or leaves the ribbon list, and goes quiet or wakes, as the state says
     void Unlist();  // leaves the ribbon list if listed
-    // The ring of positions: the ribbon table's while listed, the trail's own otherwise.
-    const Vec3* Ring() const;
-    Vec3* Ring() { return const_cast<Vec3*>(std::as_const(*this).Ring()); }
+    // Steps every trail of `world` the ribbon pass owns (a World::LatePass).
+    static void StepListed(World& world);
     // Off (or in a world nothing draws), with nothing left to fade.
-    bool Idle() const { return (!mEmitting || !Drawn()) && mCount == 0; }
+    bool Idle() const { return (!mEmitting || !Drawn()) && PointCount() == 0; }
     bool Drawn() const;
 
-    // What every LateUpdate reads sits together at the front; the points follow, ages apart
-    // from positions because a frame ages every point but writes only one position.
+    // While listed, the ring (positions, ages, oldest, count) lives in the list's tables and the
+    // fields here are stale; they are copied back when the trail leaves.
     bool mEmitting = true;
-    bool mLive = false;  // between OnEnable and OnDisable
-    int mLayer = 0;      // Object().Layer() while listed
-    int mOldest = 0;     // ring index of Point(0)
+    bool mLive = false;           // between OnEnable and OnDisable
+    bool mPassStepped = false;    // listed, and stepped by the ribbon pass instead of LateUpdate
+    bool mRelistPending = false;  // the pass stepped it below two points: it leaves at its own turn
+    int mLayer = 0;               // Object().Layer() while listed
+    int mOldest = 0;              // ring index of Point(0)
     int mCount = 0;
     float mLifetime = 1;
     int mListSlot = -1;  // index in the ribbon list; -1 = not listed
     float mWidth = 0.1f;
     Color mColor = Color::White();
-    std::array<float, kMaxPoints> mAges{};      // seconds since recorded
-    std::array<Vec3, kMaxPoints> mPositions{};  // unused while listed (the table holds them)
+    std::array<float, kMaxPoints> mAges{};  // seconds since recorded
+    std::array<Vec3, kMaxPoints> mPositions{};
 };
 
 }  // namespace pm

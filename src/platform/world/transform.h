@@ -141,6 +141,24 @@ public:
         if (mChangeFlags) (*mChangeFlags)[static_cast<size_t>(mChangeIndex)] = 1;
     }
 
+    // World position all +0, rotation (+0, +0, +0, 1), scale (1, 1, 1), bit for bit; refreshes
+    // the cache first. Inline: every pulled cube asks it of its parent every frame.
+    bool IsExactIdentity() const {
+        UpdateWorld();
+        // memcpy rather than std::bit_cast: the web toolchain's library has no bit_cast yet.
+        auto bits = [](float f) {
+            uint32_t u;
+            std::memcpy(&u, &f, sizeof u);
+            return u;
+        };
+        constexpr uint32_t kOne = 0x3f800000u;
+        const Vec3& p = mWorldPosition;
+        const Quat& q = mWorldRotation;
+        const Vec3& s = mWorldScale;
+        return (bits(p.x) | bits(p.y) | bits(p.z) | bits(q.x) | bits(q.y) | bits(q.z)) == 0 && bits(q.w) == kOne &&
+               bits(s.x) == kOne && bits(s.y) == kOne && bits(s.z) == kOne;
+    }
+
 private:
     friend class GameObject;
     friend class World;
@@ -172,23 +190,6 @@ private:
         mWorldScale = mLocalScale;  // 1 * s is s, bit for bit
         mDirty = false;
         if (mParent) mParent->mChildrenDirty = false;  // this child is clean, as RecomputeWorld leaves it
-    }
-    // World position all +0, rotation (+0, +0, +0, 1), scale (1, 1, 1), bit for bit; refreshes
-    // the cache first. Inline: every pulled cube asks it of its parent every frame.
-    bool IsExactIdentity() const {
-        UpdateWorld();
-        // memcpy rather than std::bit_cast: the web toolchain's library has no bit_cast yet.
-        auto bits = [](float f) {
-            uint32_t u;
-            std::memcpy(&u, &f, sizeof u);
-            return u;
-        };
-        constexpr uint32_t kOne = 0x3f800000u;
-        const Vec3& p = mWorldPosition;
-        const Quat& q = mWorldRotation;
-        const Vec3& s = mWorldScale;
-        return (bits(p.x) | bits(p.y) | bits(p.z) | bits(q.x) | bits(q.y) | bits(q.z)) == 0 && bits(q.w) == kOne &&
-               bits(s.x) == kOne && bits(s.y) == kOne && bits(s.z) == kOne;
     }
     // a / b per axis, 0 where b is 0 (world to local through a flat scale).
     static Vec3 SafeDivide(Vec3 a, Vec3 b) {

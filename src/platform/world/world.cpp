@@ -272,6 +272,7 @@ void World::Step(float realSeconds) {
     ForEachRunning(Phase::Update, [](Component& c) { c.Update(); });
     mRoutines->Advance(scaled, real, mTime.frameCount);
     mTweens->Update(scaled, real);
+    for (LatePass pass : mLatePasses) pass(*this);
     ForEachRunning(Phase::LateUpdate, [](Component& c) { c.LateUpdate(); });
     RunTimedDestroys(scaled);
     RunEndOfFrameActions();
@@ -283,6 +284,11 @@ void World::Step(float realSeconds) {
 
 void World::AtEndOfFrame(Component& component, EndOfFrameAction action) {
     if (action) mEndOfFrame.push_back({&component, component.Id(), action});
+}
+
+void World::AddLatePass(LatePass pass) {
+    if (pass && std::find(mLatePasses.begin(), mLatePasses.end(), pass) == mLatePasses.end())
+        mLatePasses.push_back(pass);
 }
 
 void World::RunEndOfFrameActions() {

@@ -98,6 +98,12 @@ public:
     using EndOfFrameAction = void (*)(Component&);
     void AtEndOfFrame(Component& component, EndOfFrameAction action);
 
+    // Work that steps many components of one kind from their own contiguous table, run each
+    // frame just before the LateUpdate walk (the components it steps stay quiet in the walk).
+    // Adding a pass twice keeps one; passes run in the order they were first added.
+    using LatePass = void (*)(World&);
+    void AddLatePass(LatePass pass);
+
     // Scene queries over live (non-template) objects, in creation order.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
@@ -225,6 +231,7 @@ private:
     };
     std::vector<EndOfFrame> mEndOfFrame;
     std::vector<EndOfFrame> mEndOfFrameRunning;  // swapped with mEndOfFrame while it runs
+    std::vector<LatePass> mLatePasses;
     std::unique_ptr<PhysicsScene> mPhysics;
     std::unique_ptr<TweenManager> mTweens;
     std::unique_ptr<RoutineScheduler> mRoutines;
