@@ -168,6 +168,18 @@ TEST_F(DrawRecords, RibbonTableRowsStayWithTheirTrails) {
             EXPECT_EQ(rows[r].width, trail.Width()) << after;
             EXPECT_EQ(PackColor(rows[r].color), PackColor(trail.GetColor())) << after;
             for (int k = 0; k < trail.PointCount(); ++k) EXPECT_EQ(rows[r].Point(k), trail.Point(k).position) << after;
+            // The points are this trail's own, one a frame, ages rising towards the oldest.
+            const float index = static_cast<float>(std::find(trails.begin(), trails.end(), &trail) - trails.begin());
+            for (int k = 0; k < trail.PointCount(); ++k) {
+                EXPECT_EQ(trail.Point(k).position.x, index) << after;
+                if (k == 0) continue;
+                EXPECT_EQ(trail.Point(k).position.y, trail.Point(k - 1).position.y + 1) << after;
+                EXPECT_LT(trail.Point(k).age, trail.Point(k - 1).age) << after;
+            }
+            if (trail.IsEmitting()) {
+                EXPECT_EQ(trail.Point(trail.PointCount() - 1).position.y, static_cast<float>(frame)) << after;
+                EXPECT_EQ(trail.Point(trail.PointCount() - 1).age, 0.0f) << after;
+            }
         }
     };
     for (int i = 0; i < 3; ++i) step();

@@ -58,7 +58,82 @@ GameObject* ReferenceRaycast(World& world, Vec2 point) {
     return nullptr;
 }
 
+// Raycasts at a grid of points over the screen against the reference; returns how many hit.
+int ExpectGridMatchesReference(World& world, EventSystem& events, const char* stage) {
+    SCOPED_TRACE(stage);
+    const ScreenInfo& screen = Canvas::ScreenOf(world);
+    int hits = 0;
+    const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+    for (float y = 0.5f; y < h; y += h / 97) {
+        for (float x = 0.5f; x < w; x += w / 61) {
+            GameObject* expected = ReferenceRaycast(world, {x, y});
+            EXPECT_EQ(events.Raycast({x, y}), expected) << "at " << x << ", " << y;
+            if (events.Raycast({x, y}) != expected) return hits;
+            hits += expected ? 1 : 0;
+        }
+    }
+    return hits;
+}
+
 }  // namespace
+
+// The raycast walks only the part of the interface that holds a live target. Targets that move,
+// appear, switch or go away between raycasts must be found exactly as a full walk finds them.
+TEST(InterfaceRaycast, TargetsThatMoveAppearOrGoAwayAreHitAsAFullWalkHitsThem) {
+    support::BootedGame game("interface-raycast-targets");
+    World& world = game.App().GetWorld();
+    EventSystem* events = EventSystem::Current(world);
+    ASSERT_NE(events, nullptr);
+    std::vector<Canvas*> canvases;
+    Canvas::CollectCanvases(world, canvases);
+    ASSERT_FALSE(canvases.empty());
+    std::vector<Image*> images;
+    std::vector<TextLabel*> labels;
+    for (Canvas* canvas : canvases) {
+        canvas->Object().GetComponentsInChildren(images);
+        canvas->Object().GetComponentsInChildren(labels);
+    }
+    ASSERT_GT(images.size(), 4u);
+    ASSERT_GT(labels.size(), 4u);
+    EXPECT_GT(ExpectGridMatchesReference(world, *events, "as booted"), 0);
+
+    // Labels take no hits by default, so their objects hold no target: give some one.
+    for (size_t i = 0; i < labels.size(); i += 3) labels[i]->SetRaycastTarget(true);
+    ExpectGridMatchesReference(world, *events, "labels made targets");
+    // A target image moved under a label's object, which held no target before (the last one
+    // that is not above the label).
+    Image* moved = nullptr;
+    for (auto it = images.rbegin(); it != images.rend() && !moved; ++it) {
+        if ((*it)->RaycastTarget() && (*it)->GetTransform().SetParent(&labels[1]->GetTransform(), false)) moved = *it;
+    }
+    ASSERT_NE(moved, nullptr);
+    ExpectGridMatchesReference(world, *events, "image moved under a label");
+    // A plain image element made under a label, then a copy of it last under the topmost canvas,
+    // where it is drawn over the rest.
+    const ScreenInfo& screen = Canvas::ScreenOf(world);
+    const Vec2 centre{screen.width * 0.5f, screen.height * 0.5f};
+    GameObject& made = world.CreateObject("Made", &labels[2]->GetTransform());
+    auto& madeRect = made.AddComponent<RectTransform>();
+    madeRect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    madeRect.SetSizeDelta({300, 300});
+    made.AddComponent<Image>();
+    ExpectGridMatchesReference(world, *events, "image made");
+    GameObject& copy = world.Instantiate(made, &canvases.back()->GetTransform());
+    ExpectGridMatchesReference(world, *events, "copy added");
+    EXPECT_EQ(ReferenceRaycast(world, centre), &copy) << "the copy is on top";
+    // Targets switched off in three ways, and one destroyed.
+    images[0]->SetRaycastTarget(false);
+    images[1]->SetEnabled(false);
+    images[2]->Object().SetActive(false);
+    for (size_t i = 0; i < labels.size(); i += 3) labels[i]->SetRaycastTarget(false);
+    world.DestroyImmediate(*moved);
+    ExpectGridMatchesReference(world, *events, "targets switched off and destroyed");
+    // And back on.
+    images[0]->SetRaycastTarget(true);
+    images[1]->SetEnabled(true);
+    images[2]->Object().SetActive(true);
+    EXPECT_GT(ExpectGridMatchesReference(world, *events, "targets back on"), 0);
+}
 
 TEST(InterfaceRaycast, TheTopDownWalkMatchesElementByElementLayoutOnTheRealInterface) {
     support::BootedGame game("interface-raycast");

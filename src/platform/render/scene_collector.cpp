@@ -171,15 +171,14 @@ void SceneCollector::CollectMeshes(World& world, const Camera& camera, CameraPas
     const std::vector<MeshDrawRecord>& records = MeshRenderer::DrawRecords();
     const size_t count = records.size();
     // The records are contiguous; the transforms they point at are not, so ask for those a few
-    // records early and let the loads overlap. A transform's pose, local and world, runs over
-    // its first two cache lines or three, wherever it starts.
+    // records early and let the loads overlap. A transform's first cache line holds its world
+    // pose, the second the local pose a riding cube's recompute reads.
     constexpr size_t kAhead = 16;
     for (size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
             const char* t = reinterpret_cast<const char*>(records[i + kAhead].transform);
             __builtin_prefetch(t);
             __builtin_prefetch(t + 64);
-            __builtin_prefetch(t + sizeof(Transform) - 1);
         }
         const MeshDrawRecord& record = records[i];
         if (record.world != &world || !record.drawn || (mask & (1u << record.layer)) == 0) continue;

@@ -17,13 +17,8 @@ namespace {
 constexpr int kMaxPoints = Trail::kMaxPoints;
 constexpr int kRingMask = kMaxPoints - 1;
 
-// What stepping a listed trail reads besides its ribbon row: where its object is, when its
-// points go, and their ages. Kept beside the ribbon rows, index for index.
-struct alignas(64) TrailStepRow {
-    const Transform* transform = nullptr;
-    float lifetime = 1;
-    bool emitting = true;
-    bool passStepped = false;  // Trail::mPassStepped
+// The ages of a listed trail's points, kept beside its ribbon row: only stepping reads them.
+struct alignas(64) TrailAges {
     std::array<float, kMaxPoints> ages{};
 };
 
@@ -32,7 +27,7 @@ struct alignas(64) TrailStepRow {
 struct RibbonList {
     EnabledList<Trail> trails;
     std::vector<TrailRibbon> ribbons;
-    std::vector<TrailStepRow> steps;
+    std::vector<TrailAges> ages;
 };
 
 RibbonList& RibbonTable() {
@@ -46,6 +41,23 @@ void CopyLive(const T* from, T* to, int oldest, int count) {
     const int firstRun = std::min(count, kMaxPoints - oldest);
     std::memcpy(to + oldest, from + oldest, sizeof(T) * static_cast<size_t>(firstRun));
     std::memcpy(to, from, sizeof(T) * static_cast<size_t>(count - firstRun));
+}
+
+// Moves a row into another slot: its fields and its live points and ages only, not the whole
+// ring (a cube's streak uses about a fifth of it).
+void MoveRow(const TrailRibbon& fromRow, const TrailAges& fromAges, TrailRibbon& toRow, TrailAges& toAges) {
+    toRow.world = fromRow.world;
+    toRow.layer = fromRow.layer;
+    toRow.oldest = fromRow.oldest;
+    toRow.count = fromRow.count;
+    toRow.width = fromRow.width;
+    toRow.color = fromRow.color;
+    toRow.transform = fromRow.transform;
+    toRow.lifetime = fromRow.lifetime;
+    toRow.emitting = fromRow.emitting;
+    toRow.passStepped = fromRow.passStepped;
+    CopyLive(fromRow.positions.data(), toRow.positions.data(), fromRow.oldest, fromRow.count);
+    CopyLive(fromAges.ages.data(), toAges.ages.data(), fromRow.oldest, fromRow.count);
 }
 
 // One step of a ring wherever it is kept: ages its points by `seconds`, drops the expired ones,
@@ -91,7 +103,7 @@ Trail::Trail(const Trail& other)
     const TrailRibbon& row = list.ribbons[static_cast<size_t>(other.mListSlot)];
     mOldest = row.oldest;
     mCount = row.count;
-    CopyLive(list.steps[static_cast<size_t>(other.mListSlot)].ages.data(), mAges.data(), mOldest, mCount);
+    CopyLive(list.ages[static_cast<size_t>(other.mListSlot)].ages.data(), mAges.data(), mOldest, mCount);
     CopyLive(row.positions.data(), mPositions.data(), mOldest, mCount);
 }
 
@@ -132,7 +144,7 @@ TrailPoint Trail::Point(int index) const {
     const RibbonList& list = RibbonTable();
     const TrailRibbon& row = list.ribbons[static_cast<size_t>(mListSlot)];
     const size_t slot = static_cast<size_t>((row.oldest + index) & kRingMask);
-    return {row.positions[slot], list.steps[static_cast<size_t>(mListSlot)].ages[slot]};
+    return {row.positions[slot], list.ages[static_cast<size_t>(mListSlot)].ages[slot]};
 }
 
 void Trail::SetWidth(float width) {
@@ -147,7 +159,7 @@ void Trail::SetColor(Color color) {
 
 void Trail::SetLifetime(float seconds) {
     mLifetime = seconds;
-    if (mListSlot >= 0) RibbonTable().steps[static_cast<size_t>(mListSlot)].lifetime = seconds;
+    if (mListSlot >= 0) RibbonTable().ribbons[static_cast<size_t>(mListSlot)].lifetime = seconds;
 }
 
 void Trail::OnEnable() {
@@ -169,7 +181,7 @@ void Trail::Clear() {
 
 void Trail::SetEmitting(bool emitting) {
     mEmitting = emitting;
-    if (mListSlot >= 0) RibbonTable().steps[static_cast<size_t>(mListSlot)].emitting = emitting;
+    if (mListSlot >= 0) RibbonTable().ribbons[static_cast<size_t>(mListSlot)].emitting = emitting;
     Relist();
 }
 
@@ -181,20 +193,20 @@ void Trail::Relist() {
             mLayer = Object().Layer();
             list.trails.Add(this, mListSlot);
             TrailRibbon& ribbon = list.ribbons.emplace_back();
-            TrailStepRow& step = list.steps.emplace_back();
+            TrailAges& ages = list.ages.emplace_back();
             PM_ASSERT(list.ribbons.size() == list.trails.Items().size());
-            PM_ASSERT(list.steps.size() == list.ribbons.size());
+            PM_ASSERT(list.ages.size() == list.ribbons.size());
             ribbon.world = &GetWorld();
             ribbon.layer = mLayer;
             ribbon.width = mWidth;
             ribbon.color = mColor;
             ribbon.oldest = mOldest;
             ribbon.count = mCount;
+            ribbon.transform = &GetTransform();
+            ribbon.lifetime = mLifetime;
+            ribbon.emitting = mEmitting;
             CopyLive(mPositions.data(), ribbon.positions.data(), mOldest, mCount);
-            step.transform = &GetTransform();
-            step.lifetime = mLifetime;
-            step.emitting = mEmitting;
-            CopyLive(mAges.data(), step.ages.data(), mOldest, mCount);
+            CopyLive(mAges.data(), ages.ages.data(), mOldest, mCount);
         }
     } else {
         Unlist();
@@ -208,19 +220,18 @@ void Trail::Unlist() {
     RibbonList& list = RibbonTable();
     const size_t slot = static_cast<size_t>(mListSlot);
     TrailRibbon& row = list.ribbons[slot];
-    TrailStepRow& step = list.steps[slot];
+    TrailAges& ages = list.ages[slot];
     mOldest = row.oldest;
     mCount = row.count;
     CopyLive(row.positions.data(), mPositions.data(), mOldest, mCount);
-    CopyLive(step.ages.data(), mAges.data(), mOldest, mCount);
+    CopyLive(ages.ages.data(), mAges.data(), mOldest, mCount);
     mPassStepped = false;
-    row = list.ribbons.back();
+    if (slot + 1 < list.ribbons.size()) MoveRow(list.ribbons.back(), list.ages.back(), row, ages);
     list.ribbons.pop_back();
-    step = list.steps.back();
-    list.steps.pop_back();
+    list.ages.pop_back();
     list.trails.Remove(mListSlot);
     PM_ASSERT(list.ribbons.size() == list.trails.Items().size());
-    PM_ASSERT(list.steps.size() == list.ribbons.size());
+    PM_ASSERT(list.ages.size() == list.ribbons.size());
 }
 
 void Trail::Advance(float seconds, Vec3 position) {
@@ -229,7 +240,7 @@ void Trail::Advance(float seconds, Vec3 position) {
     } else {
         RibbonList& list = RibbonTable();
         TrailRibbon& row = list.ribbons[static_cast<size_t>(mListSlot)];
-        StepRing(list.steps[static_cast<size_t>(mListSlot)].ages.data(), row.positions.data(), row.oldest, row.count,
+        StepRing(list.ages[static_cast<size_t>(mListSlot)].ages.data(), row.positions.data(), row.oldest, row.count,
                  mLifetime, mEmitting, seconds, position);
     }
     Relist();
@@ -245,30 +256,24 @@ void Trail::StepListed(World& world) {
     const size_t n = list.ribbons.size();
     constexpr size_t kRowsAhead = 16, kPosesAhead = 8;
     for (size_t i = 0; i < n; ++i) {
-        if (i + kRowsAhead < n) {
-            __builtin_prefetch(&list.steps[i + kRowsAhead]);
-            __builtin_prefetch(&list.ribbons[i + kRowsAhead]);
-        }
+        if (i + kRowsAhead < n) __builtin_prefetch(&list.ribbons[i + kRowsAhead]);
         if (i + kPosesAhead < n) {
-            // Its rows came in a few steps ago: ask for its pose, its oldest ages and the slot
-            // its next point goes to.
-            const TrailStepRow& ahead = list.steps[i + kPosesAhead];
-            const TrailRibbon& aheadRow = list.ribbons[i + kPosesAhead];
+            // Its fields came in a few rows ago: ask for its pose, its oldest ages and the slot its
+            // next point goes to.
+            const TrailRibbon& ahead = list.ribbons[i + kPosesAhead];
             const char* pose = reinterpret_cast<const char*>(ahead.transform);
             __builtin_prefetch(pose);
             __builtin_prefetch(pose + 64);
-            __builtin_prefetch(&ahead.ages[static_cast<size_t>(aheadRow.oldest)]);
-            __builtin_prefetch(
-                &aheadRow.positions[static_cast<size_t>((aheadRow.oldest + aheadRow.count) & kRingMask)]);
+            __builtin_prefetch(&list.ages[i + kPosesAhead].ages[static_cast<size_t>(ahead.oldest)]);
+            __builtin_prefetch(&ahead.positions[static_cast<size_t>((ahead.oldest + ahead.count) & kRingMask)]);
         }
-        TrailStepRow& step = list.steps[i];
         TrailRibbon& row = list.ribbons[i];
-        if (!step.passStepped || row.world != &world) continue;
-        StepRing(step.ages.data(), row.positions.data(), row.oldest, row.count, step.lifetime, step.emitting, seconds,
-                 step.transform->Position());
+        if (!row.passStepped || row.world != &world) continue;
+        StepRing(list.ages[i].ages.data(), row.positions.data(), row.oldest, row.count, row.lifetime, row.emitting,
+                 seconds, row.transform->Position());
         if (row.count < 2) {
             Trail& trail = *list.trails.Items()[i];
-            step.passStepped = false;
+            row.passStepped = false;
             trail.mPassStepped = false;
             trail.mRelistPending = true;
             trail.SetLateUpdateQuiet(false);
@@ -291,7 +296,7 @@ void Trail::LateUpdate() {
     if (mListSlot >= 0 && !mPassStepped) {
         // Listed from here on: the ribbon pass steps it from the next frame.
         mPassStepped = true;
-        RibbonTable().steps[static_cast<size_t>(mListSlot)].passStepped = true;
+        RibbonTable().ribbons[static_cast<size_t>(mListSlot)].passStepped = true;
         GetWorld().AddLatePass(&Trail::StepListed);
         SetLateUpdateQuiet(true);
     }

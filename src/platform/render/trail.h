@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -26,6 +27,7 @@ struct TrailPoint {
     float age = 0;  // seconds since recorded
 };
 
+class Transform;
 class World;
 
 // What a renderer needs to draw one trail's ribbon: its fields and its ring of points, side by
@@ -42,12 +44,18 @@ struct alignas(64) TrailRibbon {
     int count = 0;   // two or more while listed
     float width = 0.1f;
     Color color = Color::White();
+    // What stepping the trail reads, in the same first cache line as the above.
+    const Transform* transform = nullptr;  // the trail's object's
+    float lifetime = 1;                    // Trail::Lifetime()
+    bool emitting = true;                  // Trail::IsEmitting()
+    bool passStepped = false;              // stepped by the ribbon pass instead of its LateUpdate
     // The points start on their own cache line.
     alignas(64) std::array<Vec3, kMaxPoints> positions{};
 
     // Index 0 is the oldest point, count - 1 the newest.
     Vec3 Point(int index) const { return positions[static_cast<size_t>((oldest + index) & kRingMask)]; }
 };
+static_assert(offsetof(TrailRibbon, positions) == 64, "a ribbon's fields fit its first cache line");
 
 class Trail final : public Component {
     PM_COMPONENT(Trail)

@@ -1,12 +1,14 @@
 #include "platform/ui/event_system.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <type_traits>
 
 #include "platform/services/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/raycast_targets.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
 #include "platform/world/game_object.h"
@@ -28,6 +30,9 @@ struct RaycastWalk {
     const Canvas* root;
     // No group below ignores its parents, so a subtree whose groups stop raycasts holds no hit.
     bool skipBlockedSubtrees;
+    // Walk stamp of every object that is a raycast target or holds one below it: only those
+    // can be hit.
+    uint32_t holdsTargets;
 };
 
 // Topmost hit in `object`'s subtree: children last to first (later draws on top), then itself.
@@ -45,7 +50,10 @@ GameObject* RaycastTree(GameObject& object, const UiLayoutFrame& parentFrame, bo
     const auto* rect = object.GetComponent<RectTransform>();
     const UiLayoutFrame frame = rect ? rect->FrameWithin(parentFrame, walk.screen, walk.root) : parentFrame;
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (GameObject* hit = RaycastTree((*it)->Object(), frame, blocks, walk)) return hit;
+        // A hit is always an element that IsRaycastTarget: a subtree without one has none.
+        GameObject& child = (*it)->Object();
+        if (child.WalkStamp() != walk.holdsTargets) continue;
+        if (GameObject* hit = RaycastTree(child, frame, blocks, walk)) return hit;
     }
     if (!children.empty() && (!blocks || !IsRaycastTarget(object))) return nullptr;
     if (!rect || !RectTransform::ScreenRectOf(frame, walk.screen, walk.root).Contains(walk.point)) return nullptr;
@@ -85,7 +93,8 @@ void Dispatch(GameObject& object, Call call) {
 
 bool IsRaycastTarget(const GameObject& object) {
     // Every raycast asks this of every element it walks: both types are final, so comparing type
-    // keys finds them without a dynamic_cast per component.
+    // keys finds them without a dynamic_cast per component. The raycast target list holds the
+    // same two kinds with RaycastTarget() on; the two must agree.
     static_assert(std::is_final_v<Image> && std::is_final_v<TextLabel>);
     const auto& components = object.Components();
     for (size_t i = 0; i < components.size(); ++i) {
@@ -139,11 +148,26 @@ GameObject* EventSystem::Raycast(Vec2 screenPixels) const {
     const ScreenInfo& screen = Canvas::ScreenOf(world);
     Canvas::CollectCanvases(world, mCanvases);
     const bool skipBlocked = CanvasGroup::IgnoringGroupCount() == 0;
+    // Mark the way up from every component that makes its object IsRaycastTarget now. Once the
+    // walk meets a marked object, the rest of the way up is marked already.
+    // A stamp an object carries from an earlier raycast can only come round again after 2^32
+    // raycasts, and then it just has that subtree walked as it would be without marks.
+    static uint32_t lastStamp = 0;
+    if (++lastStamp == 0) lastStamp = 1;  // 0 is what an object starts with
+    const uint32_t holdsTargets = lastStamp;
+    for (const Component* target : RaycastTargetCandidates()) {
+        if (!target->IsActiveAndEnabled() || &target->GetWorld() != &world) continue;
+        for (const Transform* t = &target->GetTransform(); t && t->Object().WalkStamp() != holdsTargets;
+             t = t->Parent()) {
+            t->Object().SetWalkStamp(holdsTargets);
+        }
+    }
     for (auto it = mCanvases.rbegin(); it != mCanvases.rend(); ++it) {
         // A root canvas is the outermost enabled one, so it is the root of everything below it.
         const Canvas* root = *it;
         GameObject& top = root->Object();
-        const RaycastWalk walk{screenPixels, screen, root, skipBlocked};
+        if (top.WalkStamp() != holdsTargets) continue;
+        const RaycastWalk walk{screenPixels, screen, root, skipBlocked, holdsTargets};
         const GameObject* above = top.GetTransform().Parent() ? &top.GetTransform().Parent()->Object() : nullptr;
         const bool blocksAbove = !above || CanvasGroup::BlocksRaycastsAt(*above);
         if (GameObject* hit = RaycastTree(top, RectTransform::FrameAbove(top, screen, root), blocksAbove, walk)) {

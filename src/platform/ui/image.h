@@ -30,7 +30,10 @@ enum class ImageFillMethod : uint8_t {
 class Image final : public Component {
     PM_COMPONENT(Image)
 public:
-    Image() = default;
+    Image();
+    // The copy is a new image: it lists itself as a raycast target if it is one.
+    Image(const Image& other);
+    ~Image() override;
 
     // Tint, multiplied with the sprite. Default white.
     Color GetColor() const { return mColor; }
@@ -62,7 +65,7 @@ public:
 
     // Whether pointer raycasts can hit this image. Default true.
     bool RaycastTarget() const { return mRaycastTarget; }
-    void SetRaycastTarget(bool receivesHits) { mRaycastTarget = receivesHits; }
+    void SetRaycastTarget(bool receivesHits);
 
 private:
     Color mColor = Color::White();
@@ -74,6 +77,7 @@ private:
     int mFillOrigin = 0;
     bool mFillClockwise = true;
     bool mRaycastTarget = true;
+    int mTargetSlot = -1;  // index in the raycast target list; -1 = not listed
 };
 
 }  // namespace pm

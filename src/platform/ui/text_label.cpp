@@ -2,6 +2,7 @@
 #include "platform/ui/text_label.h"
 
 #include "platform/render/enabled_list.h"
+#include "platform/ui/raycast_targets.h"
 
 namespace pm {
 
@@ -22,9 +23,19 @@ TextLabel::TextLabel(const TextLabel& other)
       mAlignment(other.mAlignment),
       mRichText(other.mRichText),
       mRaycastTarget(other.mRaycastTarget),
-      mFont(other.mFont) {}
+      mFont(other.mFont) {
+    ListAsRaycastTarget(*this, mTargetSlot, mRaycastTarget);
+}
 
-TextLabel::~TextLabel() { LabelList().Remove(mListSlot); }
+TextLabel::~TextLabel() {
+    LabelList().Remove(mListSlot);
+    ListAsRaycastTarget(*this, mTargetSlot, false);
+}
+
+void TextLabel::SetRaycastTarget(bool receivesHits) {
+    mRaycastTarget = receivesHits;
+    ListAsRaycastTarget(*this, mTargetSlot, receivesHits);
+}
 
 const std::vector<TextLabel*>& TextLabel::EnabledLabels() { return LabelList().Items(); }
 

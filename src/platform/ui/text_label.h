@@ -61,7 +61,7 @@ constexpr int VerticalOf(TextAlignment a) {
 class TextLabel final : public Component {
     PM_COMPONENT(TextLabel)
 public:
-    TextLabel() = default;
+    TextLabel() = default;  // not a raycast target, so not listed as one
     explicit TextLabel(std::string_view text) : mText(text) {}
     // The copy is a new label: it lists itself when it is enabled.
     TextLabel(const TextLabel& other);
@@ -91,14 +91,15 @@ public:
     // Whether pointer raycasts can hit this label's rectangle. Default false, so text on a
     // button never steals the button's press.
     bool RaycastTarget() const { return mRaycastTarget; }
-    void SetRaycastTarget(bool receivesHits) { mRaycastTarget = receivesHits; }
+    void SetRaycastTarget(bool receivesHits);
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    int mListSlot = -1;  // index in the enabled list; -1 = not listed
+    int mListSlot = -1;    // index in the enabled list; -1 = not listed
+    int mTargetSlot = -1;  // index in the raycast target list; -1 = not listed
     std::string mText;
     Color mColor = Color::White();
     float mFontSize = 36;

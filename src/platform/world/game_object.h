@@ -123,6 +123,12 @@ public:
         }
     }
 
+    // Scratch for a walk over the hierarchy that marks what it has passed (the interface raycast
+    // marks the way up from its targets): the walk picks a stamp no earlier walk used and
+    // compares. Nothing else reads it; a new object carries 0.
+    uint32_t WalkStamp() const { return mWalkStamp; }
+    void SetWalkStamp(uint32_t stamp) const { mWalkStamp = stamp; }
+
     const std::vector<std::unique_ptr<Component>>& Components() const { return mComponents; }
     // Components()[i]->TypeKey(), read from a list kept beside the components, so a search by
     // type touches no component that does not match.
@@ -189,6 +195,7 @@ private:
         bool triggerHandlers;  // Component::DeclaresTriggerHandlers()
     };
     std::vector<ComponentKey> mComponentKeys;
+    mutable uint32_t mWalkStamp = 0;  // see WalkStamp(); off the first cache line on purpose
 };
 
 template <class T>

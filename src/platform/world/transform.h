@@ -19,7 +19,8 @@ class GameObject;
 
 enum class Space { Self, World };
 
-class Transform {
+// Aligned to a cache line so the pose layout below lands on line boundaries.
+class alignas(64) Transform {
 public:
     explicit Transform(GameObject& owner) : mOwner(&owner) {}
     Transform(const Transform&) = delete;
@@ -203,14 +204,9 @@ private:
     void RecomputeWorld() const;
     void AttachTo(Transform* parent);  // no pose adjustment
 
-    GameObject* mOwner;
-    Transform* mParent = nullptr;
-    std::vector<Transform*> mChildren;
-
-    Vec3 mLocalPosition;
-    Quat mLocalRotation;
-    Vec3 mLocalScale = Vec3::One();
-
+    // Laid out for the frame's draw list, which reads every drawn object's world pose in turn:
+    // the first cache line holds what a clean read needs (the dirty flag and the world pose) and
+    // the parent link a recompute starts from; the second the local pose a recompute reads.
     mutable bool mDirty = true;
     // Every child is dirty already (none has recomputed since this node last marked them), so
     // marking them again can be skipped: a moving picture whose cubes nobody reads costs
@@ -219,9 +215,15 @@ private:
     mutable Vec3 mWorldPosition;
     mutable Quat mWorldRotation;
     mutable Vec3 mWorldScale = Vec3::One();
-
-    std::vector<uint8_t>* mChangeFlags = nullptr;
     int mChangeIndex = -1;
+    Transform* mParent = nullptr;
+    GameObject* mOwner;
+
+    Vec3 mLocalPosition;
+    Quat mLocalRotation;
+    Vec3 mLocalScale = Vec3::One();
+    std::vector<uint8_t>* mChangeFlags = nullptr;
+    std::vector<Transform*> mChildren;
 };
 
 }  // namespace pm
