@@ -1,7 +1,7 @@
 // The simulator leaves what only feeds the picture still (particles, trails, the money popups'
 // flight and fade, the tutorial hand's nod, the spawn bar's fill, the background colour's
-// fade), since nothing draws them;
-// that must never change what a run computes.
+// fade) and makes its cubes without a renderer or a trail, since nothing draws them; that must
+// never change what a run computes.
 #include <gtest/gtest.h>
 
 #include <filesystem>

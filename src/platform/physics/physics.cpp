@@ -181,6 +181,7 @@ void PhysicsScene::RefreshBodyCache(size_t s) {
     member.local = t.LocalPosition();
     member.localScale = t.LocalScale();
     member.radius = static_cast<const SphereCollider&>(c).Radius();
+    member.tagBits = mTagBits[s];
     group.localBoundsStale = true;  // its pose changed
 }
 
@@ -344,7 +345,7 @@ void PhysicsScene::JoinGroup(size_t slot, int group) {
     PM_ASSERT(mBodies[slot] != nullptr);
     mSlotGroup[slot] = group;
     mSlotMember[slot] = static_cast<int>(g.members.size());
-    g.members.push_back({Vec3::Zero(), 0.0f, Vec3::One(), static_cast<int>(slot)});
+    g.members.push_back({Vec3::Zero(), 0.0f, Vec3::One(), static_cast<int>(slot), mTagBits[slot]});
     g.localBoundsStale = true;
 }
 
@@ -577,8 +578,8 @@ void PhysicsScene::RunTrigger(size_t index) {
                 continue;
             }
             for (const Member& c : g.members) {
+                if ((c.tagBits & mask) == 0) continue;
                 const auto s = static_cast<size_t>(c.slot);
-                if ((bits[s] & mask) == 0) continue;
                 const Vec3 p = MemberPosition(g, c);
                 mark(s, touches(p.x, p.y, p.z, MemberRadius(g, c)));
             }
@@ -716,6 +717,7 @@ void PhysicsScene::Validate() const {
             const auto s = static_cast<size_t>(group.members[i].slot);
             PM_ASSERT(s < n && mBodies[s]);
             PM_ASSERT(mSlotGroup[s] == static_cast<int>(g) && mSlotMember[s] == static_cast<int>(i));
+            PM_ASSERT(group.loose || group.members[i].tagBits == mTagBits[s]);
         }
         members += group.members.size();
         if (!group.loose) {  // findable by its parent

@@ -181,6 +181,7 @@ private:
         float radius;  // cached groups: the sphere's own radius, local units
         Vec3 localScale;
         int slot;
+        uint32_t tagBits;  // cached groups: the slot's tag bits, kept here for the tests
     };
     struct Group {
         const Transform* parent = nullptr;  // the frame of cached members; null = scene root
@@ -215,11 +216,11 @@ private:
     std::vector<int> mGroupTable;  // open-addressing hash of parent -> group; -1 = empty
     int mLooseGroup = -1;
     std::vector<Member> mLooseMembers;  // the loose group's storage while it is closed
-    std::vector<int> mSlotGroup;     // per slot: its group; -1 for none
-    std::vector<int> mSlotMember;    // per slot: its index in the group's members; -1 for none
-    bool mInPass = false;            // reporting contacts: bodies added now are tested one by one
-    std::vector<int> mLateSlots;     // bodies added during the pass
-    std::vector<uint64_t> mOverlap;  // scratch: inside the trigger being run, bit per slot
+    std::vector<int> mSlotGroup;        // per slot: its group; -1 for none
+    std::vector<int> mSlotMember;       // per slot: its index in the group's members; -1 for none
+    bool mInPass = false;               // reporting contacts: bodies added now are tested one by one
+    std::vector<int> mLateSlots;        // bodies added during the pass
+    std::vector<uint64_t> mOverlap;     // scratch: inside the trigger being run, bit per slot
     std::vector<int> mFreeSlots;
     int mLiveBodies = 0;
     std::vector<Trigger> mTriggers;
