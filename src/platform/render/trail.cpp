@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/base/assert.h"
 #include "platform/render/enabled_list.h"
@@ -46,16 +48,10 @@ void CopyLive(const T* from, T* to, int oldest, int count) {
 // Moves a row into another slot: its fields and its live points and ages only, not the whole
 // ring (a cube's streak uses about a fifth of it).
 void MoveRow(const TrailRibbon& fromRow, const TrailAges& fromAges, TrailRibbon& toRow, TrailAges& toAges) {
-    toRow.world = fromRow.world;
-    toRow.layer = fromRow.layer;
-    toRow.oldest = fromRow.oldest;
-    toRow.count = fromRow.count;
-    toRow.width = fromRow.width;
-    toRow.color = fromRow.color;
-    toRow.transform = fromRow.transform;
-    toRow.lifetime = fromRow.lifetime;
-    toRow.emitting = fromRow.emitting;
-    toRow.passStepped = fromRow.passStepped;
+    // Every field sits in the row's first line, before the points: copy that line whole, so a
+    // field added later moves with its row too.
+    static_assert(std::is_trivially_copyable_v<TrailRibbon>);
+    std::memcpy(static_cast<void*>(&toRow), &fromRow, offsetof(TrailRibbon, positions));
     CopyLive(fromRow.positions.data(), toRow.positions.data(), fromRow.oldest, fromRow.count);
     CopyLive(fromAges.ages.data(), toAges.ages.data(), fromRow.oldest, fromRow.count);
 }
