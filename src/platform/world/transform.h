@@ -204,9 +204,10 @@ private:
     void RecomputeWorld() const;
     void AttachTo(Transform* parent);  // no pose adjustment
 
-    // Laid out for the frame's draw list, which reads every drawn object's world pose in turn:
-    // the first cache line holds what a clean read needs (the dirty flag and the world pose) and
-    // the parent link a recompute starts from; the second the local pose a recompute reads.
+    // Laid out for the frame's draw list, which reads every drawn object's pose in turn: the
+    // first cache line holds what a clean read needs (the dirty flag and the world pose); the
+    // second the local pose and the parent link, all that working out a riding object's world
+    // pose reads of the object itself.
     mutable bool mDirty = true;
     // Every child is dirty already (none has recomputed since this node last marked them), so
     // marking them again can be skipped: a moving picture whose cubes nobody reads costs
@@ -216,12 +217,12 @@ private:
     mutable Quat mWorldRotation;
     mutable Vec3 mWorldScale = Vec3::One();
     int mChangeIndex = -1;
-    Transform* mParent = nullptr;
     GameObject* mOwner;
 
     Vec3 mLocalPosition;
     Quat mLocalRotation;
     Vec3 mLocalScale = Vec3::One();
+    Transform* mParent = nullptr;
     std::vector<uint8_t>* mChangeFlags = nullptr;
     std::vector<Transform*> mChildren;
 };
