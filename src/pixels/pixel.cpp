@@ -66,10 +66,13 @@ void Pixel::Detach(Hole* targetHole) {
     if (class MeshRenderer* renderer = Renderer()) renderer->SetEnabled(true);
 }
 
+bool Pixel::Shown() const { return GetWorld().GetServices().application.drawn; }
+
 void Pixel::Tornado(Hole* targetHole) {
     CurrentHole = targetHole;
     SetVacuumValues();
-    SetVacuumColor();
+    // Only the renderer reads the cube's colour, and a cube that is never drawn carries none.
+    if (Shown()) SetVacuumColor();
     if (PixelObject* picture = pixelObject.Get()) picture->PixelListDelete(this);
     targetHole->AddToVacuumingPixelList(this);
 }
@@ -78,7 +81,7 @@ void Pixel::TransferToHole(Hole* targetHole) {
     if (Hole* old = CurrentHole.Get()) old->RemoveFromVacuumingPixelList(this);
     CurrentHole = targetHole;
     SetVacuumValues();
-    SetVacuumColor();
+    if (Shown()) SetVacuumColor();
     targetHole->AddToVacuumingPixelList(this);
 }
 
@@ -376,8 +379,10 @@ void Pixel::SwallowBlackHole() {
     Object().SetTagValue(0);  // "Untagged"
     if (SphereCollider* body = Body()) body->SetEnabled(false);
     if (Hole* hole = CurrentHole.Get()) hole->EarnPixelMoney(IsGoldenFishPixel);
-    PropertyBlock.SetColor(ColorProperty(), Color::Black());
-    ApplyColor();
+    if (Shown()) {
+        PropertyBlock.SetColor(ColorProperty(), Color::Black());
+        ApplyColor();
+    }
     ChangeSize();
 }
 

@@ -90,8 +90,9 @@ public:
     class Trail* Trail = nullptr;                // falls back to the object's own trail
 
     MaterialOverrides PropertyBlock;  // the cube's colour overrides ("_Color")
-    Color32 UsedColor;                // the cube's current colour
-    float h = 0, s = 0, v = 0;        // UsedColor in hue, saturation, value, each 0..1
+    // The cube's current colour; captures darken it only in a drawn world (nothing else reads it).
+    Color32 UsedColor;
+    float h = 0, s = 0, v = 0;  // UsedColor in hue, saturation, value, each 0..1
 
     // Base start-up; not fallen in, trail off.
     void Initialize(GameManager* gameManager) override;
@@ -179,6 +180,7 @@ private:
     void CatchUpFall();
     void SettleFall() const;
     void ApplyColor();
+    bool Shown() const;  // the world is drawn, so the cube's colour has a reader
     Transform* LevelParent();
     class MeshRenderer* Renderer();
     class Trail* TrailRenderer();
