@@ -358,6 +358,8 @@ void Pixel::PullAll(Hole& walker, Pixel* const* cubes, size_t count) {
     }
     const ObjectId walkerId = walker.Id();
     const bool drawn = walker.GetWorld().GetServices().application.drawn;
+    const Time& time = walker.GetWorld().GetTime();
+    const float dt = time.deltaTime;
     for (size_t i = 0; i < count; ++i) {
         if (i + kCubeAhead < count) cubes[i + kCubeAhead]->PrefetchPull();
         if (i + kTransformAhead < count && !cubes[i + kTransformAhead]->mPoseDeferred) {
@@ -366,6 +368,13 @@ void Pixel::PullAll(Hole& walker, Pixel* const* cubes, size_t count) {
         Pixel& cube = *cubes[i];
         // Same id: the very hole, alive, so CurrentHole.Get() would return it.
         if (cube.CurrentHole.Id() == walkerId) {
+            // Most unseen fallen cubes only let the walk pass: that needs no call into the step.
+            // A trail timer due now, or any failed proof, goes the whole way.
+            const bool trailDue = cube.mTrailOffAt >= 0 && time.unscaledTime >= cube.mTrailOffAt;
+            if (cube.mFallArmed && cube.mPoseDeferred && cube.IsVacuuming && !trailDue &&
+                cube.SkipFallStep(walker, dt)) {
+                continue;
+            }
             cube.Pull(walker, drawn, true);
         } else {
             cube.Vacuuming();
