@@ -411,10 +411,12 @@ float Pixel::CurrentDistanceToHole() const {
 }
 
 void Pixel::DeactivateForMerge() {
-    // The pool keeps the scale: give it the one the shrink reached.
+    // The pool keeps the scale: give it the one the shrink reached. The place it does not
+    // keep (Reactivate sets it anew before anything reads it), so a waiting cube neither writes
+    // it nor replays the walks it let pass.
     if (mPoseDeferred) {
-        CatchUpFall();
-        ShowDeferredPose();
+        GetTransform().SetLocalScale(ShrinkScale());
+        mPoseDeferred = false;
     }
     IsVacuuming = false;
     mShrinking = false;
