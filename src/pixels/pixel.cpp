@@ -373,11 +373,13 @@ Trail* Pixel::TrailRenderer() {
 void Pixel::SetTrailOn(bool on) {
     // Asking a trail for the state it is in already changes nothing of it.
     const int8_t wanted = on ? 1 : 0;
-    if (mTrailSwitch.on == wanted) return;
+    if (mTrailSwitch.on == wanted || mTrailSwitch.on == TrailSwitch::kNone) return;
     if (class Trail* trail = TrailRenderer()) {
         trail->SetEmitting(on);
         trail->SetEnabled(on);
         mTrailSwitch.on = wanted;
+    } else {
+        mTrailSwitch.on = TrailSwitch::kNone;
     }
 }
 
