@@ -130,6 +130,7 @@ public:
     void SwallowBlackHole();                // falls in: pays once, black, shrinks, then pool
 
     // Sets the colour as the factory does: UsedColor, "_Color" in the block, block on the renderer.
+    // In a world nothing draws it keeps no colour at all (only the renderer would read it).
     void SetColor(Color32 color, const MaterialOverrides& block);
 
     bool IsInHole() const { return mIsInHole; }
