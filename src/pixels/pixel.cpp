@@ -114,6 +114,10 @@ void Pixel::SetVacuumColor() {
 }
 
 void Pixel::SetColor(Color32 color, const MaterialOverrides& block) {
+    // Only the renderer reads a cube's colour, and the cubes of a world nothing draws carry
+    // none: writing it there would only load the cube's two colour lines, cold, every time a
+    // picture is made.
+    if (!GetWorld().GetServices().application.drawn) return;
     PropertyBlock = block;
     PropertyBlock.SetColor(ColorProperty(), Color::FromRgba8(color.r, color.g, color.b, color.a));
     UsedColor = color;
@@ -358,6 +362,8 @@ void Pixel::PullAll(Hole& walker, Pixel* const* cubes, size_t count) {
     }
     const ObjectId walkerId = walker.Id();
     const bool drawn = walker.GetWorld().GetServices().application.drawn;
+    const Time& time = walker.GetWorld().GetTime();
+    const float dt = time.deltaTime;
     for (size_t i = 0; i < count; ++i) {
         if (i + kCubeAhead < count) cubes[i + kCubeAhead]->PrefetchPull();
         if (i + kTransformAhead < count && !cubes[i + kTransformAhead]->mPoseDeferred) {
@@ -366,6 +372,13 @@ void Pixel::PullAll(Hole& walker, Pixel* const* cubes, size_t count) {
         Pixel& cube = *cubes[i];
         // Same id: the very hole, alive, so CurrentHole.Get() would return it.
         if (cube.CurrentHole.Id() == walkerId) {
+            // Most unseen fallen cubes only let the walk pass: that needs no call into the step.
+            // A trail timer due now, or any failed proof, goes the whole way.
+            const bool trailDue = cube.mTrailOffAt >= 0 && time.unscaledTime >= cube.mTrailOffAt;
+            if (cube.mFallArmed && cube.mPoseDeferred && cube.IsVacuuming && !trailDue &&
+                cube.SkipFallStep(walker, dt)) {
+                continue;
+            }
             cube.Pull(walker, drawn, true);
         } else {
             cube.Vacuuming();
@@ -402,10 +415,12 @@ float Pixel::CurrentDistanceToHole() const {
 }
 
 void Pixel::DeactivateForMerge() {
-    // The pool keeps the scale: give it the one the shrink reached.
+    // The pool keeps the scale: give it the one the shrink reached. The place it does not
+    // keep (Reactivate sets it anew before anything reads it), so a waiting cube neither writes
+    // it nor replays the walks it let pass.
     if (mPoseDeferred) {
-        CatchUpFall();
-        ShowDeferredPose();
+        GetTransform().SetLocalScale(ShrinkScale());
+        mPoseDeferred = false;
     }
     IsVacuuming = false;
     mShrinking = false;
@@ -481,11 +496,13 @@ Trail* Pixel::TrailRenderer() {
 void Pixel::SetTrailOn(bool on) {
     // Asking a trail for the state it is in already changes nothing of it.
     const int8_t wanted = on ? 1 : 0;
-    if (mTrailSwitch.on == wanted) return;
+    if (mTrailSwitch.on == wanted || mTrailSwitch.on == TrailSwitch::kNone) return;
     if (class Trail* trail = TrailRenderer()) {
         trail->SetEmitting(on);
         trail->SetEnabled(on);
         mTrailSwitch.on = wanted;
+    } else {
+        mTrailSwitch.on = TrailSwitch::kNone;
     }
 }
 
