@@ -187,6 +187,26 @@ TEST_F(WorldTest, ActiveInHierarchyFollowsAncestors) {
     EXPECT_EQ(root.GetComponentInChildren<Recorder>(), child.GetComponent<Recorder>());
 }
 
+TEST_F(WorldTest, SwitchingReachesEveryComponentInOrderAfterSomeAreRemoved) {
+    // Nine components: past the ones an object keeps at hand and past its mirrored flags.
+    GameObject& o = world.CreateObject("o");
+    std::vector<Recorder*> parts;
+    for (int i = 0; i < 9; ++i) parts.push_back(&o.AddComponent<Recorder>(std::to_string(i)));
+    world.DestroyImmediate(*parts[1]);
+    world.DestroyImmediate(*parts[7]);
+    parts[4]->SetEnabled(false);
+    GameObject& copy = world.Instantiate(o);
+    for (GameObject* object : {&o, &copy}) {
+        log.clear();
+        object->SetActive(false);
+        object->SetActive(true);
+        EXPECT_EQ(log, (std::vector<std::string>{"0.OnDisable", "2.OnDisable", "3.OnDisable", "5.OnDisable",
+                                                 "6.OnDisable", "8.OnDisable", "0.OnEnable", "2.OnEnable", "3.OnEnable",
+                                                 "5.OnEnable", "6.OnEnable", "8.OnEnable"}))
+            << object->Name();
+    }
+}
+
 TEST_F(WorldTest, TemplateCopiesCarryNameAndOwnReferences) {
     GameObject& tpl = world.CreateTemplate("Cube");
     auto& a = tpl.AddComponent<Recorder>("a");
