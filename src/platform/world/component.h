@@ -50,7 +50,7 @@ public:
     bool Enabled() const { return mEnabled; }
     void SetEnabled(bool enabled);
     // Enabled and its object active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const;  // inline, in game_object.h
     // Skipped in LateUpdate until it wakes (see SetLateUpdateQuiet).
     bool IsLateUpdateQuiet() const { return mLateUpdateQuiet; }
 

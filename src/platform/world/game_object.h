@@ -152,8 +152,21 @@ private:
     void OnParentChanged();
     void RefreshActiveInHierarchy();
     // Copies the component's enabled, live, awoken and has-routines flags into the masks below;
-    // called wherever one of them changes.
-    void MirrorComponent(const Component& c);
+    // called wherever one of them changes (every switch of every component: inline and
+    // branch-free).
+    void MirrorComponent(const Component& c) {
+        const unsigned index = c.mOwnerSlot;
+        if (index >= kMirroredComponents) return;
+        PM_ASSERT(mComponents[index].get() == &c);
+        const unsigned keep = ~(1u << index);
+        auto put = [index, keep](uint8_t& mask, bool on) {
+            mask = static_cast<uint8_t>((mask & keep) | (static_cast<unsigned>(on) << index));
+        };
+        put(mEnabledMask, c.mEnabled);
+        put(mLiveMask, c.mLiveEnabled);
+        put(mAwokenMask, c.mAwoken);
+        put(mRoutineMask, c.mRoutineCount != 0);
+    }
     // False when refreshing component `index` at the object's present activity would change
     // nothing of it (read from the masks, so the component itself is not loaded).
     bool NeedsRefresh(size_t index) const;
@@ -210,6 +223,10 @@ private:
     std::vector<ComponentKey> mComponentKeys;
     mutable uint32_t mWalkStamp = 0;  // see WalkStamp(); off the first cache line on purpose
 };
+
+inline bool Component::IsActiveAndEnabled() const {
+    return mEnabled && !mDestroyed && mOwner && mOwner->ActiveInHierarchy();
+}
 
 template <class T>
 T* Component::GetComponent() const {
