@@ -136,6 +136,13 @@ void GameObject::SetActive(bool active) {
     RefreshActiveInHierarchy();
 }
 
+void GameObject::PrefetchComponents(bool liveOnly) const {
+    const size_t n = mComponentCount < kHotComponents ? mComponentCount : kHotComponents;
+    for (size_t i = 0; i < n; ++i) {
+        if (!liveOnly || ((mLiveMask >> i) & 1u) != 0) PrefetchRead(mHotComponents[i]);
+    }
+}
+
 void GameObject::OnParentChanged() { RefreshActiveInHierarchy(); }
 
 void GameObject::RefreshActiveInHierarchy() {

@@ -67,6 +67,10 @@ public:
     bool ActiveSelf() const { return mActiveSelf; }
     bool ActiveInHierarchy() const { return mActiveInHierarchy; }
     void SetActive(bool active);
+    // Cache hint for an object about to be switched (a pooled one, taken or parked): start
+    // loading the first line of each of its first components, all of them or only those live
+    // now, so the switch does not wait for them one after another.
+    void PrefetchComponents(bool liveOnly) const;
 
     // True for templates (prefabs) and everything under them: never updated, only copied.
     bool IsTemplate() const { return mIsTemplate; }
