@@ -241,8 +241,14 @@ bool Touches(const Collider& trigger, const SphereCollider& body) {
 TEST(Trigger, TestingOnlyNearbyPicturesNeverMissesAContact) {
     // Small pictures are tested cube by cube; large ones in runs of nearby cubes, which the first
     // hole leaves gaps in during the pass by switching off what it swallows.
-    for (const int cubesPerPicture : {24, 90}) {
-        SCOPED_TRACE(cubesPerPicture);
+    // Pictures of one cube size take a shortcut for the radius.
+    struct Field {
+        int cubesPerPicture;
+        bool oneSize;
+    };
+    for (const Field field : {Field{24, false}, Field{90, false}, Field{90, true}}) {
+        const int cubesPerPicture = field.cubesPerPicture;
+        SCOPED_TRACE(testing::Message() << cubesPerPicture << " cubes a picture, one size: " << field.oneSize);
         World world;
         Random random(7);
         std::vector<GameObject*> pictures;
@@ -256,19 +262,20 @@ TEST(Trigger, TestingOnlyNearbyPicturesNeverMissesAContact) {
             GameObject& cube = world.CreateObject("cube", &pictures[static_cast<size_t>(i % 5)]->GetTransform());
             cube.GetTransform().SetLocalPosition(
                 {random.Range(-3.0f, 3.0f), random.Range(-1.0f, 1.0f), random.Range(-3.0f, 3.0f)});
-            auto& body = cube.AddComponent<SphereCollider>(random.Range(0.2f, 0.6f));
+            const float radius = random.Range(0.2f, 0.6f);
+            auto& body = cube.AddComponent<SphereCollider>(field.oneSize ? 0.4f : radius);
             if (i % 17 == 0) body.SetCenter({0.3f, 0, 0});  // no cached pose for these
             bodies.push_back(&body);
         }
-        // A box among the spheres: it works out every position of the step, and the spheres after
-        // it read those, while the one before it works them out as it tests.
+        // A box among the spheres: it works out every position of the step, and the sphere after
+        // it reads those, while the ones before it work them out as they test.
         std::vector<std::pair<Collider*, InsideSet*>> triggers;
         Eater* eater = nullptr;
         for (int i = 0; i < 4; ++i) {
             GameObject& hole = world.CreateObject("hole");
             hole.GetTransform().SetPosition({random.Range(-10.0f, 10.0f), 0, random.Range(-10.0f, 10.0f)});
             Collider* trigger = nullptr;
-            if (i == 1) {
+            if (i == 2) {
                 trigger = &hole.AddComponent<BoxCollider>(Vec3{random.Range(2.0f, 5.0f), 2, random.Range(2.0f, 5.0f)});
             } else {
                 trigger = &hole.AddComponent<SphereCollider>(random.Range(1.0f, 3.0f));

@@ -540,9 +540,18 @@ void PhysicsScene::RefreshLocalBounds(Group& g) {
                         Chunk{kEmptyLo, kEmptyHi, {}, {}, false});
     Vec3 lo = kEmptyLo, hi = kEmptyHi;
     float reach = 0;
+    g.sameShape = !g.loose;
+    bool first = true;
     for (size_t i = 0; i < g.members.size(); ++i) {
         const Member& c = g.members[i];
         if (c.slot < 0) continue;
+        if (first) {
+            g.shape = c;
+            first = false;
+        }
+        // Equal values give equal world radii (a zero's sign is lost in the absolute value).
+        g.sameShape = g.sameShape && c.radius == g.shape.radius && c.localScale.x == g.shape.localScale.x &&
+                      c.localScale.y == g.shape.localScale.y && c.localScale.z == g.shape.localScale.z;
         GrowBox(lo, hi, c.local);
         if (chunked) {
             Chunk& chunk = g.chunks[i / kChunkMembers];
@@ -755,7 +764,20 @@ void PhysicsScene::RunTrigger(size_t index) {
                 continue;
             }
             // Gaps have no tag bits, so the filter passes over them.
+            // The same radius from the same inputs rounds the same: with one shape for all the
+            // members, the touch distance is worked out once.
+            const float sameReach = g.sameShape ? sr + MemberRadius(g, g.shape) : 0.0f;
+            const float sameReach2 = sameReach * sameReach;
             const auto testRun = [&](const Member* c, const Member* end) {
+                if (g.sameShape) {
+                    for (; c != end; ++c) {
+                        if ((c->tagBits & mask) == 0) continue;
+                        const Vec3 p = MemberPosition(g, *c);
+                        const float dx = p.x - center.x, dy = p.y - center.y, dz = p.z - center.z;
+                        mark(static_cast<size_t>(c->slot), dx * dx + dy * dy + dz * dz <= sameReach2);
+                    }
+                    return;
+                }
                 for (; c != end; ++c) {
                     if ((c->tagBits & mask) == 0) continue;
                     const Vec3 p = MemberPosition(g, *c);

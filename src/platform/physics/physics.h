@@ -212,6 +212,10 @@ private:
         bool chunkBoundsStale = false;  // some chunk is stale (a member left a chunked group)
         Vec3 localLo, localHi;          // bounds of the members' local positions
         float localReach = 0;           // largest member radius x largest local scale axis
+        // Cached groups: every member has this radius and local scale (a picture's cubes), so a
+        // test works out the world radius once for all of them.
+        bool sameShape = false;
+        Member shape{};
         // Refreshed every step:
         Vec3 origin, col0, col1, col2;  // the parent's world frame: origin and scaled axes
         Vec3 frameScale;                // the parent's lossy world scale
