@@ -1,7 +1,9 @@
 #include "pixels/pixel.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include "core/constants.h"
 #include "core/game_manager.h"
@@ -64,10 +66,13 @@ void Pixel::Detach(Hole* targetHole) {
     if (class MeshRenderer* renderer = Renderer()) renderer->SetEnabled(true);
 }
 
+bool Pixel::Shown() const { return GetWorld().GetServices().application.drawn; }
+
 void Pixel::Tornado(Hole* targetHole) {
     CurrentHole = targetHole;
     SetVacuumValues();
-    SetVacuumColor();
+    // Only the renderer reads the cube's colour, and a cube that is never drawn carries none.
+    if (Shown()) SetVacuumColor();
     if (PixelObject* picture = pixelObject.Get()) picture->PixelListDelete(this);
     targetHole->AddToVacuumingPixelList(this);
 }
@@ -76,7 +81,7 @@ void Pixel::TransferToHole(Hole* targetHole) {
     if (Hole* old = CurrentHole.Get()) old->RemoveFromVacuumingPixelList(this);
     CurrentHole = targetHole;
     SetVacuumValues();
-    SetVacuumColor();
+    if (Shown()) SetVacuumColor();
     targetHole->AddToVacuumingPixelList(this);
 }
 
@@ -116,7 +121,7 @@ void Pixel::SetColor(Color32 color, const MaterialOverrides& block) {
 }
 
 void Pixel::Vacuuming() {
-    if (Hole* hole = CurrentHole.Get()) Pull(*hole, GetWorld().GetServices().application.drawn);
+    if (Hole* hole = CurrentHole.Get()) Pull(*hole, GetWorld().GetServices().application.drawn, false);
 }
 
 void Pixel::PrefetchPull() const {
@@ -196,6 +201,89 @@ void Pixel::ShowDeferredPose() {
     mPoseDeferred = false;
 }
 
+namespace {
+
+bool SameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+
+// Largest a >= 0 with (h + a)^2 + (v + a)^2 <= b^2, or a negative value when even a = 0 fails.
+double RoomToTravel(double h, double v, double b) {
+    const double c = h * h + v * v - b * b;
+    if (c > 0) return -1;
+    const double sum = h + v;
+    return (-sum + std::sqrt(sum * sum - 2 * c)) / 2;
+}
+
+}  // namespace
+
+void Pixel::ArmFall(const Hole& hole) {
+    // Sets how far the hole may travel before a step could take the cube out of the drop range
+    // (where it draws random numbers); until then the walks may pass it by. Exactly, a step
+    // keeps the cube's level distance to the hole's axis (the swirl turns about it, the fall is
+    // straight down) but for the hole's own travel, and only lowers the cube, by at most the
+    // fall speed times the step and never below kFallDepth. The steps before the shrink's last
+    // take less time together than the shrink has left. The margin covers the rounding of the
+    // most steps the log keeps, with room to spare.
+    mFallArmed = false;
+    const PullLog& log = hole.pullLog;
+    const PullLog::Entry& now = log.Latest();
+    if (!SameBits(mCurrentHolePosition, now.hole)) return;
+    const double range = std::min(mVacuumRange, mDropRange);
+    const double fallSpeed = double(speedScale) * double(mMoveSpeed);
+    const double left = double(mShrinkSeconds) - mShrinkElapsed;
+    const Vec3 p = mPixelPosition, c = mCurrentHolePosition;
+    const double y = p.y, cy = c.y;
+    if (!(y >= kFallDepth) || !(fallSpeed >= 0) || !(left >= 0) || !std::isfinite(fallSpeed * left)) return;
+    const double magnitude = std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(c.z)}) +
+                             std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}) + range - kFallDepth;
+    if (!std::isfinite(magnitude)) return;
+    const double margin = PullLog::kCapacity * 32.0 * double(FLT_EPSILON) * magnitude + 1e-4;
+    const double level = std::hypot(double(p.x) - double(c.x), double(p.z) - double(c.z));
+    const double lowest = std::max(double(kFallDepth), y - fallSpeed * left * (1 + 1e-6));
+    const double travel = RoomToTravel(level, std::max(std::fabs(y - cy), std::fabs(lowest - cy)), range - margin);
+    // Worth it only when the hole, at its recent speed, keeps well inside that for the rest.
+    if (!(travel >= 2 * log.RecentSpeed() * left + 1e-3)) return;
+    mFallArmed = true;
+    mFallArmedAt = mFallBase = mFallLast = log.Walk();
+    mFallTravelLimit = now.travel + travel;
+}
+
+inline bool Pixel::SkipFallStep(const Hole& hole, float dt) {
+    if (!mFallArmed) return false;
+    const PullLog& log = hole.pullLog;
+    const uint32_t walk = log.Walk();
+    // Only the very next walk, while the log still holds every walk since the limits were set.
+    if (walk != mFallLast + 1 || walk - mFallArmedAt > PullLog::kCapacity - 2) return false;
+    const PullLog::Entry& now = log.Latest();
+    if (!(now.travel <= mFallTravelLimit && now.dt >= 0 && now.dt == dt)) return false;
+    if (mPoseParent && !mPoseParent->IsExactIdentity()) return false;
+    if (!SameBits(hole.GetTransform().Position(), now.hole)) return false;
+    mFallLast = walk;
+    StepShrink(dt, false);
+    return true;
+}
+
+void Pixel::CatchUpFall() {
+    if (!mPoseDeferred || !mFallArmed || mFallBase == mFallLast) return;
+    const Hole* hole = CurrentHole.Get();
+    PM_ASSERT(hole);
+    if (!hole) return;
+    // The same steps as PullUnseen's, with what each walk saw; none of them left the drop range.
+    for (uint32_t walk = mFallBase + 1; walk != mFallLast + 1; ++walk) {
+        const PullLog::Entry& step = hole->pullLog.At(walk);
+        mCurrentHolePosition = step.hole;
+        mCurrentDistanceToHole = Distance(mPixelPosition, mCurrentHolePosition);
+        PM_ASSERT(mCurrentDistanceToHole <= mVacuumRange && mCurrentDistanceToHole <= mDropRange);
+        Rotate(step.dt);
+        Move(step.dt);
+    }
+    mFallBase = mFallLast;
+}
+
+void Pixel::SettleFall() const {
+    // Replaying changes no outcome, only when the work is done; the cube is never const itself.
+    const_cast<Pixel*>(this)->CatchUpFall();
+}
+
 inline bool Pixel::PullUnseen(Hole& hole, float dt) {
     // Headless, a fallen cube's transform is read by nobody until the pool overwrites it: the
     // body is off, so physics no longer watches it, and no picture counts it. Where it is still
@@ -216,7 +304,7 @@ inline bool Pixel::PullUnseen(Hole& hole, float dt) {
     return true;
 }
 
-inline void Pixel::Pull(Hole& hole, bool drawn) {
+inline void Pixel::Pull(Hole& hole, bool drawn, bool walked) {
     if (!IsVacuuming) return;
     const Time& time = GetWorld().GetTime();
     if (mTrailOffAt >= 0 && time.unscaledTime >= mTrailOffAt) {
@@ -224,7 +312,18 @@ inline void Pixel::Pull(Hole& hole, bool drawn) {
         SetTrailOn(false);
     }
     const float dt = time.deltaTime;
-    if (mPoseDeferred && PullUnseen(hole, dt)) return;
+    if (mPoseDeferred) {
+        if (walked && SkipFallStep(hole, dt)) return;
+        CatchUpFall();
+        if (PullUnseen(hole, dt)) {
+            // Limits are set once a life and again when they ran out; a step outside a walk of
+            // the hole is not in its log, so no skipping from there.
+            const bool ranOut = mFallArmed;
+            mFallArmed = false;
+            if (walked && ranOut && mPoseDeferred) ArmFall(hole);
+            return;
+        }
+    }
 
     Transform& t = GetTransform();
     mCurrentHolePosition = hole.GetTransform().Position();
@@ -243,6 +342,8 @@ inline void Pixel::Pull(Hole& hole, bool drawn) {
     if (mShrinking && !drawn && (!t.Parent() || t.Parent()->IsExactIdentity())) {
         mPoseDeferred = true;
         mPoseParent = t.Parent();
+        mFallArmed = false;
+        if (walked) ArmFall(hole);
     }
 }
 
@@ -265,7 +366,7 @@ void Pixel::PullAll(Hole& walker, Pixel* const* cubes, size_t count) {
         Pixel& cube = *cubes[i];
         // Same id: the very hole, alive, so CurrentHole.Get() would return it.
         if (cube.CurrentHole.Id() == walkerId) {
-            cube.Pull(walker, drawn);
+            cube.Pull(walker, drawn, true);
         } else {
             cube.Vacuuming();
         }
@@ -278,8 +379,10 @@ void Pixel::SwallowBlackHole() {
     Object().SetTagValue(0);  // "Untagged"
     if (SphereCollider* body = Body()) body->SetEnabled(false);
     if (Hole* hole = CurrentHole.Get()) hole->EarnPixelMoney(IsGoldenFishPixel);
-    PropertyBlock.SetColor(ColorProperty(), Color::Black());
-    ApplyColor();
+    if (Shown()) {
+        PropertyBlock.SetColor(ColorProperty(), Color::Black());
+        ApplyColor();
+    }
     ChangeSize();
 }
 
@@ -294,12 +397,16 @@ void Pixel::ChangeSize() {
 }
 
 float Pixel::CurrentDistanceToHole() const {
+    SettleFall();
     return Distance(mPoseDeferred ? mPixelPosition : GetTransform().Position(), mCurrentHolePosition);
 }
 
 void Pixel::DeactivateForMerge() {
     // The pool keeps the scale: give it the one the shrink reached.
-    if (mPoseDeferred) ShowDeferredPose();
+    if (mPoseDeferred) {
+        CatchUpFall();
+        ShowDeferredPose();
+    }
     IsVacuuming = false;
     mShrinking = false;
     KillTweens(GetTransform());
@@ -317,6 +424,7 @@ void Pixel::ResetObject() {
     mIsInHole = false;
     mShrinking = false;
     mPoseDeferred = false;
+    mFallArmed = false;
     SetTrailOn(false);
     mTrailOffAt = -1;
     if (SphereCollider* body = Body()) body->SetEnabled(true);

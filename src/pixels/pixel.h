@@ -13,6 +13,8 @@
 // thousands fly at once: Vacuuming() allocates nothing and touches only this cube.
 #pragma once
 
+#include <cstdint>
+
 #include "core/custom_behaviour.h"
 #include "pixels/pixel_object_type.h"
 #include "platform/animation/easing.h"
@@ -66,7 +68,13 @@ private:
     // mPixelPosition alone carries the pull on (see PullUnseen), while mPoseParent, the parent
     // it had then (null at the root), stays at the exact identity.
     bool mPoseDeferred = false;
+    // While the pose waits, walks of the hole in which the cube is shown not to leave the drop
+    // range pass it by unmoved (SkipFallStep), up to a limit on the hole's travel set at
+    // mFallArmedAt; CatchUpFall replays the walks after mFallBase up to mFallLast.
+    bool mFallArmed = false;
     const Transform* mPoseParent = nullptr;
+    uint32_t mFallArmedAt = 0, mFallBase = 0, mFallLast = 0;  // walk numbers of the hole's PullLog
+    double mFallTravelLimit = 0;                              // on PullLog::Entry::travel
     double mShrinkElapsed = 0;
     float mShrinkSeconds = 0;
     Vec3 mShrinkFrom;
@@ -82,8 +90,9 @@ public:
     class Trail* Trail = nullptr;                // falls back to the object's own trail
 
     MaterialOverrides PropertyBlock;  // the cube's colour overrides ("_Color")
-    Color32 UsedColor;                // the cube's current colour
-    float h = 0, s = 0, v = 0;        // UsedColor in hue, saturation, value, each 0..1
+    // The cube's current colour; captures darken it only in a drawn world (nothing else reads it).
+    Color32 UsedColor;
+    float h = 0, s = 0, v = 0;  // UsedColor in hue, saturation, value, each 0..1
 
     // Base start-up; not fallen in, trail off.
     void Initialize(GameManager* gameManager) override;
@@ -94,7 +103,8 @@ public:
     // One step of the pull; the hole calls it every frame while the cube is in its set.
     void Vacuuming();
     // One step for each of `count` cubes, in order: `walker` walking (a copy of) its own set. A
-    // cube whose hole is the walker needs no lookup. Loads cubes a few steps ahead.
+    // cube whose hole is the walker needs no lookup. Loads cubes a few steps ahead. The walker
+    // has begun the walk in its pullLog.
     static void PullAll(Hole& walker, Pixel* const* cubes, size_t count);
     // Cache hints for the pull loop: start loading what Vacuuming reads of this cube, first
     // the cube, a few cubes later its transform.
@@ -121,8 +131,14 @@ public:
     float VacuumRange() const { return mVacuumRange; }
     float DropRange() const { return mDropRange; }
     float MoveSpeed() const { return mMoveSpeed; }
-    float RotateSpeed() const { return mRotateSpeed; }
-    float RotateLerpValue() const { return mRotateLerpValue; }
+    float RotateSpeed() const {
+        SettleFall();
+        return mRotateSpeed;
+    }
+    float RotateLerpValue() const {
+        SettleFall();
+        return mRotateLerpValue;
+    }
 
     // Pool hooks.
     GameObject& PooledGameObject() const override { return Object(); }
@@ -142,7 +158,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Pull(Hole& hole, bool drawn);  // the step, with CurrentHole looked up
+    // The step, with CurrentHole looked up; `walked`: in a walk of that hole (Hole::VacuumPixels).
+    void Pull(Hole& hole, bool drawn, bool walked);
     // The step of a fallen cube nobody sees; false (after writing the pose back) when the level
     // node has left the identity and the full step must run instead.
     bool PullUnseen(Hole& hole, float dt);
@@ -154,7 +171,16 @@ private:
     void StepShrink(float dt, bool shown);
     Vec3 ShrinkScale() const;  // the scale the shrink has reached
     void ShowDeferredPose();   // the position and scale the full step would have left
+    // The walk-skipping of a fallen cube nobody sees (see mFallArmed). SkipFallStep is true when
+    // this walk's step could be left out (only the shrink's timer ran); ArmFall sets the limits
+    // after a step taken in full; CatchUpFall replays the walks left out; SettleFall does that
+    // for a reader of the pull's state.
+    bool SkipFallStep(const Hole& hole, float dt);
+    void ArmFall(const Hole& hole);
+    void CatchUpFall();
+    void SettleFall() const;
     void ApplyColor();
+    bool Shown() const;  // the world is drawn, so the cube's colour has a reader
     Transform* LevelParent();
     class MeshRenderer* Renderer();
     class Trail* TrailRenderer();

@@ -473,12 +473,24 @@ void PhysicsScene::ComputeAllPositions() {
 void PhysicsScene::Step() {
     mLateSlots.clear();
     // Bodies whose own pose, parent or shape changed: refresh what is cached of them. Most
-    // steps only the cubes in flight are here; the scan reads eight flags at a time.
+    // steps only the cubes in flight are here; the scan skips 64 clear flags at a time, then
+    // eight.
     const size_t n = mBodies.size();
+    const uint8_t* stale = mStale.data();
     for (size_t base = 0; base < n; base += 8) {
+        if (base % 64 == 0 && base + 64 <= n) {
+            uint64_t words[8];
+            std::memcpy(words, stale + base, sizeof words);
+            uint64_t any = 0;
+            for (uint64_t w : words) any |= w;
+            if (any == 0) {
+                base += 56;
+                continue;
+            }
+        }
         if (base + 8 <= n) {
             uint64_t word;
-            std::memcpy(&word, mStale.data() + base, 8);
+            std::memcpy(&word, stale + base, 8);
             if (word == 0) continue;
         }
         for (size_t s = base; s < std::min(base + 8, n); ++s) {

@@ -534,6 +534,8 @@ void World::Validate() const {
             PM_ASSERT(!(t.mDirty || t.mChildrenDirty) || child->mDirty);
         }
         childEntries += o->mTransform.Children().size();
+        PM_ASSERT(o->mComponentCount == o->mComponents.size());
+        for (size_t k = o->mComponents.size(); k < GameObject::kHotComponents; ++k) PM_ASSERT(!o->mHotComponents[k]);
         PM_ASSERT(!o->mIsTemplate || !o->mActiveInHierarchy);  // templates never run
         PM_ASSERT(!o->mActiveInHierarchy || o->mActiveSelf);
         // Components: in exactly the lists of the hooks they declare, pointing back at their entry,
@@ -542,6 +544,7 @@ void World::Validate() const {
             const Component* c = o->mComponents[k].get();
             PM_ASSERT(c->mOwner == o);
             PM_ASSERT(c->mOwnerSlot == (k < 0xff ? k : 0xff));
+            PM_ASSERT(o->ComponentAt(k) == c);
             if (k < GameObject::kMirroredComponents) {
                 const uint32_t bit = 1u << k;
                 PM_ASSERT(((o->mEnabledMask & bit) != 0) == c->mEnabled);
