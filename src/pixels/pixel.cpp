@@ -114,6 +114,10 @@ void Pixel::SetVacuumColor() {
 }
 
 void Pixel::SetColor(Color32 color, const MaterialOverrides& block) {
+    // Only the renderer reads a cube's colour, and the cubes of a world nothing draws carry
+    // none: writing it there would only load the cube's two colour lines, cold, every time a
+    // picture is made.
+    if (!GetWorld().GetServices().application.drawn) return;
     PropertyBlock = block;
     PropertyBlock.SetColor(ColorProperty(), Color::FromRgba8(color.r, color.g, color.b, color.a));
     UsedColor = color;
@@ -492,11 +496,13 @@ Trail* Pixel::TrailRenderer() {
 void Pixel::SetTrailOn(bool on) {
     // Asking a trail for the state it is in already changes nothing of it.
     const int8_t wanted = on ? 1 : 0;
-    if (mTrailSwitch.on == wanted) return;
+    if (mTrailSwitch.on == wanted || mTrailSwitch.on == TrailSwitch::kNone) return;
     if (class Trail* trail = TrailRenderer()) {
         trail->SetEmitting(on);
         trail->SetEnabled(on);
         mTrailSwitch.on = wanted;
+    } else {
+        mTrailSwitch.on = TrailSwitch::kNone;
     }
 }
 

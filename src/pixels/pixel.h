@@ -59,6 +59,21 @@ private:
     float mDropRange = 0;
     float mDropStartRange = kDropStartRange;
     bool mIsInHole = false;
+    // What SetTrailOn last asked of the trail (only the cube switches it), so asking again skips
+    // loading the trail: kUnknown until the first ask, and again in a copy; kNone once the cube
+    // was found to have no trail (headless cubes), so it is never asked again. Kept here, in
+    // the lines every switch of a cube reads anyway, not beside the trail pointer.
+    struct TrailSwitch {
+        static constexpr int8_t kUnknown = -1, kNone = 2;
+        int8_t on = kUnknown;  // 0 off, 1 on, or one of the above
+        TrailSwitch() = default;
+        TrailSwitch(const TrailSwitch&) {}
+        TrailSwitch& operator=(const TrailSwitch&) {
+            on = kUnknown;
+            return *this;
+        }
+    };
+    TrailSwitch mTrailSwitch;
     Vec3 mPixelPosition;
     Vec3 mCurrentHolePosition;
     // The shrink after the fall, run by the pull itself rather than a tween per cube: from
@@ -125,6 +140,7 @@ public:
     void SwallowBlackHole();                // falls in: pays once, black, shrinks, then pool
 
     // Sets the colour as the factory does: UsedColor, "_Color" in the block, block on the renderer.
+    // In a world nothing draws it keeps no colour at all (only the renderer would read it).
     void SetColor(Color32 color, const MaterialOverrides& block);
 
     bool IsInHole() const { return mIsInHole; }
@@ -186,18 +202,6 @@ private:
     class Trail* TrailRenderer();
     void SetTrailOn(bool on);
 
-    // What SetTrailOn last asked of the trail (only the cube switches it), so asking again skips
-    // loading the trail; -1 until the first ask, and again in a copy.
-    struct TrailSwitch {
-        int8_t on = -1;
-        TrailSwitch() = default;
-        TrailSwitch(const TrailSwitch&) {}
-        TrailSwitch& operator=(const TrailSwitch&) {
-            on = -1;
-            return *this;
-        }
-    };
-    TrailSwitch mTrailSwitch;
     // The object was searched already for a renderer or trail the template did not name, so a
     // cube made without them does not search again on every switch; cleared in a copy.
     struct LookedUp {

@@ -142,7 +142,10 @@ void World::SyncRunning(const Component& c) {
         const int index = c.mPhaseIndex[p];
         if (index < 0) continue;
         PM_ASSERT(mPhaseLists[static_cast<size_t>(p)][static_cast<size_t>(index)] == &c);
-        const bool quiet = p == static_cast<int>(Phase::LateUpdate) && c.mLateUpdateQuiet;
+        // A quiet component keeps its entry in the list but is not run there.
+        const bool quiet = p == static_cast<int>(Phase::Update)       ? c.mUpdateQuiet
+                           : p == static_cast<int>(Phase::LateUpdate) ? c.mLateUpdateQuiet
+                                                                      : false;
         mPhaseRunning[static_cast<size_t>(p)].Set(static_cast<size_t>(index), !quiet && running);
     }
 }
@@ -151,6 +154,12 @@ void Component::SetLateUpdateQuiet(bool quiet) {
     if (mLateUpdateQuiet == quiet) return;
     mLateUpdateQuiet = quiet;
     // Only the running flag changes; the entry stays where it is in the LateUpdate list.
+    if (mWorld) mWorld->SyncRunning(*this);
+}
+
+void Component::SetUpdateQuiet(bool quiet) {
+    if (mUpdateQuiet == quiet) return;
+    mUpdateQuiet = quiet;
     if (mWorld) mWorld->SyncRunning(*this);
 }
 
@@ -420,7 +429,7 @@ void World::DestroyNow(GameObject& object) {
     // Free children before parents; a child's transform points at its parent.
     for (size_t i = tree.size(); i-- > 0;) {
         GameObject* o = tree[i];
-        o->mTransform.mChildren.clear();
+        o->mTransform.mChildren.Clear();
         o->mTransform.mParent = nullptr;
         PM_ASSERT(mObjects[static_cast<size_t>(o->mWorldIndex)].get() == o);
         mObjects[static_cast<size_t>(o->mWorldIndex)].reset();
@@ -576,7 +585,9 @@ void World::Validate() const {
             }
             PM_ASSERT(c->mPhaseIndex[p] == static_cast<int>(i));
             PM_ASSERT(c->mOwner && &c->mOwner->GetWorld() == this);
-            const bool quiet = p == static_cast<int>(Phase::LateUpdate) && c->mLateUpdateQuiet;
+            const bool quiet = p == static_cast<int>(Phase::Update)       ? c->mUpdateQuiet
+                               : p == static_cast<int>(Phase::LateUpdate) ? c->mLateUpdateQuiet
+                                                                          : false;
             const bool expected = c->mLiveEnabled && c->mStarted && !quiet;
             PM_ASSERT(running.Get(i) == expected);
         }
