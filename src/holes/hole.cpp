@@ -240,6 +240,7 @@ void Hole::VacuumPixels() {
     if (VacuumingPixelList.empty()) return;
     // A step may hand a cube back to its pool; walk a copy so the set can change meanwhile.
     mPixelScratch.assign(VacuumingPixelList.begin(), VacuumingPixelList.end());
+    pullLog.Begin(GetTransform().Position(), GetWorld().GetTime().deltaTime);
     Pixel::PullAll(*this, mPixelScratch.data(), mPixelScratch.size());
     mPixelScratch.clear();
 }

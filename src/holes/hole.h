@@ -14,6 +14,7 @@
 
 #include "core/custom_behaviour.h"
 #include "holes/hole_positions.h"
+#include "holes/pull_log.h"
 #include "holes/vacuum_set.h"
 #include "platform/animation/tween.h"
 #include "platform/base/math.h"
@@ -79,6 +80,7 @@ public:
     HoleDirections mDirection = HoleDirections::Forward;
     // Cubes being pulled toward this hole.
     VacuumSet VacuumingPixelList;
+    PullLog pullLog;  // the recent walks over that set (VacuumPixels), for cubes that skip steps
 
     int Level() const { return mLevel; }
     float Power() const { return static_cast<float>(mLevel); }

@@ -1,7 +1,9 @@
 #include "pixels/pixel.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include "core/constants.h"
 #include "core/game_manager.h"
@@ -64,10 +66,13 @@ void Pixel::Detach(Hole* targetHole) {
     if (class MeshRenderer* renderer = Renderer()) renderer->SetEnabled(true);
 }
 
+bool Pixel::Shown() const { return GetWorld().GetServices().application.drawn; }
+
 void Pixel::Tornado(Hole* targetHole) {
     CurrentHole = targetHole;
     SetVacuumValues();
-    SetVacuumColor();
+    // Only the renderer reads the cube's colour, and a cube that is never drawn carries none.
+    if (Shown()) SetVacuumColor();
     if (PixelObject* picture = pixelObject.Get()) picture->PixelListDelete(this);
     targetHole->AddToVacuumingPixelList(this);
 }
@@ -76,7 +81,7 @@ void Pixel::TransferToHole(Hole* targetHole) {
     if (Hole* old = CurrentHole.Get()) old->RemoveFromVacuumingPixelList(this);
     CurrentHole = targetHole;
     SetVacuumValues();
-    SetVacuumColor();
+    if (Shown()) SetVacuumColor();
     targetHole->AddToVacuumingPixelList(this);
 }
 
@@ -109,6 +114,10 @@ void Pixel::SetVacuumColor() {
 }
 
 void Pixel::SetColor(Color32 color, const MaterialOverrides& block) {
+    // Only the renderer reads a cube's colour, and the cubes of a world nothing draws carry
+    // none: writing it there would only load the cube's two colour lines, cold, every time a
+    // picture is made.
+    if (!GetWorld().GetServices().application.drawn) return;
     PropertyBlock = block;
     PropertyBlock.SetColor(ColorProperty(), Color::FromRgba8(color.r, color.g, color.b, color.a));
     UsedColor = color;
@@ -116,7 +125,7 @@ void Pixel::SetColor(Color32 color, const MaterialOverrides& block) {
 }
 
 void Pixel::Vacuuming() {
-    if (Hole* hole = CurrentHole.Get()) Pull(*hole, GetWorld().GetServices().application.drawn);
+    if (Hole* hole = CurrentHole.Get()) Pull(*hole, GetWorld().GetServices().application.drawn, false);
 }
 
 void Pixel::PrefetchPull() const {
@@ -196,6 +205,89 @@ void Pixel::ShowDeferredPose() {
     mPoseDeferred = false;
 }
 
+namespace {
+
+bool SameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+
+// Largest a >= 0 with (h + a)^2 + (v + a)^2 <= b^2, or a negative value when even a = 0 fails.
+double RoomToTravel(double h, double v, double b) {
+    const double c = h * h + v * v - b * b;
+    if (c > 0) return -1;
+    const double sum = h + v;
+    return (-sum + std::sqrt(sum * sum - 2 * c)) / 2;
+}
+
+}  // namespace
+
+void Pixel::ArmFall(const Hole& hole) {
+    // Sets how far the hole may travel before a step could take the cube out of the drop range
+    // (where it draws random numbers); until then the walks may pass it by. Exactly, a step
+    // keeps the cube's level distance to the hole's axis (the swirl turns about it, the fall is
+    // straight down) but for the hole's own travel, and only lowers the cube, by at most the
+    // fall speed times the step and never below kFallDepth. The steps before the shrink's last
+    // take less time together than the shrink has left. The margin covers the rounding of the
+    // most steps the log keeps, with room to spare.
+    mFallArmed = false;
+    const PullLog& log = hole.pullLog;
+    const PullLog::Entry& now = log.Latest();
+    if (!SameBits(mCurrentHolePosition, now.hole)) return;
+    const double range = std::min(mVacuumRange, mDropRange);
+    const double fallSpeed = double(speedScale) * double(mMoveSpeed);
+    const double left = double(mShrinkSeconds) - mShrinkElapsed;
+    const Vec3 p = mPixelPosition, c = mCurrentHolePosition;
+    const double y = p.y, cy = c.y;
+    if (!(y >= kFallDepth) || !(fallSpeed >= 0) || !(left >= 0) || !std::isfinite(fallSpeed * left)) return;
+    const double magnitude = std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(c.z)}) +
+                             std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}) + range - kFallDepth;
+    if (!std::isfinite(magnitude)) return;
+    const double margin = PullLog::kCapacity * 32.0 * double(FLT_EPSILON) * magnitude + 1e-4;
+    const double level = std::hypot(double(p.x) - double(c.x), double(p.z) - double(c.z));
+    const double lowest = std::max(double(kFallDepth), y - fallSpeed * left * (1 + 1e-6));
+    const double travel = RoomToTravel(level, std::max(std::fabs(y - cy), std::fabs(lowest - cy)), range - margin);
+    // Worth it only when the hole, at its recent speed, keeps well inside that for the rest.
+    if (!(travel >= 2 * log.RecentSpeed() * left + 1e-3)) return;
+    mFallArmed = true;
+    mFallArmedAt = mFallBase = mFallLast = log.Walk();
+    mFallTravelLimit = now.travel + travel;
+}
+
+inline bool Pixel::SkipFallStep(const Hole& hole, float dt) {
+    if (!mFallArmed) return false;
+    const PullLog& log = hole.pullLog;
+    const uint32_t walk = log.Walk();
+    // Only the very next walk, while the log still holds every walk since the limits were set.
+    if (walk != mFallLast + 1 || walk - mFallArmedAt > PullLog::kCapacity - 2) return false;
+    const PullLog::Entry& now = log.Latest();
+    if (!(now.travel <= mFallTravelLimit && now.dt >= 0 && now.dt == dt)) return false;
+    if (mPoseParent && !mPoseParent->IsExactIdentity()) return false;
+    if (!SameBits(hole.GetTransform().Position(), now.hole)) return false;
+    mFallLast = walk;
+    StepShrink(dt, false);
+    return true;
+}
+
+void Pixel::CatchUpFall() {
+    if (!mPoseDeferred || !mFallArmed || mFallBase == mFallLast) return;
+    const Hole* hole = CurrentHole.Get();
+    PM_ASSERT(hole);
+    if (!hole) return;
+    // The same steps as PullUnseen's, with what each walk saw; none of them left the drop range.
+    for (uint32_t walk = mFallBase + 1; walk != mFallLast + 1; ++walk) {
+        const PullLog::Entry& step = hole->pullLog.At(walk);
+        mCurrentHolePosition = step.hole;
+        mCurrentDistanceToHole = Distance(mPixelPosition, mCurrentHolePosition);
+        PM_ASSERT(mCurrentDistanceToHole <= mVacuumRange && mCurrentDistanceToHole <= mDropRange);
+        Rotate(step.dt);
+        Move(step.dt);
+    }
+    mFallBase = mFallLast;
+}
+
+void Pixel::SettleFall() const {
+    // Replaying changes no outcome, only when the work is done; the cube is never const itself.
+    const_cast<Pixel*>(this)->CatchUpFall();
+}
+
 inline bool Pixel::PullUnseen(Hole& hole, float dt) {
     // Headless, a fallen cube's transform is read by nobody until the pool overwrites it: the
     // body is off, so physics no longer watches it, and no picture counts it. Where it is still
@@ -216,7 +308,7 @@ inline bool Pixel::PullUnseen(Hole& hole, float dt) {
     return true;
 }
 
-inline void Pixel::Pull(Hole& hole, bool drawn) {
+inline void Pixel::Pull(Hole& hole, bool drawn, bool walked) {
     if (!IsVacuuming) return;
     const Time& time = GetWorld().GetTime();
     if (mTrailOffAt >= 0 && time.unscaledTime >= mTrailOffAt) {
@@ -224,7 +316,18 @@ inline void Pixel::Pull(Hole& hole, bool drawn) {
         SetTrailOn(false);
     }
     const float dt = time.deltaTime;
-    if (mPoseDeferred && PullUnseen(hole, dt)) return;
+    if (mPoseDeferred) {
+        if (walked && SkipFallStep(hole, dt)) return;
+        CatchUpFall();
+        if (PullUnseen(hole, dt)) {
+            // Limits are set once a life and again when they ran out; a step outside a walk of
+            // the hole is not in its log, so no skipping from there.
+            const bool ranOut = mFallArmed;
+            mFallArmed = false;
+            if (walked && ranOut && mPoseDeferred) ArmFall(hole);
+            return;
+        }
+    }
 
     Transform& t = GetTransform();
     mCurrentHolePosition = hole.GetTransform().Position();
@@ -243,6 +346,8 @@ inline void Pixel::Pull(Hole& hole, bool drawn) {
     if (mShrinking && !drawn && (!t.Parent() || t.Parent()->IsExactIdentity())) {
         mPoseDeferred = true;
         mPoseParent = t.Parent();
+        mFallArmed = false;
+        if (walked) ArmFall(hole);
     }
 }
 
@@ -257,6 +362,8 @@ void Pixel::PullAll(Hole& walker, Pixel* const* cubes, size_t count) {
     }
     const ObjectId walkerId = walker.Id();
     const bool drawn = walker.GetWorld().GetServices().application.drawn;
+    const Time& time = walker.GetWorld().GetTime();
+    const float dt = time.deltaTime;
     for (size_t i = 0; i < count; ++i) {
         if (i + kCubeAhead < count) cubes[i + kCubeAhead]->PrefetchPull();
         if (i + kTransformAhead < count && !cubes[i + kTransformAhead]->mPoseDeferred) {
@@ -265,7 +372,14 @@ void Pixel::PullAll(Hole& walker, Pixel* const* cubes, size_t count) {
         Pixel& cube = *cubes[i];
         // Same id: the very hole, alive, so CurrentHole.Get() would return it.
         if (cube.CurrentHole.Id() == walkerId) {
-            cube.Pull(walker, drawn);
+            // Most unseen fallen cubes only let the walk pass: that needs no call into the step.
+            // A trail timer due now, or any failed proof, goes the whole way.
+            const bool trailDue = cube.mTrailOffAt >= 0 && time.unscaledTime >= cube.mTrailOffAt;
+            if (cube.mFallArmed && cube.mPoseDeferred && cube.IsVacuuming && !trailDue &&
+                cube.SkipFallStep(walker, dt)) {
+                continue;
+            }
+            cube.Pull(walker, drawn, true);
         } else {
             cube.Vacuuming();
         }
@@ -278,8 +392,10 @@ void Pixel::SwallowBlackHole() {
     Object().SetTagValue(0);  // "Untagged"
     if (SphereCollider* body = Body()) body->SetEnabled(false);
     if (Hole* hole = CurrentHole.Get()) hole->EarnPixelMoney(IsGoldenFishPixel);
-    PropertyBlock.SetColor(ColorProperty(), Color::Black());
-    ApplyColor();
+    if (Shown()) {
+        PropertyBlock.SetColor(ColorProperty(), Color::Black());
+        ApplyColor();
+    }
     ChangeSize();
 }
 
@@ -294,12 +410,18 @@ void Pixel::ChangeSize() {
 }
 
 float Pixel::CurrentDistanceToHole() const {
+    SettleFall();
     return Distance(mPoseDeferred ? mPixelPosition : GetTransform().Position(), mCurrentHolePosition);
 }
 
 void Pixel::DeactivateForMerge() {
-    // The pool keeps the scale: give it the one the shrink reached.
-    if (mPoseDeferred) ShowDeferredPose();
+    // The pool keeps the scale: give it the one the shrink reached. The place it does not
+    // keep (Reactivate sets it anew before anything reads it), so a waiting cube neither writes
+    // it nor replays the walks it let pass.
+    if (mPoseDeferred) {
+        GetTransform().SetLocalScale(ShrinkScale());
+        mPoseDeferred = false;
+    }
     IsVacuuming = false;
     mShrinking = false;
     KillTweens(GetTransform());
@@ -317,6 +439,7 @@ void Pixel::ResetObject() {
     mIsInHole = false;
     mShrinking = false;
     mPoseDeferred = false;
+    mFallArmed = false;
     SetTrailOn(false);
     mTrailOffAt = -1;
     if (SphereCollider* body = Body()) body->SetEnabled(true);
@@ -373,11 +496,13 @@ Trail* Pixel::TrailRenderer() {
 void Pixel::SetTrailOn(bool on) {
     // Asking a trail for the state it is in already changes nothing of it.
     const int8_t wanted = on ? 1 : 0;
-    if (mTrailSwitch.on == wanted) return;
+    if (mTrailSwitch.on == wanted || mTrailSwitch.on == TrailSwitch::kNone) return;
     if (class Trail* trail = TrailRenderer()) {
         trail->SetEmitting(on);
         trail->SetEnabled(on);
         mTrailSwitch.on = wanted;
+    } else {
+        mTrailSwitch.on = TrailSwitch::kNone;
     }
 }
 

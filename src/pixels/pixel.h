@@ -13,6 +13,8 @@
 // thousands fly at once: Vacuuming() allocates nothing and touches only this cube.
 #pragma once
 
+#include <cstdint>
+
 #include "core/custom_behaviour.h"
 #include "pixels/pixel_object_type.h"
 #include "platform/animation/easing.h"
@@ -57,6 +59,21 @@ private:
     float mDropRange = 0;
     float mDropStartRange = kDropStartRange;
     bool mIsInHole = false;
+    // What SetTrailOn last asked of the trail (only the cube switches it), so asking again skips
+    // loading the trail: kUnknown until the first ask, and again in a copy; kNone once the cube
+    // was found to have no trail (headless cubes), so it is never asked again. Kept here, in
+    // the lines every switch of a cube reads anyway, not beside the trail pointer.
+    struct TrailSwitch {
+        static constexpr int8_t kUnknown = -1, kNone = 2;
+        int8_t on = kUnknown;  // 0 off, 1 on, or one of the above
+        TrailSwitch() = default;
+        TrailSwitch(const TrailSwitch&) {}
+        TrailSwitch& operator=(const TrailSwitch&) {
+            on = kUnknown;
+            return *this;
+        }
+    };
+    TrailSwitch mTrailSwitch;
     Vec3 mPixelPosition;
     Vec3 mCurrentHolePosition;
     // The shrink after the fall, run by the pull itself rather than a tween per cube: from
@@ -66,7 +83,13 @@ private:
     // mPixelPosition alone carries the pull on (see PullUnseen), while mPoseParent, the parent
     // it had then (null at the root), stays at the exact identity.
     bool mPoseDeferred = false;
+    // While the pose waits, walks of the hole in which the cube is shown not to leave the drop
+    // range pass it by unmoved (SkipFallStep), up to a limit on the hole's travel set at
+    // mFallArmedAt; CatchUpFall replays the walks after mFallBase up to mFallLast.
+    bool mFallArmed = false;
     const Transform* mPoseParent = nullptr;
+    uint32_t mFallArmedAt = 0, mFallBase = 0, mFallLast = 0;  // walk numbers of the hole's PullLog
+    double mFallTravelLimit = 0;                              // on PullLog::Entry::travel
     double mShrinkElapsed = 0;
     float mShrinkSeconds = 0;
     Vec3 mShrinkFrom;
@@ -82,8 +105,9 @@ public:
     class Trail* Trail = nullptr;                // falls back to the object's own trail
 
     MaterialOverrides PropertyBlock;  // the cube's colour overrides ("_Color")
-    Color32 UsedColor;                // the cube's current colour
-    float h = 0, s = 0, v = 0;        // UsedColor in hue, saturation, value, each 0..1
+    // The cube's current colour; captures darken it only in a drawn world (nothing else reads it).
+    Color32 UsedColor;
+    float h = 0, s = 0, v = 0;  // UsedColor in hue, saturation, value, each 0..1
 
     // Base start-up; not fallen in, trail off.
     void Initialize(GameManager* gameManager) override;
@@ -94,7 +118,8 @@ public:
     // One step of the pull; the hole calls it every frame while the cube is in its set.
     void Vacuuming();
     // One step for each of `count` cubes, in order: `walker` walking (a copy of) its own set. A
-    // cube whose hole is the walker needs no lookup. Loads cubes a few steps ahead.
+    // cube whose hole is the walker needs no lookup. Loads cubes a few steps ahead. The walker
+    // has begun the walk in its pullLog.
     static void PullAll(Hole& walker, Pixel* const* cubes, size_t count);
     // Cache hints for the pull loop: start loading what Vacuuming reads of this cube, first
     // the cube, a few cubes later its transform.
@@ -115,14 +140,21 @@ public:
     void SwallowBlackHole();                // falls in: pays once, black, shrinks, then pool
 
     // Sets the colour as the factory does: UsedColor, "_Color" in the block, block on the renderer.
+    // In a world nothing draws it keeps no colour at all (only the renderer would read it).
     void SetColor(Color32 color, const MaterialOverrides& block);
 
     bool IsInHole() const { return mIsInHole; }
     float VacuumRange() const { return mVacuumRange; }
     float DropRange() const { return mDropRange; }
     float MoveSpeed() const { return mMoveSpeed; }
-    float RotateSpeed() const { return mRotateSpeed; }
-    float RotateLerpValue() const { return mRotateLerpValue; }
+    float RotateSpeed() const {
+        SettleFall();
+        return mRotateSpeed;
+    }
+    float RotateLerpValue() const {
+        SettleFall();
+        return mRotateLerpValue;
+    }
 
     // Pool hooks.
     GameObject& PooledGameObject() const override { return Object(); }
@@ -142,7 +174,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Pull(Hole& hole, bool drawn);  // the step, with CurrentHole looked up
+    // The step, with CurrentHole looked up; `walked`: in a walk of that hole (Hole::VacuumPixels).
+    void Pull(Hole& hole, bool drawn, bool walked);
     // The step of a fallen cube nobody sees; false (after writing the pose back) when the level
     // node has left the identity and the full step must run instead.
     bool PullUnseen(Hole& hole, float dt);
@@ -154,24 +187,21 @@ private:
     void StepShrink(float dt, bool shown);
     Vec3 ShrinkScale() const;  // the scale the shrink has reached
     void ShowDeferredPose();   // the position and scale the full step would have left
+    // The walk-skipping of a fallen cube nobody sees (see mFallArmed). SkipFallStep is true when
+    // this walk's step could be left out (only the shrink's timer ran); ArmFall sets the limits
+    // after a step taken in full; CatchUpFall replays the walks left out; SettleFall does that
+    // for a reader of the pull's state.
+    bool SkipFallStep(const Hole& hole, float dt);
+    void ArmFall(const Hole& hole);
+    void CatchUpFall();
+    void SettleFall() const;
     void ApplyColor();
+    bool Shown() const;  // the world is drawn, so the cube's colour has a reader
     Transform* LevelParent();
     class MeshRenderer* Renderer();
     class Trail* TrailRenderer();
     void SetTrailOn(bool on);
 
-    // What SetTrailOn last asked of the trail (only the cube switches it), so asking again skips
-    // loading the trail; -1 until the first ask, and again in a copy.
-    struct TrailSwitch {
-        int8_t on = -1;
-        TrailSwitch() = default;
-        TrailSwitch(const TrailSwitch&) {}
-        TrailSwitch& operator=(const TrailSwitch&) {
-            on = -1;
-            return *this;
-        }
-    };
-    TrailSwitch mTrailSwitch;
     // The object was searched already for a renderer or trail the template did not name, so a
     // cube made without them does not search again on every switch; cleared in a copy.
     struct LookedUp {

@@ -17,6 +17,9 @@ void RingTint::RemapReferences(const CloneMap& map) {
     map.Remap(Glow);
 }
 
+// RingTint and FadeOut only dress the picture: a world that is never drawn passes them by.
+void RingTint::OnEnable() { SetLateUpdateQuiet(!GetWorld().GetServices().application.drawn); }
+
 void RingTint::LateUpdate() {
     if (!GetWorld().GetServices().application.drawn) return;  // the rings' colour is all it sets
     if (!Swirl || Swirl->ColorOverLifetime().Keys().empty()) return;
@@ -28,6 +31,7 @@ void RingTint::LateUpdate() {
 }
 
 void FadeOut::OnEnable() {
+    SetUpdateQuiet(!GetWorld().GetServices().application.drawn);
     if (!mColoursKnown) {
         if (const TextLabel* label = GetComponent<TextLabel>()) mLabelAlpha = label->GetColor().a;
         mColoursKnown = true;

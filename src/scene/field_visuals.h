@@ -27,6 +27,7 @@ public:
     void RemapReferences(const CloneMap& map) override;
 
 protected:
+    void OnEnable() override;
     void LateUpdate() override;
 
 private:

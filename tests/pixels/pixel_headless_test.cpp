@@ -18,7 +18,10 @@ namespace {
 // What a run leaves that anyone could read: per frame the pulled cubes in set order with their
 // exact distance to the hole, the money, the next random number, and the pose of the cubes a
 // new picture takes from the pool afterwards.
-std::string PullTrace(bool drawn, const std::function<void(PixelField&, Hole&, int frame)>& during) {
+// `readEvery`: frames between reads of the distances (reading makes a waiting cube catch up);
+// `stepOf`: each frame's time step.
+std::string PullTrace(bool drawn, const std::function<void(PixelField&, Hole&, int frame)>& during, int readEvery = 1,
+                      const std::function<float(int frame)>& stepOf = {}) {
     DefaultRandom().Seed(99);
     PixelField field;
     field.world.GetServices().application.drawn = drawn;
@@ -35,7 +38,8 @@ std::string PullTrace(bool drawn, const std::function<void(PixelField&, Hole&, i
     trace.precision(9);
     for (int frame = 0; frame < 240; ++frame) {
         if (during) during(field, hole, frame);
-        field.Frame({&hole});
+        field.Frame({&hole}, stepOf ? stepOf(frame) : 1.0f / 60.0f);
+        if (frame % readEvery != 0) continue;
         trace << frame << ':';
         for (const Pixel* cube : hole.VacuumingPixelList) {
             const auto index = std::find(cubes.begin(), cubes.end(), cube) - cubes.begin();
@@ -89,6 +93,50 @@ TEST(PixelHeadless, AFallenCubeUnseenPullsPaysAndParksAsADrawnOne) {
         EXPECT_EQ(drawn, unseen) << c.name;
         // Every cube fell in and was paid for before the end.
         if (c.allPaid) { EXPECT_NE(drawn.find(" $36\n"), std::string::npos) << c.name; }
+    }
+}
+
+// Unseen, a fallen cube that cannot leave the drop range lets the walks pass and replays them
+// when it is needed: read rarely, after the hole jumped, with frames of no time, or merged, the
+// same field must still end as the drawn one, with every read on the way equal.
+TEST(PixelHeadless, AFallenCubeLeftAloneCatchesUpExactly) {
+    struct Case {
+        const char* name;
+        std::function<void(PixelField&, Hole&, int)> during;
+        int readEvery;
+        std::function<float(int)> stepOf;
+    };
+    const auto drift = [](PixelField&, Hole& hole, int frame) {
+        hole.GetTransform().SetPosition({0.05f * static_cast<float>(frame), 0, 0});
+    };
+    const Case cases[] = {
+        {"still hole, read once a second", {}, 60, {}},
+        {"still hole, read at odd frames", {}, 7, {}},
+        {"drifting hole", drift, 23, {}},
+        // A jump past the room the cubes kept for the hole's travel.
+        {"hole jumps",
+         [](PixelField&, Hole& hole, int frame) {
+             if (frame == 6) hole.GetTransform().SetPosition({9, 0, 3});
+         },
+         1000,
+         {}},
+        {"frames of no time", drift, 11, [](int frame) { return frame % 3 == 1 ? 0.0f : 1.0f / 45.0f; }},
+        {"merge mid-fall",
+         [](PixelField&, Hole& hole, int frame) {
+             if (frame == 9) hole.VacuumAllPixelsForMerge();
+         },
+         1000,
+         {}},
+        {"level node moved mid-fall",
+         [](PixelField& field, Hole&, int frame) {
+             if (frame == 10) field.LevelNode()->SetPosition({3, 0, -2});
+         },
+         1000,
+         {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PullTrace(true, c.during, c.readEvery, c.stepOf), PullTrace(false, c.during, c.readEvery, c.stepOf))
+            << c.name;
     }
 }
 

@@ -1,13 +1,15 @@
-// A component can ask to be skipped in LateUpdate for a while: it keeps its place in the order,
-// wakes at once (also in the middle of the walk), and its Update goes on as before. Trails use it
-// while they are off and empty.
+// A component can ask to be skipped in LateUpdate (or in Update) for a while: it keeps its place
+// in the order, wakes at once (also in the middle of the walk), and its other hooks go on as
+// before. Trails use it while they are off and empty; look-only components where nothing draws.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/render/particle_effect.h"
 #include "platform/render/trail.h"
 #include "platform/world/world.h"
+#include "scene/field_visuals.h"
 
 using namespace pm;
 
@@ -156,4 +158,75 @@ TEST(LateUpdateQuiet, TrailSleepsWhileOffAndEmptyAndRecordsAgainWhenSwitchedOn) 
     EXPECT_EQ(copy.PointCount(), 1);
     EXPECT_EQ(trail.PointCount(), 1);
     EXPECT_FALSE(trail.IsLateUpdateQuiet());
+}
+
+namespace {
+
+class UpdateSleeper : public Component {
+    PM_COMPONENT(UpdateSleeper)
+public:
+    UpdateSleeper(std::string name, std::vector<std::string>& log) : mName(std::move(name)), mLog(&log) {}
+    void Quiet(bool quiet) { SetUpdateQuiet(quiet); }
+
+protected:
+    void Update() override { mLog->push_back(mName + ".Update"); }
+    void LateUpdate() override { mLog->push_back(mName + ".Late"); }
+
+private:
+    std::string mName;
+    std::vector<std::string>* mLog;
+};
+
+}  // namespace
+
+TEST(UpdateQuiet, SkipsOnlyUpdateAndKeepsTheOrder) {
+    World world;
+    std::vector<std::string> log;
+    GameObject& o = world.CreateObject("o");
+    auto& a = o.AddComponent<UpdateSleeper>("a", log);
+    auto& b = o.AddComponent<UpdateSleeper>("b", log);
+    auto& c = o.AddComponent<UpdateSleeper>("c", log);
+    b.Quiet(true);  // before its start: it never runs Update
+    world.Step(kFrame);
+    log.clear();
+    world.Step(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "c.Update", "a.Late", "b.Late", "c.Late"}));
+
+    // Waking puts it back in its own place; switching off and on keeps the state.
+    log.clear();
+    a.Quiet(true);
+    b.Quiet(false);
+    world.Step(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"b.Update", "c.Update", "a.Late", "b.Late", "c.Late"}));
+    EXPECT_TRUE(a.IsUpdateQuiet());
+    c.Quiet(true);
+    b.SetEnabled(false);
+    b.SetEnabled(true);
+    log.clear();
+    world.Step(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"b.Update", "a.Late", "b.Late", "c.Late"}));
+}
+
+// Particles, the rings' tint and the popups' fade only feed the picture: in a world that is never
+// drawn the walk passes them by, and in one that is drawn they run.
+TEST(UpdateQuiet, PictureOnlyComponentsSleepOnlyWhereNothingDraws) {
+    for (bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "drawn" : "headless");
+        World world;
+        world.GetServices().application.drawn = drawn;
+        GameObject& o = world.CreateObject("effects");
+        auto& effect = o.AddComponent<ParticleEffect>();
+        auto& tint = o.AddComponent<RingTint>();
+        auto& fade = o.AddComponent<FadeOut>();
+        for (int i = 0; i < 30; ++i) world.Step(kFrame);
+        EXPECT_EQ(effect.IsUpdateQuiet(), !drawn);
+        EXPECT_EQ(tint.IsLateUpdateQuiet(), !drawn);
+        EXPECT_EQ(fade.IsUpdateQuiet(), !drawn);
+        EXPECT_EQ(effect.AliveCount() > 0, drawn);
+        // Taken out of play and back (a pooled popup or effect): the same again.
+        o.SetActive(false);
+        o.SetActive(true);
+        EXPECT_EQ(effect.IsUpdateQuiet(), !drawn);
+        EXPECT_EQ(fade.IsUpdateQuiet(), !drawn);
+    }
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "platform/base/number_format.h"
 
@@ -58,6 +62,79 @@ TEST(NumberFormat, PatternsRoundHalfAwayFromZero) {
         SCOPED_TRACE(std::string(c.pattern) + " " + std::to_string(c.value));
         EXPECT_EQ(FormatNumber(c.value, c.pattern, NumberCulture::Invariant()), c.invariant);
         EXPECT_EQ(FormatNumber(c.value, c.pattern, kComma), c.comma);
+    }
+}
+
+namespace {
+
+// What "0.###..." must show: the exact binary value printed to 60 more digits than shown, cut
+// and rounded half away from zero by the first digit past the cut, trailing zeros dropped.
+std::string PrintedAndRounded(double value, int decimals) {
+    char text[1200];
+    std::snprintf(text, sizeof text, "%.*f", decimals + 60, std::fabs(value));
+    std::string all(text);
+    const size_t point = all.find('.');
+    std::string digits = all.substr(0, point) + all.substr(point + 1, static_cast<size_t>(decimals));
+    bool carry = all[point + 1 + static_cast<size_t>(decimals)] >= '5';
+    for (size_t i = digits.size(); carry && i-- > 0;) {
+        carry = digits[i] == '9';
+        digits[i] = carry ? '0' : char(digits[i] + 1);
+    }
+    if (carry) digits.insert(digits.begin(), '1');
+    std::string integer = digits.substr(0, digits.size() - static_cast<size_t>(decimals));
+    std::string fraction = digits.substr(integer.size());
+    integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size() - 1));
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    const bool zero = integer == "0" && fraction.empty();
+    return (value < 0 && !zero ? "-" : "") + integer + (fraction.empty() ? "" : "." + fraction);
+}
+
+}  // namespace
+
+TEST(NumberFormat, DigitsAreThoseOfTheExactValueAtEveryScale) {
+    std::vector<double> values = {
+        0.25,
+        0.125,
+        2.5,
+        0.05,
+        1.0 / 3,
+        999.95,
+        0.95,
+        9.5,
+        99.5,  // ties, and near-ties that are not exact
+        4503599627370495.5,
+        9007199254740991.0,
+        18446744073709549568.0,
+        18446744073709551616.0,  // 2^52..2^64
+        1e20,
+        1e300,
+        std::ldexp(1.0, -74),
+        std::ldexp(1.0, -75),
+        std::ldexp(0.75, -127),
+        std::ldexp(1.0, -128),
+        1e-30,
+        4.9e-324,
+        0.0,
+        -0.0,
+        -0.04,
+        -2.5,
+    };
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 4000; ++i) {
+        // Random bits at every binary scale from 2^-80 to 2^70, and the label values: a whole count
+        // of coins divided by a thousand or a million in float.
+        const double mantissa = std::uniform_real_distribution<double>(0.5, 1.0)(rng);
+        values.push_back(std::ldexp(mantissa, int(rng() % 151) - 80) * (rng() & 1 ? -1 : 1));
+        const int coins = static_cast<int>(rng() % 2000000000u);
+        values.push_back(static_cast<float>(coins) / (i & 1 ? 1000000.0f : 1000.0f));
+    }
+    const NumberCulture inv = NumberCulture::Invariant();
+    for (int decimals = 0; decimals <= 15; ++decimals) {
+        const std::string pattern = decimals == 0 ? "0" : "0." + std::string(static_cast<size_t>(decimals), '#');
+        for (double value : values) {
+            ASSERT_EQ(FormatNumber(value, pattern, inv), PrintedAndRounded(value, decimals))
+                << std::hexfloat << value << " with " << pattern;
+        }
     }
 }
 

@@ -1,10 +1,14 @@
 #include "platform/base/number_format.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
+#include "platform/base/assert.h"
 #include "platform/base/float_chars.h"
 
 namespace pm {
@@ -57,9 +61,70 @@ NumberPattern ParsePattern(std::string_view pattern) {
     return p;
 }
 
+__extension__ typedef unsigned __int128 Uint128;  // exact products of a mantissa and a power of ten
+
+// 10^0 to 10^(kMaxDecimals + 1): one digit past the last decimal decides the rounding.
+constexpr auto kPowersOfTen = [] {
+    std::array<uint64_t, kMaxDecimals + 2> powers{};
+    uint64_t power = 1;
+    for (uint64_t& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+void AppendDigits(uint64_t value, std::string& out) {
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    out.assign(text, result.ptr);
+}
+
+// RoundedDigits worked out with integers instead of printed: the same digits for every value
+// below 2^64 whose binary exponent is at least -127, which takes in every number the game
+// shows (labels update every frame; printing 40 extra digits costs thousands of instructions).
+// False for the rest, which is printed.
+//
+// The value is m * 2^e with a 53-bit whole m. For e < 0, q = floor(value * 10^(decimals+1)) is
+// (m * 10^(decimals+1)) >> -e, exact in 128 bits, and the last digit of q decides the rounding.
+// The printer's own rounding 40 digits further on never reaches that digit: what is cut off
+// below q is r * 2^e for a whole r < 2^-e, so at most 1 - 2^-127, and a carry needs 1 - 10^-39 / 2.
+bool RoundedDigitsExact(double magnitude, int decimals, std::string& integerDigits, std::string& decimalDigits) {
+    PM_ASSERT(magnitude >= 0 && decimals >= 0 && decimals <= kMaxDecimals);
+    decimalDigits.assign(static_cast<size_t>(decimals), '0');
+    if (magnitude == 0) {
+        integerDigits.clear();
+        return true;
+    }
+    if (!(magnitude < 18446744073709551616.0)) return false;  // 2^64, or not finite
+    const uint64_t bits = std::bit_cast<uint64_t>(magnitude);
+    const int biasedExponent = static_cast<int>(bits >> 52);
+    if (biasedExponent == 0) return false;  // subnormal
+    const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    const int exponent = biasedExponent - 1075;
+    if (exponent >= 0) {  // a whole number: every printed decimal is a zero
+        AppendDigits(mantissa << exponent, integerDigits);
+        return true;
+    }
+    if (exponent < -127) return false;
+    const Uint128 scaled = Uint128(mantissa) * kPowersOfTen[decimals + 1];
+    const Uint128 cut = scaled >> -exponent;
+    const Uint128 rounded = cut / 10 + (cut % 10 >= 5 ? 1 : 0);
+    const uint64_t integerPart = static_cast<uint64_t>(rounded / kPowersOfTen[decimals]);
+    uint64_t decimalPart = static_cast<uint64_t>(rounded % kPowersOfTen[decimals]);
+    if (integerPart == 0) {
+        integerDigits.clear();
+    } else {
+        AppendDigits(integerPart, integerDigits);
+    }
+    for (size_t i = decimalDigits.size(); i-- > 0; decimalPart /= 10) decimalDigits[i] = char('0' + decimalPart % 10);
+    return true;
+}
+
 // Digits of |value| rounded half away from zero to `decimals` places, as integer digits
 // (no leading zeros, possibly empty) and exactly `decimals` decimal digits.
 void RoundedDigits(double magnitude, int decimals, std::string& integerDigits, std::string& decimalDigits) {
+    if (RoundedDigitsExact(magnitude, decimals, integerDigits, decimalDigits)) return;
     // glibc prints the exact binary value; 40 extra digits are far below any double's
     // distance from a tie, so the digit after the cut decides the rounding on its own.
     const int precision = decimals + 40;

@@ -83,6 +83,8 @@ ParticleEffect::~ParticleEffect() { EffectList().Remove(mListSlot); }
 const std::vector<ParticleEffect*>& ParticleEffect::EnabledEffects() { return EffectList().Items(); }
 
 void ParticleEffect::OnEnable() {
+    // Update only simulates particles, so a world that is never drawn need not call it at all.
+    SetUpdateQuiet(!GetWorld().GetServices().application.drawn);
     EffectList().Add(this, mListSlot);
     if (mMain.playOnAwake) Play();
 }

@@ -37,7 +37,10 @@ class Component {
 public:
     Component() : mId(ObjectId::Create()) {}
     Component(const Component& other)
-        : mId(ObjectId::Create()), mEnabled(other.mEnabled), mLateUpdateQuiet(other.mLateUpdateQuiet) {}
+        : mId(ObjectId::Create()),
+          mEnabled(other.mEnabled),
+          mUpdateQuiet(other.mUpdateQuiet),
+          mLateUpdateQuiet(other.mLateUpdateQuiet) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component();
 
@@ -51,7 +54,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
-    // Skipped in LateUpdate until it wakes (see SetLateUpdateQuiet).
+    // Skipped in Update / LateUpdate until it wakes (see SetUpdateQuiet, SetLateUpdateQuiet).
+    bool IsUpdateQuiet() const { return mUpdateQuiet; }
     bool IsLateUpdateQuiet() const { return mLateUpdateQuiet; }
 
     template <class T>
@@ -98,6 +102,9 @@ protected:
     // says so, and the world skips it without touching it until it wakes. It keeps its place in
     // the LateUpdate order. Takes effect at once, also in the middle of a frame. Default: awake.
     void SetLateUpdateQuiet(bool quiet);
+    // The same for Update: a component whose Update only feeds the picture goes quiet in a world
+    // that is never drawn.
+    void SetUpdateQuiet(bool quiet);
 
 private:
     friend class GameObject;
@@ -116,6 +123,7 @@ private:
     bool mStarted = false;
     bool mLiveEnabled = false;          // last reported OnEnable/OnDisable state
     bool mDestroyed = false;            // destruction is pending or done
+    bool mUpdateQuiet = false;          // see SetUpdateQuiet
     bool mLateUpdateQuiet = false;      // see SetLateUpdateQuiet
     uint8_t mOwnerSlot = 0xff;          // index in the owner's list (0xff past 254); kept by the owner
     int mPhaseIndex[3] = {-1, -1, -1};  // slot in the world's fixed / update / late lists

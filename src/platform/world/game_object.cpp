@@ -84,7 +84,9 @@ void GameObject::PushComponent(std::unique_ptr<Component> component) {
     c.mOwnerSlot = OwnerSlotOf(mComponents.size());
     const bool listens = c.DeclaresTriggerHandlers();
     mComponentKeys.push_back({c.TypeKey(), listens});
+    if (mComponents.size() < kHotComponents) mHotComponents[mComponents.size()] = &c;
     mComponents.push_back(std::move(component));
+    mComponentCount = static_cast<uint32_t>(mComponents.size());
     PM_ASSERT(mTriggerListeners < UINT8_MAX);
     mTriggerListeners = static_cast<uint8_t>(mTriggerListeners + listens);
     ++mComponentEdits;
@@ -100,6 +102,9 @@ void GameObject::EraseComponent(const Component& component) {
         ++mComponentEdits;
         mComponents.erase(mComponents.begin() + static_cast<std::ptrdiff_t>(i));
         mComponentKeys.erase(mComponentKeys.begin() + static_cast<std::ptrdiff_t>(i));
+        mComponentCount = static_cast<uint32_t>(mComponents.size());
+        for (size_t k = 0; k < kHotComponents; ++k)
+            mHotComponents[k] = k < mComponents.size() ? mComponents[k].get() : nullptr;
         dying->mOwnerSlot = 0xff;
         RemirrorAll();
         return;
@@ -159,14 +164,14 @@ void GameObject::RefreshActiveInHierarchy() {
     mActiveInHierarchy = now;
     // Only components whose state moves are visited (see the masks). Pooled cubes switch on and
     // off cold: ask for those all at once rather than waiting for each in turn.
-    for (size_t i = 0; i < mComponents.size(); ++i) {
-        if (NeedsRefresh(i)) PrefetchRead(mComponents[i].get());
+    for (size_t i = 0; i < mComponentCount; ++i) {
+        if (NeedsRefresh(i)) PrefetchRead(ComponentAt(i));
     }
     // The masks are read again for each component: a callback of an earlier one may have
-    // switched it (or this object) already.
+    // switched it (or this object) already, and the count too: it may have added one.
     auto refreshComponents = [this] {
-        for (size_t i = 0; i < mComponents.size(); ++i) {
-            if (NeedsRefresh(i)) mWorld->RefreshComponentState(*mComponents[i]);
+        for (size_t i = 0; i < mComponentCount; ++i) {
+            if (NeedsRefresh(i)) mWorld->RefreshComponentState(*ComponentAt(i));
         }
     };
     // Children first on the way down, so a disabled child is off before its parent's

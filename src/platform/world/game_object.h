@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/assert.h"
 #include "platform/world/component.h"
 #include "platform/world/object_id.h"
 #include "platform/world/transform.h"
@@ -157,6 +158,11 @@ private:
     // nothing of it (read from the masks, so the component itself is not loaded).
     bool NeedsRefresh(size_t index) const;
     void RemirrorAll();  // after the list changed shape
+    // Components()[index].get(), read from the object itself for the first few.
+    Component* ComponentAt(size_t index) const {
+        PM_ASSERT(index < mComponentCount);
+        return index < kHotComponents ? mHotComponents[index] : mComponents[index].get();
+    }
 
     static inline uint32_t sLayerChanges = 0;
 
@@ -187,6 +193,13 @@ private:
     // Counts every change to the component list (wrapping), so a lookup remembered elsewhere
     // knows when to search again.
     uint32_t mComponentEdits = 0;
+    // The first kHotComponents components' addresses and the list's length, kept in the room
+    // before the transform: switching a pooled cube on or off reads its components from here
+    // instead of from the list's own block and the far line that points at it, two cold loads
+    // fewer per switch. Kept by PushComponent and EraseComponent; null past the end.
+    static constexpr size_t kHotComponents = 6;
+    Component* mHotComponents[kHotComponents] = {};
+    uint32_t mComponentCount = 0;
     Transform mTransform;
     std::vector<std::unique_ptr<Component>> mComponents;
     // Per component, kept beside the list so hot lookups read this object only.

@@ -142,7 +142,10 @@ void World::SyncRunning(const Component& c) {
         const int index = c.mPhaseIndex[p];
         if (index < 0) continue;
         PM_ASSERT(mPhaseLists[static_cast<size_t>(p)][static_cast<size_t>(index)] == &c);
-        const bool quiet = p == static_cast<int>(Phase::LateUpdate) && c.mLateUpdateQuiet;
+        // A quiet component keeps its entry in the list but is not run there.
+        const bool quiet = p == static_cast<int>(Phase::Update)       ? c.mUpdateQuiet
+                           : p == static_cast<int>(Phase::LateUpdate) ? c.mLateUpdateQuiet
+                                                                      : false;
         mPhaseRunning[static_cast<size_t>(p)].Set(static_cast<size_t>(index), !quiet && running);
     }
 }
@@ -151,6 +154,12 @@ void Component::SetLateUpdateQuiet(bool quiet) {
     if (mLateUpdateQuiet == quiet) return;
     mLateUpdateQuiet = quiet;
     // Only the running flag changes; the entry stays where it is in the LateUpdate list.
+    if (mWorld) mWorld->SyncRunning(*this);
+}
+
+void Component::SetUpdateQuiet(bool quiet) {
+    if (mUpdateQuiet == quiet) return;
+    mUpdateQuiet = quiet;
     if (mWorld) mWorld->SyncRunning(*this);
 }
 
@@ -525,6 +534,8 @@ void World::Validate() const {
             PM_ASSERT(!(t.mDirty || t.mChildrenDirty) || child->mDirty);
         }
         childEntries += o->mTransform.Children().size();
+        PM_ASSERT(o->mComponentCount == o->mComponents.size());
+        for (size_t k = o->mComponents.size(); k < GameObject::kHotComponents; ++k) PM_ASSERT(!o->mHotComponents[k]);
         PM_ASSERT(!o->mIsTemplate || !o->mActiveInHierarchy);  // templates never run
         PM_ASSERT(!o->mActiveInHierarchy || o->mActiveSelf);
         // Components: in exactly the lists of the hooks they declare, pointing back at their entry,
@@ -533,6 +544,7 @@ void World::Validate() const {
             const Component* c = o->mComponents[k].get();
             PM_ASSERT(c->mOwner == o);
             PM_ASSERT(c->mOwnerSlot == (k < 0xff ? k : 0xff));
+            PM_ASSERT(o->ComponentAt(k) == c);
             if (k < GameObject::kMirroredComponents) {
                 const uint32_t bit = 1u << k;
                 PM_ASSERT(((o->mEnabledMask & bit) != 0) == c->mEnabled);
@@ -573,7 +585,9 @@ void World::Validate() const {
             }
             PM_ASSERT(c->mPhaseIndex[p] == static_cast<int>(i));
             PM_ASSERT(c->mOwner && &c->mOwner->GetWorld() == this);
-            const bool quiet = p == static_cast<int>(Phase::LateUpdate) && c->mLateUpdateQuiet;
+            const bool quiet = p == static_cast<int>(Phase::Update)       ? c->mUpdateQuiet
+                               : p == static_cast<int>(Phase::LateUpdate) ? c->mLateUpdateQuiet
+                                                                          : false;
             const bool expected = c->mLiveEnabled && c->mStarted && !quiet;
             PM_ASSERT(running.Get(i) == expected);
         }
