@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "platform/base/math.h"
+#include "platform/world/child_list.h"
 #include "platform/world/object_id.h"
 
 namespace pm {
@@ -111,9 +113,10 @@ public:
     // without it the local pose is kept. Re-parenting into its own subtree is refused.
     Transform* Parent() const { return mParent; }
     bool SetParent(Transform* parent, bool keepWorldPose = true);
-    int ChildCount() const { return static_cast<int>(mChildren.size()); }
-    Transform& Child(int index) const { return *mChildren[static_cast<size_t>(index)]; }
-    const std::vector<Transform*>& Children() const { return mChildren; }
+    int ChildCount() const { return static_cast<int>(mChildren.Size()); }
+    Transform& Child(int index) const { return *mChildren.At(static_cast<size_t>(index)); }
+    // In attach order; valid until a child is added or removed.
+    std::span<Transform* const> Children() const { return mChildren.View(); }
     int SiblingIndex() const;
     bool IsChildOf(const Transform& ancestor) const;  // true for itself too
     Transform& Root();
@@ -204,9 +207,10 @@ private:
     void RecomputeWorld() const;
     void AttachTo(Transform* parent);  // no pose adjustment
 
-    // Laid out for the frame's draw list, which reads every drawn object's world pose in turn:
-    // the first cache line holds what a clean read needs (the dirty flag and the world pose) and
-    // the parent link a recompute starts from; the second the local pose a recompute reads.
+    // Laid out for the frame's draw list, which reads every drawn object's pose in turn: the
+    // first cache line holds what a clean read needs (the dirty flag and the world pose); the
+    // second the local pose and the parent link, all that working out a riding object's world
+    // pose reads of the object itself.
     mutable bool mDirty = true;
     // Every child is dirty already (none has recomputed since this node last marked them), so
     // marking them again can be skipped: a moving picture whose cubes nobody reads costs
@@ -216,14 +220,15 @@ private:
     mutable Quat mWorldRotation;
     mutable Vec3 mWorldScale = Vec3::One();
     int mChangeIndex = -1;
-    Transform* mParent = nullptr;
     GameObject* mOwner;
 
     Vec3 mLocalPosition;
     Quat mLocalRotation;
     Vec3 mLocalScale = Vec3::One();
+    Transform* mParent = nullptr;
     std::vector<uint8_t>* mChangeFlags = nullptr;
-    std::vector<Transform*> mChildren;
+    uint64_t mSiblingTicket = 0;  // this transform's ticket in its parent's child list
+    ChildList mChildren;
 };
 
 }  // namespace pm
