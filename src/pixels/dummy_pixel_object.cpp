@@ -4,6 +4,7 @@
 #include "holes/hole_manager.h"
 #include "levels/galaxy_manager.h"
 #include "pixels/path_follower.h"
+#include "pixels/picture_spin.h"
 #include "pixels/pixel_object_manager.h"
 #include "platform/animation/tween_shortcuts.h"
 #include "platform/world/clone_map.h"
@@ -64,7 +65,7 @@ void DummyPixelObject::Rotate() {
     if (!mMeshObject) return;
     const float degrees = RotateSpeed * GetWorld().GetTime().deltaTime * (m_TurnClockWise ? 1.0f : -1.0f);
     Transform& t = mMeshObject->GetTransform();
-    t.SetLocalRotation(Quat::Euler(0, degrees, 0) * t.LocalRotation());
+    t.SetLocalRotation(PictureSpinTurn(degrees) * t.LocalRotation());
 }
 
 void DummyPixelObject::OnDestroy() {

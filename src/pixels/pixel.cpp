@@ -499,6 +499,10 @@ void Pixel::SetTrailOn(bool on) {
     if (mTrailSwitch.on == wanted || mTrailSwitch.on == TrailSwitch::kNone) return;
     if (class Trail* trail = TrailRenderer()) {
         trail->SetEmitting(on);
+        // Switching on clears the points, and nothing reads a cube's trail while it is off: drop
+        // them now, so leaving the ribbon table does not copy them back into the cold trail.
+        // The trail leaves the table at the same moment either way.
+        if (!on) trail->Clear();
         trail->SetEnabled(on);
         mTrailSwitch.on = wanted;
     } else {

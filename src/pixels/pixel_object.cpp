@@ -4,6 +4,7 @@
 
 #include "core/game_manager.h"
 #include "holes/hole_manager.h"
+#include "pixels/picture_spin.h"
 #include "pixels/pixel.h"
 #include "pixels/pixel_object_move.h"
 #include "platform/world/world.h"
@@ -69,7 +70,9 @@ void PixelObject::Update() {
     if (!ParentPixelObjectMove) return;
     float degrees = ParentPixelObjectMove->CircleTurnTime * GetWorld().GetTime().deltaTime;
     if (degrees == 0) return;
-    GetTransform().Rotate(Vec3{0, m_TurnClockWise ? degrees : -degrees, 0}, Space::Self);
+    // Rotate(Vec3{0, +-degrees, 0}, Space::Self), with the frame's turn shared by all pictures.
+    Transform& t = GetTransform();
+    t.SetLocalRotation(t.LocalRotation() * PictureSpinTurn(m_TurnClockWise ? degrees : -degrees));
 }
 
 void PixelObject::DestroyRoot() {

@@ -90,6 +90,8 @@ void PoolSystem::DestroyPool(IPoolObject* object) {
                   carrier.Name().c_str());
         return;
     }
+    // Its live components switch off at the end, after the re-parent: ask for them now.
+    carrier.PrefetchComponents(true);
     object->mParkedCarrier = &carrier;
     FindPoolClass(carrier.Name()).mPools.Add(object);
     carrier.GetTransform().SetParent(nullptr, true);
@@ -158,6 +160,9 @@ void PoolSystem::Reactivate(IPoolObject& object, const IPoolObject& original, Ve
         if (const GameObject* carrier = next->mParkedCarrier) PrefetchBytes(carrier, sizeof(GameObject));
         next->PrefetchParked();
     }
+    // Its carrier was asked for when the one before it was taken; its components are reset and
+    // switched on below, after the placing.
+    object.PooledGameObject().PrefetchComponents(false);
     PoolSet::Unlink(&object);
     object.ResetObject();
     object.ResetFromOriginal(original);

@@ -213,6 +213,22 @@ protected:
     void OnTriggerExit(Collider& other) override { std::erase(inside, &other); }
 };
 
+// Switches off every body it hears entering, as a hole parks what it swallows, in the middle of
+// the pass; the other triggers forget the body without an exit report.
+class Eater : public Component {
+    PM_COMPONENT(Eater)
+public:
+    std::vector<InsideSet*> others;
+    int eaten = 0;
+
+protected:
+    void OnTriggerEnter(Collider& other) override {
+        for (InsideSet* set : others) std::erase(set->inside, &other);
+        other.Object().SetActive(false);
+        ++eaten;
+    }
+};
+
 bool Touches(const Collider& trigger, const SphereCollider& body) {
     return trigger.Overlaps(body.GetTransform().TransformPoint(body.Center()), body.WorldBoundingRadius());
 }
@@ -223,80 +239,101 @@ bool Touches(const Collider& trigger, const SphereCollider& body) {
 // root and back; off-centre bodies; sphere and box triggers here and there. Every step the reported contacts
 // must be exactly the bodies a plain test of every pair finds.
 TEST(Trigger, TestingOnlyNearbyPicturesNeverMissesAContact) {
-    World world;
-    Random random(7);
-    std::vector<GameObject*> pictures;
-    for (int i = 0; i < 5; ++i) {
-        GameObject& p = world.CreateObject("picture");
-        p.GetTransform().SetLocalScale(Vec3::One() * random.Range(0.5f, 2.0f));
-        pictures.push_back(&p);
-    }
-    std::vector<SphereCollider*> bodies;
-    for (int i = 0; i < 120; ++i) {
-        GameObject& cube = world.CreateObject("cube", &pictures[static_cast<size_t>(i % 5)]->GetTransform());
-        cube.GetTransform().SetLocalPosition(
-            {random.Range(-3.0f, 3.0f), random.Range(-1.0f, 1.0f), random.Range(-3.0f, 3.0f)});
-        auto& body = cube.AddComponent<SphereCollider>(random.Range(0.2f, 0.6f));
-        if (i % 17 == 0) body.SetCenter({0.3f, 0, 0});  // no cached pose for these
-        bodies.push_back(&body);
-    }
-    // A box among the spheres: it works out every position of the step, and the spheres after
-    // it read those, while the one before it works them out as it tests.
-    std::vector<std::pair<Collider*, InsideSet*>> triggers;
-    for (int i = 0; i < 4; ++i) {
-        GameObject& hole = world.CreateObject("hole");
-        hole.GetTransform().SetPosition({random.Range(-10.0f, 10.0f), 0, random.Range(-10.0f, 10.0f)});
-        Collider* trigger = nullptr;
-        if (i == 1) {
-            trigger = &hole.AddComponent<BoxCollider>(Vec3{random.Range(2.0f, 5.0f), 2, random.Range(2.0f, 5.0f)});
-        } else {
-            trigger = &hole.AddComponent<SphereCollider>(random.Range(1.0f, 3.0f));
+    // Small pictures are tested cube by cube; large ones in runs of nearby cubes, which the first
+    // hole leaves gaps in during the pass by switching off what it swallows.
+    // Pictures of one cube size take a shortcut for the radius.
+    struct Field {
+        int cubesPerPicture;
+        bool oneSize;
+    };
+    for (const Field field : {Field{24, false}, Field{90, false}, Field{90, true}}) {
+        const int cubesPerPicture = field.cubesPerPicture;
+        SCOPED_TRACE(testing::Message() << cubesPerPicture << " cubes a picture, one size: " << field.oneSize);
+        World world;
+        Random random(7);
+        std::vector<GameObject*> pictures;
+        for (int i = 0; i < 5; ++i) {
+            GameObject& p = world.CreateObject("picture");
+            p.GetTransform().SetLocalScale(Vec3::One() * random.Range(0.5f, 2.0f));
+            pictures.push_back(&p);
         }
-        trigger->SetTrigger(true);
-        triggers.push_back({trigger, &hole.AddComponent<InsideSet>()});
-    }
+        std::vector<SphereCollider*> bodies;
+        for (int i = 0; i < 5 * cubesPerPicture; ++i) {
+            GameObject& cube = world.CreateObject("cube", &pictures[static_cast<size_t>(i % 5)]->GetTransform());
+            cube.GetTransform().SetLocalPosition(
+                {random.Range(-3.0f, 3.0f), random.Range(-1.0f, 1.0f), random.Range(-3.0f, 3.0f)});
+            const float radius = random.Range(0.2f, 0.6f);
+            auto& body = cube.AddComponent<SphereCollider>(field.oneSize ? 0.4f : radius);
+            if (i % 17 == 0) body.SetCenter({0.3f, 0, 0});  // no cached pose for these
+            bodies.push_back(&body);
+        }
+        // A box among the spheres: it works out every position of the step, and the sphere after
+        // it reads those, while the ones before it work them out as they test.
+        std::vector<std::pair<Collider*, InsideSet*>> triggers;
+        Eater* eater = nullptr;
+        for (int i = 0; i < 4; ++i) {
+            GameObject& hole = world.CreateObject("hole");
+            hole.GetTransform().SetPosition({random.Range(-10.0f, 10.0f), 0, random.Range(-10.0f, 10.0f)});
+            Collider* trigger = nullptr;
+            if (i == 2) {
+                trigger = &hole.AddComponent<BoxCollider>(Vec3{random.Range(2.0f, 5.0f), 2, random.Range(2.0f, 5.0f)});
+            } else {
+                trigger = &hole.AddComponent<SphereCollider>(random.Range(1.0f, 3.0f));
+            }
+            trigger->SetTrigger(true);
+            if (i == 0 && cubesPerPicture > 24) {
+                eater = &hole.AddComponent<Eater>();
+            } else {
+                triggers.push_back({trigger, &hole.AddComponent<InsideSet>()});
+                if (eater) eater->others.push_back(triggers.back().second);
+            }
+        }
 
-    int contactsSeen = 0;
-    for (int step = 0; step < 240; ++step) {
-        // Pictures sweep across the field, turning.
-        for (size_t i = 0; i < pictures.size(); ++i) {
-            const float phase = static_cast<float>(step) * 0.05f + static_cast<float>(i);
-            Transform& t = pictures[i]->GetTransform();
-            t.SetPosition({12 * std::cos(phase), 0, 12 * std::sin(phase)});
-            t.SetLocalRotation(Quat::AngleAxis(static_cast<float>(step) * 3.0f, Vec3::Up()));
-        }
-        // A few bodies change picture, fly free or switch off and on.
-        for (int k = 0; k < 4; ++k) {
-            SphereCollider& body = *bodies[static_cast<size_t>(random.Range(0, static_cast<int>(bodies.size())))];
-            const int what = random.Range(0, 4);
-            Transform& t = body.GetTransform();
-            if (what == 0) t.SetParent(&pictures[static_cast<size_t>(random.Range(0, 5))]->GetTransform());
-            if (what == 1) t.SetParent(nullptr);
-            if (what == 2) {
-                // Switching off forgets the contacts without exit reports.
-                const bool on = !body.Object().ActiveSelf();
-                body.Object().SetActive(on);
-                if (!on) {
-                    for (auto& entry : triggers) std::erase(entry.second->inside, &body);
+        int contactsSeen = 0;
+        for (int step = 0; step < 240; ++step) {
+            // Pictures sweep across the field, turning.
+            for (size_t i = 0; i < pictures.size(); ++i) {
+                const float phase = static_cast<float>(step) * 0.05f + static_cast<float>(i);
+                Transform& t = pictures[i]->GetTransform();
+                t.SetPosition({12 * std::cos(phase), 0, 12 * std::sin(phase)});
+                t.SetLocalRotation(Quat::AngleAxis(static_cast<float>(step) * 3.0f, Vec3::Up()));
+            }
+            // A few bodies change picture, fly free or switch off and on.
+            for (int k = 0; k < 4; ++k) {
+                SphereCollider& body = *bodies[static_cast<size_t>(random.Range(0, static_cast<int>(bodies.size())))];
+                const int what = random.Range(0, 4);
+                Transform& t = body.GetTransform();
+                if (what == 0) t.SetParent(&pictures[static_cast<size_t>(random.Range(0, 5))]->GetTransform());
+                if (what == 1) t.SetParent(nullptr);
+                if (what == 2) {
+                    // Switching off forgets the contacts without exit reports.
+                    const bool on = !body.Object().ActiveSelf();
+                    body.Object().SetActive(on);
+                    if (!on) {
+                        for (auto& entry : triggers) std::erase(entry.second->inside, &body);
+                    }
+                }
+                if (what == 3 && !t.Parent()) {
+                    t.SetPosition({random.Range(-12.0f, 12.0f), 0, random.Range(-12.0f, 12.0f)});
                 }
             }
-            if (what == 3 && !t.Parent()) t.SetPosition({random.Range(-12.0f, 12.0f), 0, random.Range(-12.0f, 12.0f)});
-        }
-        world.Step(kFrame);
+            world.Step(kFrame);
 
-        for (auto [trigger, set] : triggers) {
-            std::vector<const Collider*> expected;
-            for (SphereCollider* body : bodies) {
-                if (body->Object().ActiveInHierarchy() && Touches(*trigger, *body)) expected.push_back(body);
+            for (auto [trigger, set] : triggers) {
+                std::vector<const Collider*> expected;
+                for (SphereCollider* body : bodies) {
+                    if (body->Object().ActiveInHierarchy() && Touches(*trigger, *body)) expected.push_back(body);
+                }
+                std::vector<const Collider*> reported = set->inside;
+                std::sort(expected.begin(), expected.end());
+                std::sort(reported.begin(), reported.end());
+                ASSERT_EQ(reported, expected) << "step " << step;
+                contactsSeen += static_cast<int>(expected.size());
             }
-            std::vector<const Collider*> reported = set->inside;
-            std::sort(expected.begin(), expected.end());
-            std::sort(reported.begin(), reported.end());
-            ASSERT_EQ(reported, expected) << "step " << step;
-            contactsSeen += static_cast<int>(expected.size());
         }
+        EXPECT_GT(contactsSeen, 500) << "the pictures should pass through the holes";
+        if (eater) { EXPECT_GT(eater->eaten, 50) << "the first hole should swallow cubes mid-pass"; }
     }
-    EXPECT_GT(contactsSeen, 500) << "the pictures should pass through the holes";
 }
 
 // A picture's cubes made while it is hidden, with the physics told how many bodies skipped

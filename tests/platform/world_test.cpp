@@ -1,6 +1,7 @@
 // The scene model: hierarchy, lifecycle, templates, destruction safety, events and the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,66 @@ TEST_F(WorldTest, WorldPoseComposesAndReparentingKeepsIt) {
 
     // A parent cannot become its own descendant's child.
     EXPECT_FALSE(parent.GetTransform().SetParent(&parent.GetTransform()));
+}
+
+// Children leave a long list from anywhere (pooled cubes leave the level object in about the order
+// they joined), come back, and move between parents: the list must keep its attach order, as a
+// plain ordered erase would, through every shift and every reuse of its freed front.
+TEST_F(WorldTest, ChildListsKeepAttachOrderThroughLeavesAndReturns) {
+    Transform& level = world.CreateObject("level").GetTransform();
+    Transform& other = world.CreateObject("other").GetTransform();
+    std::vector<Transform*> cubes;
+    for (int i = 0; i < 64; ++i) cubes.push_back(&world.CreateObject("cube", &level).GetTransform());
+    std::vector<Transform*> expected = cubes;  // level's children, as an ordered erase leaves them
+    std::vector<Transform*> expectedOther;
+    auto expectOrder = [&](const char* when) {
+        const auto children = level.Children();
+        ASSERT_EQ(std::vector<Transform*>(children.begin(), children.end()), expected) << when;
+        const auto others = other.Children();
+        ASSERT_EQ(std::vector<Transform*>(others.begin(), others.end()), expectedOther) << when;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(expected[i]->SiblingIndex(), static_cast<int>(i)) << when;
+            ASSERT_EQ(&level.Child(static_cast<int>(i)), expected[i]) << when;
+        }
+    };
+    auto move = [&](Transform* cube, Transform* to) {
+        if (cube->Parent() == to) return;  // no change, no move to the back
+        auto leave = [cube](std::vector<Transform*>& list) { std::erase(list, cube); };
+        leave(expected);
+        leave(expectedOther);
+        cube->SetParent(to);
+        if (to == &level) expected.push_back(cube);
+        if (to == &other) expectedOther.push_back(cube);
+    };
+    // Front, back and middle leaves; the front ones free room that later joins reuse.
+    for (int i = 0; i < 20; ++i) move(expected.front(), nullptr);
+    expectOrder("after leaves from the front");
+    move(expected.back(), nullptr);
+    move(expected[expected.size() / 2], &other);
+    move(expected[3], &other);
+    expectOrder("after leaves from the back and the middle");
+    for (int i = 0; i < 40; ++i) move(cubes[static_cast<size_t>(i)], &level);  // some were there all along
+    expectOrder("after rejoining");
+    // A churn of leave-near-the-front, join-at-the-back, as a long late game does.
+    uint32_t state = 12345;
+    for (int round = 0; round < 2000; ++round) {
+        state = state * 1664525u + 1013904223u;
+        if (!expected.empty()) {
+            const size_t pick = (state >> 16) % std::min<size_t>(expected.size(), 8);
+            Transform* cube = (state & 1) ? expected[pick] : expected[expected.size() - 1 - pick];
+            move(cube, (state & 2) ? nullptr : &other);
+        }
+        Transform* back = expectedOther.empty() || (state & 4) ? cubes[(state >> 8) % cubes.size()] : expectedOther[0];
+        move(back, &level);
+        if (round % 97 == 0) expectOrder("during churn");
+    }
+    expectOrder("after churn");
+    // Emptied and filled again.
+    while (!expected.empty()) move(expected.back(), nullptr);
+    expectOrder("emptied");
+    move(cubes[5], &level);
+    move(cubes[2], &level);
+    expectOrder("refilled");
 }
 
 // Scaling a transform whose world pose is fresh refreshes it in place; what hangs below must still
@@ -185,6 +246,26 @@ TEST_F(WorldTest, ActiveInHierarchyFollowsAncestors) {
     root.SetActive(true);
     EXPECT_EQ(log, (std::vector<std::string>{"c.OnEnable"}));
     EXPECT_EQ(root.GetComponentInChildren<Recorder>(), child.GetComponent<Recorder>());
+}
+
+TEST_F(WorldTest, SwitchingReachesEveryComponentInOrderAfterSomeAreRemoved) {
+    // Nine components: past the ones an object keeps at hand and past its mirrored flags.
+    GameObject& o = world.CreateObject("o");
+    std::vector<Recorder*> parts;
+    for (int i = 0; i < 9; ++i) parts.push_back(&o.AddComponent<Recorder>(std::to_string(i)));
+    world.DestroyImmediate(*parts[1]);
+    world.DestroyImmediate(*parts[7]);
+    parts[4]->SetEnabled(false);
+    GameObject& copy = world.Instantiate(o);
+    for (GameObject* object : {&o, &copy}) {
+        log.clear();
+        object->SetActive(false);
+        object->SetActive(true);
+        EXPECT_EQ(log, (std::vector<std::string>{"0.OnDisable", "2.OnDisable", "3.OnDisable", "5.OnDisable",
+                                                 "6.OnDisable", "8.OnDisable", "0.OnEnable", "2.OnEnable", "3.OnEnable",
+                                                 "5.OnEnable", "6.OnEnable", "8.OnEnable"}))
+            << object->Name();
+    }
 }
 
 TEST_F(WorldTest, TemplateCopiesCarryNameAndOwnReferences) {

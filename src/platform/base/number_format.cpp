@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/base/assert.h"
 #include "platform/base/float_chars.h"
@@ -90,14 +90,16 @@ void AppendDigits(uint64_t value, std::string& out) {
 // The printer's own rounding 40 digits further on never reaches that digit: what is cut off
 // below q is r * 2^e for a whole r < 2^-e, so at most 1 - 2^-127, and a carry needs 1 - 10^-39 / 2.
 bool RoundedDigitsExact(double magnitude, int decimals, std::string& integerDigits, std::string& decimalDigits) {
-    PM_ASSERT(magnitude >= 0 && decimals >= 0 && decimals <= kMaxDecimals);
+    PM_ASSERT(magnitude >= 0);
+    if (decimals < 0 || decimals > kMaxDecimals) return false;  // the pattern reader keeps it in range
     decimalDigits.assign(static_cast<size_t>(decimals), '0');
     if (magnitude == 0) {
         integerDigits.clear();
         return true;
     }
     if (!(magnitude < 18446744073709551616.0)) return false;  // 2^64, or not finite
-    const uint64_t bits = std::bit_cast<uint64_t>(magnitude);
+    uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);  // std::bit_cast, which the browser build's library lacks
     const int biasedExponent = static_cast<int>(bits >> 52);
     if (biasedExponent == 0) return false;  // subnormal
     const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);

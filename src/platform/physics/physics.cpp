@@ -294,6 +294,7 @@ int PhysicsScene::OpenGroup(const Transform* parent, bool loose) {
         // Room for a whole picture's cubes, so filling a new group rarely grows it; a group's
         // storage outlives it and serves the next group to take its index.
         mGroups.back().members.reserve(kGroupMembersReserved);
+        mGroups.back().chunks.reserve(kGroupMembersReserved / kChunkMembers);
     }
     Group& group = mGroups[static_cast<size_t>(index)];
     group.parent = parent;
@@ -355,15 +356,93 @@ void PhysicsScene::LeaveGroup(size_t slot) {
     Group& g = mGroups[static_cast<size_t>(index)];
     const auto at = static_cast<size_t>(mSlotMember[slot]);
     PM_ASSERT(g.live && at < g.members.size() && g.members[at].slot == static_cast<int>(slot));
-    if (at + 1 != g.members.size()) {
-        g.members[at] = g.members.back();
-        mSlotMember[static_cast<size_t>(g.members[at].slot)] = static_cast<int>(at);
+    if (g.loose) {
+        if (at + 1 != g.members.size()) {
+            g.members[at] = g.members.back();
+            mSlotMember[static_cast<size_t>(g.members[at].slot)] = static_cast<int>(at);
+        }
+        g.members.pop_back();
+    } else {
+        // A gap: the runs a pass tests keep their members where they are.
+        g.members[at].slot = -1;
+        g.members[at].tagBits = 0;
+        ++g.gaps;
+        if (static_cast<size_t>(g.gaps) == g.members.size()) {
+            g.members.clear();
+            g.gaps = 0;
+            g.sorted = 0;
+            g.chunks.clear();
+            g.chunkBoundsStale = false;
+        }
     }
-    g.members.pop_back();
-    g.localBoundsStale = true;
+    if (g.chunks.empty()) {
+        g.localBoundsStale = true;
+    } else {
+        // Only this run's bounds can shrink: the next refresh works out just that run.
+        g.chunks[at / kChunkMembers].stale = true;
+        g.chunkBoundsStale = true;
+    }
     mSlotGroup[slot] = -1;
     mSlotMember[slot] = -1;
     if (g.members.empty()) CloseGroup(index);
+}
+
+void PhysicsScene::CloseGaps(Group& g) {
+    if (g.gaps == 0) return;
+    size_t out = 0, sorted = 0;
+    for (size_t i = 0; i < g.members.size(); ++i) {
+        const Member& m = g.members[i];
+        if (m.slot < 0) continue;
+        sorted += i < g.sorted;
+        mSlotMember[static_cast<size_t>(m.slot)] = static_cast<int>(out);
+        g.members[out++] = m;
+    }
+    g.members.resize(out);
+    g.sorted = sorted;
+    g.gaps = 0;
+}
+
+namespace {
+
+// The low 10 bits of `v` spread to every third bit.
+uint32_t SpreadBits3(uint32_t v) {
+    v &= 0x3ff;
+    v = (v | (v << 16)) & 0x030000ff;
+    v = (v | (v << 8)) & 0x0300f00f;
+    v = (v | (v << 4)) & 0x030c30c3;
+    v = (v | (v << 2)) & 0x09249249;
+    return v;
+}
+
+// 0..1023 across [lo, hi]; 0 for a flat axis.
+uint32_t Quantize(float v, float lo, float hi) {
+    if (!(hi > lo)) return 0;
+    const float t = (v - lo) / (hi - lo) * 1023.0f;
+    return t <= 0 ? 0u : t >= 1023.0f ? 1023u : static_cast<uint32_t>(t);
+}
+
+}  // namespace
+
+void PhysicsScene::SortByPlace(Group& g) {
+    CloseGaps(g);
+    Vec3 lo = kEmptyLo, hi = kEmptyHi;
+    for (const Member& m : g.members) GrowBox(lo, hi, m.local);
+    // Along a Z-order curve through the local box: members next to each other in the array are
+    // near each other in the picture, so a run's bounds stay small.
+    mSortScratch.clear();
+    for (size_t i = 0; i < g.members.size(); ++i) {
+        const Vec3 p = g.members[i].local;
+        const uint32_t key = SpreadBits3(Quantize(p.x, lo.x, hi.x)) | SpreadBits3(Quantize(p.y, lo.y, hi.y)) << 1 |
+                             SpreadBits3(Quantize(p.z, lo.z, hi.z)) << 2;
+        mSortScratch.emplace_back(key, static_cast<int>(i));
+    }
+    std::sort(mSortScratch.begin(), mSortScratch.end());
+    mMemberScratch.assign(g.members.begin(), g.members.end());
+    for (size_t i = 0; i < g.members.size(); ++i) {
+        g.members[i] = mMemberScratch[static_cast<size_t>(mSortScratch[i].second)];
+        mSlotMember[static_cast<size_t>(g.members[i].slot)] = static_cast<int>(i);
+    }
+    g.sorted = g.members.size();
 }
 
 void PhysicsScene::CloseGroup(int index) {
@@ -401,34 +480,123 @@ void PhysicsScene::RefreshGroupFrame(Group& g) {
         g.col2 = {0, 0, 1};
         g.frameScale = Vec3::One();
     }
+    if (g.chunkBoundsStale && !g.localBoundsStale) {
+        if (static_cast<size_t>(g.gaps) * 2 > g.members.size()) {
+            g.localBoundsStale = true;  // closing the gaps moves members between runs
+        } else {
+            RefreshStaleChunks(g);
+        }
+    }
     if (g.localBoundsStale) {
         g.localBoundsStale = false;
-        Vec3 lo = kEmptyLo, hi = kEmptyHi;
-        float reach = 0;
-        for (const Member& c : g.members) {
-            GrowBox(lo, hi, c.local);
-            reach = std::max(
-                reach, std::fabs(c.radius) *
-                           std::max({std::fabs(c.localScale.x), std::fabs(c.localScale.y), std::fabs(c.localScale.z)}));
+        // Newcomers sorted in once enough have come that their runs would be wide; gaps closed
+        // once they are most of the array. Either way the runs are worked out again below.
+        const size_t newcomers = g.members.size() - std::min(g.sorted, g.members.size());
+        if (g.members.size() >= 2 * kChunkMembers && (newcomers >= kChunkMembers || newcomers * 8 > g.members.size())) {
+            SortByPlace(g);
+        } else if (static_cast<size_t>(g.gaps) * 2 > g.members.size()) {
+            CloseGaps(g);
         }
-        g.localLo = lo;
-        g.localHi = hi;
-        g.localReach = reach;
+        RefreshLocalBounds(g);
     }
+    g.chunksDone = false;
+    WorldBox(g, g.localLo, g.localHi, g.lo, g.hi);
+    g.maxRadius = g.localReach *
+                  std::max({std::fabs(g.frameScale.x), std::fabs(g.frameScale.y), std::fabs(g.frameScale.z)}) *
+                  (1 + kBoundsSlack);
+}
+
+void PhysicsScene::RefreshStaleChunks(Group& g) {
+    g.chunkBoundsStale = false;
+    Vec3 lo = kEmptyLo, hi = kEmptyHi;
+    for (size_t k = 0; k < g.chunks.size(); ++k) {
+        Chunk& chunk = g.chunks[k];
+        if (chunk.stale) {
+            chunk.stale = false;
+            chunk.localLo = kEmptyLo;
+            chunk.localHi = kEmptyHi;
+            const size_t first = k * kChunkMembers, end = std::min(first + kChunkMembers, g.members.size());
+            for (size_t i = first; i < end; ++i) {
+                if (g.members[i].slot >= 0) GrowBox(chunk.localLo, chunk.localHi, g.members[i].local);
+            }
+        }
+        // The same min and max as over the members themselves.
+        if (chunk.localLo.x <= chunk.localHi.x) {
+            GrowBox(lo, hi, chunk.localLo);
+            GrowBox(lo, hi, chunk.localHi);
+        }
+    }
+    g.localLo = lo;
+    g.localHi = hi;
+}
+
+void PhysicsScene::RefreshLocalBounds(Group& g) {
+    // Small groups are tested whole: runs would not pay for their own tests.
+    const bool chunked = g.members.size() >= 2 * kChunkMembers;
+    g.chunkBoundsStale = false;
+    g.chunks.clear();
+    if (chunked)
+        g.chunks.resize((g.members.size() + kChunkMembers - 1) / kChunkMembers,
+                        Chunk{kEmptyLo, kEmptyHi, {}, {}, false});
+    Vec3 lo = kEmptyLo, hi = kEmptyHi;
+    float reach = 0;
+    g.sameShape = !g.loose;
+    bool first = true;
+    for (size_t i = 0; i < g.members.size(); ++i) {
+        const Member& c = g.members[i];
+        if (c.slot < 0) continue;
+        if (first) {
+            g.shape = c;
+            first = false;
+        }
+        // Equal values give equal world radii (a zero's sign is lost in the absolute value).
+        g.sameShape = g.sameShape && c.radius == g.shape.radius && c.localScale.x == g.shape.localScale.x &&
+                      c.localScale.y == g.shape.localScale.y && c.localScale.z == g.shape.localScale.z;
+        GrowBox(lo, hi, c.local);
+        if (chunked) {
+            Chunk& chunk = g.chunks[i / kChunkMembers];
+            GrowBox(chunk.localLo, chunk.localHi, c.local);
+        }
+        reach = std::max(reach, std::fabs(c.radius) * std::max({std::fabs(c.localScale.x), std::fabs(c.localScale.y),
+                                                                std::fabs(c.localScale.z)}));
+    }
+    g.localLo = lo;
+    g.localHi = hi;
+    g.localReach = reach;
+}
+
+void PhysicsScene::WorldBox(const Group& g, Vec3 localLo, Vec3 localHi, Vec3& lo, Vec3& hi) {
     // The local box through the frame: centre mapped, half extents through the absolute axes.
-    const Vec3 c = (g.localLo + g.localHi) * 0.5f;
-    const Vec3 h = (g.localHi - g.localLo) * 0.5f;
+    const Vec3 c = (localLo + localHi) * 0.5f;
+    const Vec3 h = (localHi - localLo) * 0.5f;
     const Vec3 centre = g.origin + g.col0 * c.x + g.col1 * c.y + g.col2 * c.z;
     const Vec3 extent{std::fabs(g.col0.x) * h.x + std::fabs(g.col1.x) * h.y + std::fabs(g.col2.x) * h.z,
                       std::fabs(g.col0.y) * h.x + std::fabs(g.col1.y) * h.y + std::fabs(g.col2.y) * h.z,
                       std::fabs(g.col0.z) * h.x + std::fabs(g.col1.z) * h.y + std::fabs(g.col2.z) * h.z};
     const float size = std::fabs(centre.x) + std::fabs(centre.y) + std::fabs(centre.z) + extent.x + extent.y + extent.z;
     const float slack = kBoundsSlack * (1 + size);
-    g.lo = {centre.x - extent.x - slack, centre.y - extent.y - slack, centre.z - extent.z - slack};
-    g.hi = {centre.x + extent.x + slack, centre.y + extent.y + slack, centre.z + extent.z + slack};
-    g.maxRadius = g.localReach *
-                  std::max({std::fabs(g.frameScale.x), std::fabs(g.frameScale.y), std::fabs(g.frameScale.z)}) *
-                  (1 + kBoundsSlack);
+    lo = {centre.x - extent.x - slack, centre.y - extent.y - slack, centre.z - extent.z - slack};
+    hi = {centre.x + extent.x + slack, centre.y + extent.y + slack, centre.z + extent.z + slack};
+}
+
+void PhysicsScene::ComputeChunkBounds(Group& g) {
+    // Once per step, by the first trigger that reaches the group: the frame and the runs are
+    // fixed for the pass (members only leave, as gaps), so this is what the refresh would give.
+    g.chunksDone = true;
+    // A run's box is small beside the frame's offset, so its rounding margin also counts the
+    // origin: every member position is summed from it.
+    const float far = std::fabs(g.origin.x) + std::fabs(g.origin.y) + std::fabs(g.origin.z);
+    for (Chunk& chunk : g.chunks) {
+        if (chunk.localLo.x > chunk.localHi.x) {  // only gaps: matches nothing
+            chunk.lo = kEmptyLo;
+            chunk.hi = kEmptyHi;
+            continue;
+        }
+        WorldBox(g, chunk.localLo, chunk.localHi, chunk.lo, chunk.hi);
+        const float more = kBoundsSlack * far;
+        chunk.lo = {chunk.lo.x - more, chunk.lo.y - more, chunk.lo.z - more};
+        chunk.hi = {chunk.hi.x + more, chunk.hi.y + more, chunk.hi.z + more};
+    }
 }
 
 void PhysicsScene::ComputeGroupPositions(Group& g) {
@@ -455,6 +623,7 @@ void PhysicsScene::ComputeGroupPositions(Group& g) {
         return;
     }
     for (const Member& c : g.members) {
+        if (c.slot < 0) continue;
         const auto s = static_cast<size_t>(c.slot);
         const Vec3 p = MemberPosition(g, c);
         mX[s] = p.x;
@@ -569,11 +738,14 @@ void PhysicsScene::RunTrigger(size_t index) {
             if (!g.live || g.members.empty()) continue;  // emptied by a handler this pass
             // The nearest point of the group's bounds, with its largest body: a body the test
             // would take is never nearer than that.
-            const float gx = std::max({g.lo.x - center.x, center.x - g.hi.x, 0.0f});
-            const float gy = std::max({g.lo.y - center.y, center.y - g.hi.y, 0.0f});
-            const float gz = std::max({g.lo.z - center.z, center.z - g.hi.z, 0.0f});
             const float reach = (sr + g.maxRadius) * (1 + kBoundsSlack) + kBoundsSlack;
-            if (gx * gx + gy * gy + gz * gz > reach * reach) continue;
+            const auto reaches = [&center, reach](Vec3 lo, Vec3 hi) {
+                const float gx = std::max({lo.x - center.x, center.x - hi.x, 0.0f});
+                const float gy = std::max({lo.y - center.y, center.y - hi.y, 0.0f});
+                const float gz = std::max({lo.z - center.z, center.z - hi.z, 0.0f});
+                return gx * gx + gy * gy + gz * gz <= reach * reach;
+            };
+            if (!reaches(g.lo, g.hi)) continue;
             if (!cleared) {
                 std::memset(overlap, 0, words * sizeof(uint64_t));
                 cleared = true;
@@ -586,14 +758,44 @@ void PhysicsScene::RunTrigger(size_t index) {
             // step already, and which are then read instead).
             if (g.loose || g.positionsDone) {
                 ComputeGroupPositions(g);
-                for (const Member& member : g.members) test(static_cast<size_t>(member.slot));
+                for (const Member& member : g.members) {
+                    if (member.slot >= 0) test(static_cast<size_t>(member.slot));
+                }
                 continue;
             }
-            for (const Member& c : g.members) {
-                if ((c.tagBits & mask) == 0) continue;
-                const auto s = static_cast<size_t>(c.slot);
-                const Vec3 p = MemberPosition(g, c);
-                mark(s, touches(p.x, p.y, p.z, MemberRadius(g, c)));
+            // Gaps have no tag bits, so the filter passes over them.
+            // The same radius from the same inputs rounds the same: with one shape for all the
+            // members, the touch distance is worked out once.
+            const float sameReach = g.sameShape ? sr + MemberRadius(g, g.shape) : 0.0f;
+            const float sameReach2 = sameReach * sameReach;
+            const auto testRun = [&](const Member* c, const Member* end) {
+                if (g.sameShape) {
+                    for (; c != end; ++c) {
+                        if ((c->tagBits & mask) == 0) continue;
+                        const Vec3 p = MemberPosition(g, *c);
+                        const float dx = p.x - center.x, dy = p.y - center.y, dz = p.z - center.z;
+                        mark(static_cast<size_t>(c->slot), dx * dx + dy * dy + dz * dz <= sameReach2);
+                    }
+                    return;
+                }
+                for (; c != end; ++c) {
+                    if ((c->tagBits & mask) == 0) continue;
+                    const Vec3 p = MemberPosition(g, *c);
+                    mark(static_cast<size_t>(c->slot), touches(p.x, p.y, p.z, MemberRadius(g, *c)));
+                }
+            };
+            const Member* members = g.members.data();
+            const size_t count = g.members.size();
+            if (g.chunks.empty()) {
+                testRun(members, members + count);
+                continue;
+            }
+            PM_ASSERT(g.chunks.size() * kChunkMembers >= count);
+            if (!g.chunksDone) ComputeChunkBounds(g);
+            for (size_t k = 0; k < g.chunks.size(); ++k) {
+                if (!reaches(g.chunks[k].lo, g.chunks[k].hi)) continue;
+                const size_t first = k * kChunkMembers;
+                testRun(members + first, members + std::min(first + kChunkMembers, count));
             }
         }
         for (int slot : mLateSlots) {
@@ -725,13 +927,23 @@ void PhysicsScene::Validate() const {
         }
         PM_ASSERT(!group.members.empty());
         PM_ASSERT(group.loose == (static_cast<int>(g) == mLooseGroup));
+        int gaps = 0;
         for (size_t i = 0; i < group.members.size(); ++i) {
+            if (group.members[i].slot < 0) {  // a gap, only in cached groups
+                PM_ASSERT(!group.loose && group.members[i].tagBits == 0);
+                ++gaps;
+                continue;
+            }
             const auto s = static_cast<size_t>(group.members[i].slot);
             PM_ASSERT(s < n && mBodies[s]);
             PM_ASSERT(mSlotGroup[s] == static_cast<int>(g) && mSlotMember[s] == static_cast<int>(i));
             PM_ASSERT(group.loose || group.members[i].tagBits == mTagBits[s]);
         }
-        members += group.members.size();
+        PM_ASSERT(gaps == group.gaps && static_cast<size_t>(gaps) < group.members.size());
+        // The runs cover every member once the group is refreshed (members join only then).
+        PM_ASSERT(group.localBoundsStale || group.chunks.empty() ||
+                  group.chunks.size() == (group.members.size() + kChunkMembers - 1) / kChunkMembers);
+        members += group.members.size() - static_cast<size_t>(gaps);
         if (!group.loose) {  // findable by its parent
             const size_t mask = mGroupTable.size() - 1;
             PM_ASSERT(!mGroupTable.empty() && (mGroupTable.size() & mask) == 0);

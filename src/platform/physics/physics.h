@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/base/assert.h"
@@ -174,23 +175,47 @@ private:
     // that move, not every cube: it refreshes each group's frame and world bounds, and a
     // trigger computes and tests only the members of the groups its volume reaches. A group's
     // members sit side by side in one array, read front to back (slots are scattered: reading
-    // members through them cost a cache miss each); a member that leaves is replaced by the
-    // last one. Contacts are still reported in body slot order.
+    // members through them cost a cache miss each). Contacts are still reported in body slot
+    // order, so the order of members decides nothing.
+    //
+    // A hole eats a picture from its edge: it reaches a few of the picture's cubes, not all of
+    // them. So a cached group keeps its members sorted by place (along a curve through its local
+    // box) and in runs of kChunkMembers, each run with its own local bounds, and a trigger tests
+    // only the runs it reaches. A member that leaves a cached group leaves a gap (slot -1, no tag
+    // bits) so the runs stay as they were for the rest of the pass; gaps are closed, and newcomers
+    // sorted in, at the next step's refresh. A member that leaves the loose group is replaced by
+    // the last one.
     struct Member {
         Vec3 local;    // cached groups: the body's local position
         float radius;  // cached groups: the sphere's own radius, local units
         Vec3 localScale;
-        int slot;
-        uint32_t tagBits;  // cached groups: the slot's tag bits, kept here for the tests
+        int slot;          // -1: a gap left by a member of a cached group
+        uint32_t tagBits;  // cached groups: the slot's tag bits, kept here for the tests; 0 for a gap
+    };
+    static constexpr size_t kChunkMembers = 16;
+    struct Chunk {
+        Vec3 localLo, localHi;  // bounds of the run's members' local positions
+        Vec3 lo, hi;            // the same through the group's frame (a little loose), when worked out
+        bool stale = false;     // a member left: the local bounds may shrink
     };
     struct Group {
         const Transform* parent = nullptr;  // the frame of cached members; null = scene root
         bool live = false;                  // has members (else its index is free)
         bool loose = false;                 // the group of bodies without a cached pose
-        std::vector<Member> members;        // in no order; keeps its storage while the index is free
+        std::vector<Member> members;        // keeps its storage while the index is free
         bool localBoundsStale = true;       // a member came, went or changed its cached pose
-        Vec3 localLo, localHi;              // bounds of the members' local positions
-        float localReach = 0;               // largest member radius x largest local scale axis
+        // Cached groups only:
+        int gaps = 0;                   // members with slot -1
+        size_t sorted = 0;              // members [0, sorted) are in place order; later ones came since
+        std::vector<Chunk> chunks;      // one per kChunkMembers members; empty = test every member
+        bool chunksDone = false;        // the chunks' world bounds are worked out this step
+        bool chunkBoundsStale = false;  // some chunk is stale (a member left a chunked group)
+        Vec3 localLo, localHi;          // bounds of the members' local positions
+        float localReach = 0;           // largest member radius x largest local scale axis
+        // Cached groups: every member has this radius and local scale (a picture's cubes), so a
+        // test works out the world radius once for all of them.
+        bool sameShape = false;
+        Member shape{};
         // Refreshed every step:
         Vec3 origin, col0, col1, col2;  // the parent's world frame: origin and scaled axes
         Vec3 frameScale;                // the parent's lossy world scale
@@ -206,6 +231,13 @@ private:
     void CloseGroup(int index);  // an empty group: its index is free again
     void RebuildGroupTable();
     void RefreshGroupFrame(Group& group);
+    void CloseGaps(Group& group);           // drops the gaps, keeping the order
+    void SortByPlace(Group& group);         // members in place order: runs of them sit together
+    void RefreshLocalBounds(Group& group);  // every member: bounds, runs and reach
+    void RefreshStaleChunks(Group& group);  // only the runs members left; the reach stays
+    void ComputeChunkBounds(Group& group);
+    // World bounds of a local box through the group's frame, widened for rounding.
+    static void WorldBox(const Group& group, Vec3 localLo, Vec3 localHi, Vec3& lo, Vec3& hi);
     void ComputeGroupPositions(Group& group);
     static Vec3 MemberPosition(const Group& group, const Member& member);
     static float MemberRadius(const Group& group, const Member& member);
@@ -215,12 +247,14 @@ private:
     std::vector<int> mLiveGroups;  // indices of live groups, refreshed each step
     std::vector<int> mGroupTable;  // open-addressing hash of parent -> group; -1 = empty
     int mLooseGroup = -1;
-    std::vector<Member> mLooseMembers;  // the loose group's storage while it is closed
-    std::vector<int> mSlotGroup;        // per slot: its group; -1 for none
-    std::vector<int> mSlotMember;       // per slot: its index in the group's members; -1 for none
-    bool mInPass = false;               // reporting contacts: bodies added now are tested one by one
-    std::vector<int> mLateSlots;        // bodies added during the pass
-    std::vector<uint64_t> mOverlap;     // scratch: inside the trigger being run, bit per slot
+    std::vector<Member> mLooseMembers;                   // the loose group's storage while it is closed
+    std::vector<int> mSlotGroup;                         // per slot: its group; -1 for none
+    std::vector<int> mSlotMember;                        // per slot: its index in the group's members; -1 for none
+    bool mInPass = false;                                // reporting contacts: bodies added now are tested one by one
+    std::vector<int> mLateSlots;                         // bodies added during the pass
+    std::vector<std::pair<uint32_t, int>> mSortScratch;  // place key, member index
+    std::vector<Member> mMemberScratch;
+    std::vector<uint64_t> mOverlap;  // scratch: inside the trigger being run, bit per slot
     std::vector<int> mFreeSlots;
     int mLiveBodies = 0;
     std::vector<Trigger> mTriggers;

@@ -53,7 +53,7 @@ public:
     bool Enabled() const { return mEnabled; }
     void SetEnabled(bool enabled);
     // Enabled and its object active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const;  // inline, in game_object.h
     // Skipped in Update / LateUpdate until it wakes (see SetUpdateQuiet, SetLateUpdateQuiet).
     bool IsUpdateQuiet() const { return mUpdateQuiet; }
     bool IsLateUpdateQuiet() const { return mLateUpdateQuiet; }

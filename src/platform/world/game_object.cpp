@@ -111,21 +111,6 @@ void GameObject::EraseComponent(const Component& component) {
     }
 }
 
-void GameObject::MirrorComponent(const Component& c) {
-    const unsigned index = c.mOwnerSlot;
-    if (index >= kMirroredComponents) return;
-    PM_ASSERT(mComponents[index].get() == &c);
-    // Branch-free: this runs on every switch of every component.
-    const unsigned keep = ~(1u << index);
-    auto put = [index, keep](uint8_t& mask, bool on) {
-        mask = static_cast<uint8_t>((mask & keep) | (static_cast<unsigned>(on) << index));
-    };
-    put(mEnabledMask, c.mEnabled);
-    put(mLiveMask, c.mLiveEnabled);
-    put(mAwokenMask, c.mAwoken);
-    put(mRoutineMask, c.mRoutineCount != 0);
-}
-
 void GameObject::RemirrorAll() {
     mEnabledMask = mLiveMask = mAwokenMask = mRoutineMask = 0;
     for (size_t i = 0; i < mComponents.size(); ++i) {
@@ -149,6 +134,13 @@ void GameObject::SetActive(bool active) {
     if (mActiveSelf == active) return;
     mActiveSelf = active;
     RefreshActiveInHierarchy();
+}
+
+void GameObject::PrefetchComponents(bool liveOnly) const {
+    const size_t n = mComponentCount < kHotComponents ? mComponentCount : kHotComponents;
+    for (size_t i = 0; i < n; ++i) {
+        if (!liveOnly || ((mLiveMask >> i) & 1u) != 0) PrefetchRead(mHotComponents[i]);
+    }
 }
 
 void GameObject::OnParentChanged() { RefreshActiveInHierarchy(); }
@@ -206,8 +198,6 @@ void Component::SetEnabled(bool enabled) {
     mOwner->MirrorComponent(*this);
     if (!mOwner->IsTemplate()) mOwner->GetWorld().RefreshComponentState(*this);
 }
-
-bool Component::IsActiveAndEnabled() const { return mEnabled && !mDestroyed && mOwner && mOwner->ActiveInHierarchy(); }
 
 RoutineId Component::StartRoutine(Routine routine) {
     // Like a switched-off device, an inactive object runs no routines.

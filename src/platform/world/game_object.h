@@ -67,6 +67,10 @@ public:
     bool ActiveSelf() const { return mActiveSelf; }
     bool ActiveInHierarchy() const { return mActiveInHierarchy; }
     void SetActive(bool active);
+    // Cache hint for an object about to be switched (a pooled one, taken or parked): start
+    // loading the first line of each of its first components, all of them or only those live
+    // now, so the switch does not wait for them one after another.
+    void PrefetchComponents(bool liveOnly) const;
 
     // True for templates (prefabs) and everything under them: never updated, only copied.
     bool IsTemplate() const { return mIsTemplate; }
@@ -152,8 +156,21 @@ private:
     void OnParentChanged();
     void RefreshActiveInHierarchy();
     // Copies the component's enabled, live, awoken and has-routines flags into the masks below;
-    // called wherever one of them changes.
-    void MirrorComponent(const Component& c);
+    // called wherever one of them changes (every switch of every component: inline and
+    // branch-free).
+    void MirrorComponent(const Component& c) {
+        const unsigned index = c.mOwnerSlot;
+        if (index >= kMirroredComponents) return;
+        PM_ASSERT(mComponents[index].get() == &c);
+        const unsigned keep = ~(1u << index);
+        auto put = [index, keep](uint8_t& mask, bool on) {
+            mask = static_cast<uint8_t>((mask & keep) | (static_cast<unsigned>(on) << index));
+        };
+        put(mEnabledMask, c.mEnabled);
+        put(mLiveMask, c.mLiveEnabled);
+        put(mAwokenMask, c.mAwoken);
+        put(mRoutineMask, c.mRoutineCount != 0);
+    }
     // False when refreshing component `index` at the object's present activity would change
     // nothing of it (read from the masks, so the component itself is not loaded).
     bool NeedsRefresh(size_t index) const;
@@ -210,6 +227,10 @@ private:
     std::vector<ComponentKey> mComponentKeys;
     mutable uint32_t mWalkStamp = 0;  // see WalkStamp(); off the first cache line on purpose
 };
+
+inline bool Component::IsActiveAndEnabled() const {
+    return mEnabled && !mDestroyed && mOwner && mOwner->ActiveInHierarchy();
+}
 
 template <class T>
 T* Component::GetComponent() const {

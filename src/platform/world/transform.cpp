@@ -6,6 +6,9 @@
 
 namespace pm {
 
+// Three cache lines: the pose reads above prefetch and stream whole transforms.
+static_assert(sizeof(Transform) == 192);
+
 ObjectId Transform::Id() const { return mOwner->Id(); }
 
 void Transform::MarkDirty() {
@@ -18,7 +21,7 @@ void Transform::MarkDirty() {
 
 void Transform::MarkChildrenDirty() {
     if (mChildrenDirty) return;
-    for (Transform* c : mChildren) c->MarkDirty();
+    for (Transform* c : mChildren.View()) c->MarkDirty();
     mChildrenDirty = true;
 }
 
@@ -104,8 +107,8 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 
 int Transform::SiblingIndex() const {
     if (!mParent) return 0;
-    auto it = std::find(mParent->mChildren.begin(), mParent->mChildren.end(), this);
-    return static_cast<int>(it - mParent->mChildren.begin());
+    const auto siblings = mParent->mChildren.View();
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
@@ -123,13 +126,11 @@ Transform& Transform::Root() {
 
 void Transform::AttachTo(Transform* parent) {
     if (mParent) {
-        // A transform is listed once: stop at it (pooled cubes leave long lists all the time).
-        auto& siblings = mParent->mChildren;
-        auto it = std::find(siblings.begin(), siblings.end(), this);
-        if (it != siblings.end()) siblings.erase(it);
+        // Pooled cubes leave the level object's long list all the time: the ticket finds the entry.
+        mParent->mChildren.Remove(this, mSiblingTicket);
     }
     mParent = parent;
-    if (parent) parent->mChildren.push_back(this);
+    if (parent) mSiblingTicket = parent->mChildren.PushBack(this);
     Touch();
 }
 

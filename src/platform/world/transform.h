@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "platform/base/math.h"
+#include "platform/world/child_list.h"
 #include "platform/world/object_id.h"
 
 namespace pm {
@@ -111,9 +113,10 @@ public:
     // without it the local pose is kept. Re-parenting into its own subtree is refused.
     Transform* Parent() const { return mParent; }
     bool SetParent(Transform* parent, bool keepWorldPose = true);
-    int ChildCount() const { return static_cast<int>(mChildren.size()); }
-    Transform& Child(int index) const { return *mChildren[static_cast<size_t>(index)]; }
-    const std::vector<Transform*>& Children() const { return mChildren; }
+    int ChildCount() const { return static_cast<int>(mChildren.Size()); }
+    Transform& Child(int index) const { return *mChildren.At(static_cast<size_t>(index)); }
+    // In attach order; valid until a child is added or removed.
+    std::span<Transform* const> Children() const { return mChildren.View(); }
     int SiblingIndex() const;
     bool IsChildOf(const Transform& ancestor) const;  // true for itself too
     Transform& Root();
@@ -224,7 +227,8 @@ private:
     Vec3 mLocalScale = Vec3::One();
     Transform* mParent = nullptr;
     std::vector<uint8_t>* mChangeFlags = nullptr;
-    std::vector<Transform*> mChildren;
+    uint64_t mSiblingTicket = 0;  // this transform's ticket in its parent's child list
+    ChildList mChildren;
 };
 
 }  // namespace pm

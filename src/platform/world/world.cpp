@@ -429,7 +429,7 @@ void World::DestroyNow(GameObject& object) {
     // Free children before parents; a child's transform points at its parent.
     for (size_t i = tree.size(); i-- > 0;) {
         GameObject* o = tree[i];
-        o->mTransform.mChildren.clear();
+        o->mTransform.mChildren.Clear();
         o->mTransform.mParent = nullptr;
         PM_ASSERT(mObjects[static_cast<size_t>(o->mWorldIndex)].get() == o);
         mObjects[static_cast<size_t>(o->mWorldIndex)].reset();
