@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <tuple>
 #include <utility>
@@ -117,78 +115,6 @@ TEST_F(DrawRecords, FollowEveryChangeToALiveRenderer) {
         EXPECT_EQ(Drawn(), Expected()) << "after: " << name;
     }
     EXPECT_EQ(Drawn().size(), 3u);
-}
-
-// Each instance's pose is worked out from its local pose and its parent's, without the
-// transform's cached world pose; it must be that cached pose bit for bit (the picture reads
-// nothing else), whether the object rides a turning picture, was read clean by the game first,
-// hangs under another rider, moved under a parent at the exact identity (where the cache may
-// keep a zero's sign the composition would not), or changed parents.
-TEST_F(DrawRecords, InstancesCarryTheirTransformsWorldPoseBitForBit) {
-    auto cube = [&](const char* name, Transform* parent) -> Transform& {
-        GameObject& o = world.CreateObject(name);
-        o.AddComponent<MeshRenderer>(meshes::kCube);
-        if (parent) o.GetTransform().SetParent(parent, false);
-        return o.GetTransform();
-    };
-    auto node = [&](const char* name) -> Transform& { return world.CreateObject(name).GetTransform(); };
-
-    Transform& picture = node("Picture");
-    picture.SetPositionAndRotation({3, 1, -2}, Quat::Euler(10, 20, 30));
-    picture.SetLocalScale({1.5f, 0.75f, 2});
-    Transform& rider = cube("Rider", &picture);
-    rider.SetLocalPosition({0.3f, -1.7f, 0.9f});
-    rider.SetLocalRotation(Quat::Euler(5, -40, 12));
-    rider.SetLocalScale({0.5f, 0.5f, 0.25f});
-    Transform& readFirst = cube("Read first", &picture);
-    readFirst.SetLocalPosition({-2.1f, 0.4f, 1.3f});
-    Transform& onRider = cube("On a rider", &rider);
-    onRider.SetLocalPosition({1, 2, 3});
-    onRider.SetLocalRotation(Quat::Euler(0, 90, 0));
-    Transform& flat = node("Flat");
-    flat.SetLocalScale({1, 0, 1});
-    Transform& squashed = cube("Squashed", &flat);
-    squashed.SetLocalPosition({1, 1, 1});
-    Transform& level = node("Level");  // stays at the exact identity
-    Transform& inFlight = cube("In flight", &level);
-    Transform& grand = node("Grandparent");
-    Transform& middle = node("Middle");
-    middle.SetParent(&grand, false);
-    middle.SetLocalPosition({0, 4, 0});
-    Transform& deep = cube("Deep", &middle);
-    deep.SetLocalPosition({0.25f, 0, -1});
-
-    auto bits = [](const MeshInstance& i) {
-        std::array<uint32_t, 10> out;
-        const float values[10] = {i.position.x, i.position.y, i.position.z, i.rotation.x, i.rotation.y,
-                                  i.rotation.z, i.rotation.w, i.scale.x,    i.scale.y,    i.scale.z};
-        std::memcpy(out.data(), values, sizeof values);
-        return out;
-    };
-    for (int frame = 0; frame < 6; ++frame) {
-        picture.Rotate({0, 7.5f, 0});
-        readFirst.Position();
-        grand.Rotate({3, 0, 1});
-        // A zero of either sign in the position the cube flies to.
-        inFlight.TurnAndMoveTo({frame % 2 ? -0.0f : 0.0f, 0.5f * static_cast<float>(frame), -0.0f},
-                               Quat::Euler(0, 0, 15));
-        if (frame == 3) readFirst.SetParent(&middle, true);
-        world.Step(1.0f / 60.0f);
-
-        const DrawList& list = builder.Build(world, screen);
-        std::vector<std::array<uint32_t, 10>> drawn, expected;
-        for (const MeshInstance& i : list.cameras[0].meshes[static_cast<size_t>(BuiltInMesh::Cube)]) {
-            drawn.push_back(bits(i));
-        }
-        for (const MeshRenderer* r : MeshRenderer::Visible()) {
-            if (&r->GetWorld() != &world || r->MeshId() != BuiltInMesh::Cube) continue;
-            MeshInstance i;
-            r->GetTransform().GetWorldPose(i.position, i.rotation, i.scale);
-            expected.push_back(bits(i));
-        }
-        ASSERT_EQ(drawn.size(), 10u);
-        EXPECT_EQ(drawn, expected) << "frame " << frame;
-    }
 }
 
 // A trail keeps its object's layer beside its own fields: moving the object to a hidden layer

@@ -69,48 +69,6 @@ bool UnderCanvas(const Transform& transform) {
     return false;
 }
 
-// The cache line of a transform that holds its local pose: the second (transform.h lays it out).
-const void* LocalPoseLine(const Transform& t) { return reinterpret_cast<const char*>(&t) + 64; }
-
-// The world pose of the parent last looked at: neighbours in the draw records mostly share one.
-struct RidingFrame {
-    const Transform* parent = nullptr;
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale;
-    bool exactIdentity = false;
-};
-
-// A drawn object's world pose, without touching its cached world pose. A clean cache holds what
-// its parent's current world pose and its own local pose compose to (Transform::RecomputeWorld's
-// arithmetic, repeated here term for term), and a dirty one would be worked out the same way, so
-// the pose comes from the local line and the parent alone: a picture's riders are read from one
-// cache line each and stay dirty, so the picture's next turn has no children to mark. A root's
-// world pose is its local pose. Under a parent at the exact identity a cube in flight writes its
-// world pose directly, which may differ from the composed one in the sign of a zero: read the
-// cache there.
-void RidingPose(const Transform& t, RidingFrame& frame, MeshInstance& out) {
-    const Transform* parent = t.Parent();
-    if (!parent) {
-        out.position = t.LocalPosition();
-        out.rotation = t.LocalRotation();
-        out.scale = t.LocalScale();
-        return;
-    }
-    if (parent != frame.parent) {
-        frame.parent = parent;
-        parent->GetWorldPose(frame.position, frame.rotation, frame.scale);
-        frame.exactIdentity = parent->IsExactIdentity();
-    }
-    if (frame.exactIdentity) {
-        t.GetWorldPose(out.position, out.rotation, out.scale);
-        return;
-    }
-    out.rotation = frame.rotation * t.LocalRotation();
-    out.scale = Scale(frame.scale, t.LocalScale());
-    out.position = frame.position + frame.rotation * Scale(frame.scale, t.LocalPosition());
-}
-
 }  // namespace
 
 // Segment k runs from sample k to sample k + 1: its side is Cross(b - a, forward) scaled to half
@@ -213,16 +171,19 @@ void SceneCollector::CollectMeshes(World& world, const Camera& camera, CameraPas
     const std::vector<MeshDrawRecord>& records = MeshRenderer::DrawRecords();
     const size_t count = records.size();
     // The records are contiguous; the transforms they point at are not, so ask for those a few
-    // records early and let the loads overlap. Most instances ride a turning parent and are
-    // placed from their local pose alone (see RidingPose), which sits in one cache line.
+    // records early and let the loads overlap. A transform's first cache line holds its world
+    // pose, the second the local pose a riding cube's recompute reads.
     constexpr size_t kAhead = 16;
-    RidingFrame frame;
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) __builtin_prefetch(LocalPoseLine(*records[i + kAhead].transform));
+        if (i + kAhead < count) {
+            const char* t = reinterpret_cast<const char*>(records[i + kAhead].transform);
+            __builtin_prefetch(t);
+            __builtin_prefetch(t + 64);
+        }
         const MeshDrawRecord& record = records[i];
         if (record.world != &world || !record.drawn || (mask & (1u << record.layer)) == 0) continue;
         MeshInstance& instance = pass.meshes[record.mesh].emplace_back();
-        RidingPose(*record.transform, frame, instance);
+        record.transform->GetWorldPose(instance.position, instance.rotation, instance.scale);
         instance.color = record.color;
     }
 }
