@@ -117,7 +117,7 @@ void Pixel::SetColor(Color32 color, const MaterialOverrides& block) {
     // Only the renderer reads a cube's colour, and the cubes of a world nothing draws carry
     // none: writing it there would only load the cube's two colour lines, cold, every time a
     // picture is made.
-    if (!GetWorld().GetServices().application.drawn) return;
+    if (!Shown()) return;
     PropertyBlock = block;
     PropertyBlock.SetColor(ColorProperty(), Color::FromRgba8(color.r, color.g, color.b, color.a));
     UsedColor = color;

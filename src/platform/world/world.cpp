@@ -136,6 +136,12 @@ void World::RegisterComponent(Component& c) {
     }
 }
 
+bool World::QuietIn(const Component& c, int p) {
+    if (p == static_cast<int>(Phase::Update)) return c.IsUpdateQuiet();
+    if (p == static_cast<int>(Phase::LateUpdate)) return c.IsLateUpdateQuiet();
+    return false;
+}
+
 void World::SyncRunning(const Component& c) {
     const bool running = c.mLiveEnabled && c.mStarted;
     for (int p = 0; p < kPhaseCount; ++p) {
@@ -143,9 +149,7 @@ void World::SyncRunning(const Component& c) {
         if (index < 0) continue;
         PM_ASSERT(mPhaseLists[static_cast<size_t>(p)][static_cast<size_t>(index)] == &c);
         // A quiet component keeps its entry in the list but is not run there.
-        const bool quiet = p == static_cast<int>(Phase::Update)       ? c.mUpdateQuiet
-                           : p == static_cast<int>(Phase::LateUpdate) ? c.mLateUpdateQuiet
-                                                                      : false;
+        const bool quiet = QuietIn(c, p);
         mPhaseRunning[static_cast<size_t>(p)].Set(static_cast<size_t>(index), !quiet && running);
     }
 }
@@ -585,10 +589,7 @@ void World::Validate() const {
             }
             PM_ASSERT(c->mPhaseIndex[p] == static_cast<int>(i));
             PM_ASSERT(c->mOwner && &c->mOwner->GetWorld() == this);
-            const bool quiet = p == static_cast<int>(Phase::Update)       ? c->mUpdateQuiet
-                               : p == static_cast<int>(Phase::LateUpdate) ? c->mLateUpdateQuiet
-                                                                          : false;
-            const bool expected = c->mLiveEnabled && c->mStarted && !quiet;
+            const bool expected = c->mLiveEnabled && c->mStarted && !QuietIn(*c, p);
             PM_ASSERT(running.Get(i) == expected);
         }
     }

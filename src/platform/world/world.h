@@ -149,8 +149,10 @@ private:
     void ActivateComponent(Component& c);    // Awake / OnEnable as the state requires
     void DeactivateComponent(Component& c);  // OnDisable, stops routines
     void RefreshComponentState(Component& c);
-    // Mirrors "live and started" (and, for LateUpdate, "not quiet") into mPhaseRunning.
+    // Mirrors "live and started, and not quiet in that phase" into mPhaseRunning.
     void SyncRunning(const Component& c);
+    // Whether `c` sits out phase `p` while staying listed there (see SetUpdateQuiet).
+    static bool QuietIn(const Component& c, int p);
     void RunStarts();
     void RunFixedSteps();
     template <class Fn>
