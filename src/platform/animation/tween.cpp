@@ -475,9 +475,9 @@ void TweenManager::Update(float scaledDeltaSeconds, float unscaledDeltaSeconds) 
         // Tweens made by callbacks are appended past `count` and wait for the next update.
         const size_t count = m.active.size();
         constexpr size_t kAhead = 4;  // slots are scattered over their blocks
-        for (size_t i = 0; i < std::min(kAhead, count); ++i) PrefetchRead(m.active[i].slot);
+        for (size_t i = 0; i < std::min(kAhead, count); ++i) PrefetchBytes(m.active[i].slot, kStepBytes);
         for (size_t i = 0; i < count; ++i) {
-            if (i + kAhead < count) PrefetchRead(m.active[i + kAhead].slot);
+            if (i + kAhead < count) PrefetchBytes(m.active[i + kAhead].slot, kStepBytes);
             Slot* s = Impl::Live(m.active[i]);
             if (!s || s->parent != kNoChild) continue;
             m.Step(*s, s->unscaled ? unscaled : scaled);
