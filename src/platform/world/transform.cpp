@@ -151,4 +151,20 @@ bool Transform::SetParent(Transform* parent, bool keepWorldPose) {
     return true;
 }
 
+bool Transform::PlaceUnder(Transform* parent, Vec3 position, Quat rotation) {
+    if (mParent || !parent || parent->IsChildOf(*this)) {
+        SetPositionAndRotation(position, rotation);
+        return SetParent(parent, true);
+    }
+    // At the root the first call's world pose is (position, rotation.Normalized()) and the scale
+    // its own: SetParent's keep-the-pose arithmetic starts from there.
+    const Quat rootRotation = rotation.Normalized();
+    AttachTo(parent);
+    AssignWorldPose(position, rootRotation);
+    mLocalScale = SafeDivide(mLocalScale, parent->mWorldScale);  // AssignWorldPose refreshed the parent
+    Touch();
+    mOwner->OnParentChanged();
+    return true;
+}
+
 }  // namespace pm
