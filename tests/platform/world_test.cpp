@@ -224,6 +224,42 @@ bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// A picture riding its path under the level object (at the identity) keeps its world pose fresh
+// as it moves; it must hold exactly what a recompute from the local pose gives, zeros' signs too,
+// and what hangs below must follow.
+TEST_F(WorldTest, SetPositionUnderAnIdentityParentMatchesARecomputeBitForBit) {
+    GameObject& level = world.CreateObject("level");
+    Transform& fast = world.CreateObject("fast", &level.GetTransform()).GetTransform();
+    Transform& general = world.CreateObject("general", &level.GetTransform()).GetTransform();
+    Transform& fastCube = world.CreateObject("fast cube", &fast).GetTransform();
+    Transform& generalCube = world.CreateObject("general cube", &general).GetTransform();
+    const Quat turn = Quat::AngleAxis(35, Vec3::Up());
+    for (Transform* t : {&fast, &general}) t->SetLocalRotation(turn);
+    for (Transform* t : {&fastCube, &generalCube}) t->SetLocalPosition({0.5f, -0.0f, 1});
+    const float tiny = 1e-40f;  // subnormal
+    const Vec3 positions[] = {{1.25f, -0.5f, 3}, {-0.0f, 0, -0.0f}, {0, -2, -0.0f}, {tiny, -tiny, 0}, {-7, 0, 0.1f}};
+    for (const Vec3& p : positions) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.y << ", " << p.z);
+        fast.Position();                                    // fresh: takes the short way
+        general.SetLocalPosition(general.LocalPosition());  // stale: recomputes on the next read
+        fast.SetPosition(p);
+        general.SetPosition(p);
+        EXPECT_TRUE(SameBits(fast.LocalPosition(), general.LocalPosition()));
+        EXPECT_TRUE(SameBits(fast.Position(), general.Position()));
+        EXPECT_TRUE(SameBits(fast.Rotation(), general.Rotation()));
+        EXPECT_TRUE(SameBits(fastCube.Position(), generalCube.Position()));
+        world.Validate();
+    }
+    // The level moves afterwards: nothing may keep a stale pose.
+    level.GetTransform().SetLocalPosition({0, 3, 0});
+    EXPECT_TRUE(SameBits(fast.Position(), general.Position()));
+    EXPECT_TRUE(SameBits(fastCube.Position(), generalCube.Position()));
+    fast.SetPosition({1, 1, 1});  // no longer at the identity
+    general.SetPosition({1, 1, 1});
+    EXPECT_TRUE(SameBits(fastCube.Position(), generalCube.Position()));
+    world.Validate();
+}
+
 // Taking a pooled object places it and then re-parents it keeping that pose; PlaceUnder does both
 // in one go from the root and must leave exactly what the two calls leave, wherever it starts.
 TEST_F(WorldTest, PlaceUnderEndsWhereSetPoseThenSetParentEnds) {
