@@ -312,7 +312,8 @@ TEST_F(DrawRecords, RibbonVerticesMatchTheSegmentBySegmentSum) {
         ASSERT_EQ(pass.effects.size(), expected.size()) << c.frames;
         for (size_t k = 0; k < expected.size(); ++k) {
             const SpriteVertex &got = pass.effects[k], &want = expected[k];
-            EXPECT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z && got.color == want.color)
+            EXPECT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z && got.u == want.u && got.v == want.v &&
+                        got.color == want.color)
                 << c.frames << " frames, vertex " << k;
         }
         world.DestroyImmediate(o);
