@@ -314,6 +314,74 @@ void SceneCollector::CollectTrails(World& world, const Camera& camera, const Fon
     }
 }
 
+namespace {
+
+// A particle is a disc of its size facing the camera: corners p - r - u, p + r - u, p + r + u and
+// p - r + u for r and u the camera's right and up times half the size.
+SpriteVertex* WriteSparkQuads(const ParticleEffect::DrawView& particles, Vec3 right, Vec3 up, const AtlasRegion& uv,
+                              SpriteVertex* out) {
+    const int count = particles.count;
+#if defined(__SSE2__)
+    // The same single-float operations in the same order, a corner's x, y, z in three lanes: its
+    // fourth lane comes out +0 and takes the corner's u, then v and the colour follow it. Colours
+    // are packed four particles at a time (the arrays are padded to whole groups of four).
+    static_assert(sizeof(SpriteVertex) == 24 && offsetof(SpriteVertex, u) == 12 && offsetof(SpriteVertex, v) == 16);
+    const __m128 rightRow = _mm_setr_ps(right.x, right.y, right.z, 0), upRow = _mm_setr_ps(up.x, up.y, up.z, 0);
+    const __m128 u0 = _mm_setr_ps(0, 0, 0, uv.u0), u1 = _mm_setr_ps(0, 0, 0, uv.u1);
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), full = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
+    auto channel = [&](const float* values, int i) {
+        const __m128 clamped = _mm_min_ps(one, _mm_max_ps(zero, _mm_loadu_ps(values + i)));
+        return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(clamped, full), half));
+    };
+    uint32_t vBits[2];
+    std::memcpy(&vBits[0], &uv.v0, 4);
+    std::memcpy(&vBits[1], &uv.v1, 4);
+    alignas(16) uint32_t colors[4];
+    for (int group = 0; group < count; group += 4) {
+        const __m128i packed = _mm_or_si128(
+            _mm_or_si128(channel(particles.red, group), _mm_slli_epi32(channel(particles.green, group), 8)),
+            _mm_or_si128(_mm_slli_epi32(channel(particles.blue, group), 16),
+                         _mm_slli_epi32(channel(particles.alpha, group), 24)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(colors), packed);
+        const int end = std::min(group + 4, count);
+        for (int i = group; i < end; ++i) {
+            const __m128 p = _mm_setr_ps(particles.x[i], particles.y[i], particles.z[i], 0);
+            const __m128 size = _mm_set1_ps(particles.size[i] * 0.5f);
+            const __m128 r = _mm_mul_ps(rightRow, size), u = _mm_mul_ps(upRow, size);
+            const __m128 left = _mm_sub_ps(p, r), rightSide = _mm_add_ps(p, r);
+            const uint64_t color = static_cast<uint64_t>(colors[i - group]) << 32;
+            const uint64_t bottom = vBits[0] | color, top = vBits[1] | color;
+            char* w = reinterpret_cast<char*>(out);
+            _mm_storeu_ps(reinterpret_cast<float*>(w), _mm_or_ps(_mm_sub_ps(left, u), u0));
+            std::memcpy(w + 16, &bottom, 8);
+            _mm_storeu_ps(reinterpret_cast<float*>(w + 24), _mm_or_ps(_mm_sub_ps(rightSide, u), u1));
+            std::memcpy(w + 40, &bottom, 8);
+            _mm_storeu_ps(reinterpret_cast<float*>(w + 48), _mm_or_ps(_mm_add_ps(rightSide, u), u1));
+            std::memcpy(w + 64, &top, 8);
+            _mm_storeu_ps(reinterpret_cast<float*>(w + 72), _mm_or_ps(_mm_add_ps(left, u), u0));
+            std::memcpy(w + 88, &top, 8);
+            out += 4;
+        }
+    }
+#else
+    for (int i = 0; i < count; ++i) {
+        const Vec3 p{particles.x[i], particles.y[i], particles.z[i]};
+        const float half = particles.size[i] * 0.5f;
+        const Vec3 r = right * half, u = up * half;
+        const uint32_t color = PackColor({particles.red[i], particles.green[i], particles.blue[i], particles.alpha[i]});
+        const Vec3 p00 = p - r - u, p10 = p + r - u, p11 = p + r + u, p01 = p - r + u;
+        out[0] = {p00.x, p00.y, p00.z, uv.u0, uv.v0, color};
+        out[1] = {p10.x, p10.y, p10.z, uv.u1, uv.v0, color};
+        out[2] = {p11.x, p11.y, p11.z, uv.u1, uv.v1, color};
+        out[3] = {p01.x, p01.y, p01.z, uv.u0, uv.v1, color};
+        out += 4;
+    }
+#endif
+    return out;
+}
+
+}  // namespace
+
 void SceneCollector::CollectParticles(World& world, const Camera& camera, const FontAtlas& font, CameraPass& pass) {
     // Round particles: the atlas's disc.
     const AtlasRegion& uv = font.Disc();
@@ -322,21 +390,7 @@ void SceneCollector::CollectParticles(World& world, const Camera& camera, const 
         if (!camera.IsLayerVisible(effect->Object().Layer())) continue;
         const ParticleEffect::DrawView particles = effect->GetDrawView();
         SpriteVertex* w = pass.effects.Reserve(static_cast<size_t>(particles.count) * 4);
-        for (int i = 0; i < particles.count; ++i) {
-            const Vec3 p{particles.x[i], particles.y[i], particles.z[i]};
-            const float half = particles.size[i] * 0.5f;
-            const Vec3 r = pass.right * half, u = pass.up * half;
-            const uint32_t color =
-                PackColor({particles.red[i], particles.green[i], particles.blue[i], particles.alpha[i]});
-            const Vec3 p00 = p - r - u, p10 = p + r - u, p11 = p + r + u, p01 = p - r + u;
-            const SpriteVertex a{p00.x, p00.y, p00.z, uv.u0, uv.v0, color};
-            const SpriteVertex b{p10.x, p10.y, p10.z, uv.u1, uv.v0, color};
-            const SpriteVertex c{p11.x, p11.y, p11.z, uv.u1, uv.v1, color};
-            const SpriteVertex d{p01.x, p01.y, p01.z, uv.u0, uv.v1, color};
-            w[0] = a, w[1] = b, w[2] = c, w[3] = d;
-            w += 4;
-        }
-        pass.effects.Commit(w);
+        pass.effects.Commit(WriteSparkQuads(particles, pass.right, pass.up, uv, w));
     }
 }
 
