@@ -168,6 +168,7 @@ TEST_F(DrawRecords, RibbonTableRowsStayWithTheirTrails) {
             ASSERT_EQ(rows[r].count, trail.PointCount()) << after;
             EXPECT_EQ(rows[r].width, trail.Width()) << after;
             EXPECT_EQ(PackColor(rows[r].color), PackColor(trail.GetColor())) << after;
+            EXPECT_EQ(rows[r].rgb, PackColor(trail.GetColor()) & 0x00FFFFFFu) << after;
             for (int k = 0; k < trail.PointCount(); ++k) EXPECT_EQ(rows[r].Point(k), trail.Point(k).position) << after;
             // The points are this trail's own, one a frame, ages rising towards the oldest.
             const float index = static_cast<float>(std::find(trails.begin(), trails.end(), &trail) - trails.begin());

@@ -10,6 +10,7 @@
 #include <immintrin.h>
 #endif
 
+#include "platform/base/assert.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
@@ -77,25 +78,26 @@ bool UnderCanvas(const Transform& transform) {
 // point's index over the newest's, packed as PackColor packs a channel. Four samples at a time
 // where the processor has 4-wide floats, with the same single-float operations in the same
 // order (maxps and minps pick the operand std::max and std::min pick, zeros and NaN included).
-void SceneCollector::RibbonColors(RibbonColumns& c, int samples, Color color, float last) {
-    const uint32_t rgb = PackColor(color) & 0x00FFFFFFu;
+void SceneCollector::RibbonColors(RibbonColumns& c, int samples, uint32_t rgb, float alpha, float last) {
+    PM_ASSERT(samples <= kMaxRibbonSegments + 1);
     int i = 0;
 #if defined(__SSE2__)
-    for (int pad = samples; pad < ((samples + 3) & ~3); ++pad) c.index[pad] = 0;
-    const __m128 alpha = _mm_set1_ps(color.a), newest = _mm_set1_ps(last);
+    // The last group of four reads defined indices.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&c.index[samples]), _mm_setzero_si128());
+    const __m128 opacity = _mm_set1_ps(alpha), newest = _mm_set1_ps(last);
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
     const __m128 full = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
     const __m128i low = _mm_set1_epi32(static_cast<int>(rgb));
     for (; i < samples; i += 4) {
         const __m128 index = _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&c.index[i])));
-        const __m128 fade = _mm_div_ps(_mm_mul_ps(alpha, index), newest);
+        const __m128 fade = _mm_div_ps(_mm_mul_ps(opacity, index), newest);
         const __m128 clamped = _mm_min_ps(one, _mm_max_ps(zero, fade));
         const __m128i byte = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(clamped, full), half));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(&c.color[i]), _mm_or_si128(low, _mm_slli_epi32(byte, 24)));
     }
 #endif
     for (; i < samples; ++i) {
-        const float fade = color.a * static_cast<float>(c.index[i]) / last;
+        const float fade = alpha * static_cast<float>(c.index[i]) / last;
         c.color[i] = rgb | (PackColor(Color(0, 0, 0, fade)) & 0xFF000000u);
     }
 }
@@ -273,14 +275,22 @@ void SceneCollector::CollectTrails(World& world, const Camera& camera, const Fon
     const std::vector<TrailRibbon>& ribbons = Trail::Ribbons();
     constexpr size_t kAhead = 3;
     constexpr size_t kRowLines = sizeof(TrailRibbon) / 64;
-    for (size_t t = 0; t < ribbons.size(); ++t) {
-        if (t + kAhead < ribbons.size()) {
+    const size_t rows = ribbons.size();
+    // Nearly every ribbon is on the cubes' layer: ask the camera once per change of layer.
+    int layer = 0;
+    bool layerVisible = camera.IsLayerVisible(layer);
+    for (size_t t = 0; t < rows; ++t) {
+        if (t + kAhead < rows) {
             const char* row = reinterpret_cast<const char*>(&ribbons[t + kAhead]);
             for (size_t line = 0; line < kRowLines; ++line) __builtin_prefetch(row + line * 64);
         }
         const TrailRibbon& trail = ribbons[t];
         if (trail.world != &world) continue;
-        if (!camera.IsLayerVisible(trail.layer)) continue;
+        if (trail.layer != layer) {
+            layer = trail.layer;
+            layerVisible = camera.IsLayerVisible(layer);
+        }
+        if (!layerVisible) continue;
         const float halfWidth = trail.width * 0.5f;
         const int count = trail.count;
         const int step = Trail::RibbonStep(count, kMaxRibbonSegments);
@@ -301,7 +311,7 @@ void SceneCollector::CollectTrails(World& world, const Camera& camera, const Fon
         }
         // Fading towards the old end: only the alpha changes along the ribbon, and each sampled
         // point's colour serves the segment before it and the one after.
-        RibbonColors(c, samples, trail.color, static_cast<float>(count - 1));
+        RibbonColors(c, samples, trail.rgb, trail.color.a, static_cast<float>(count - 1));
 #if defined(__SSE2__)
         uint32_t vBits;
         std::memcpy(&vBits, &v, 4);

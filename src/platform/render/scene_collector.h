@@ -53,7 +53,8 @@ private:
         alignas(16) float sideRow[kSize][4];
         uint64_t tail[kSize];
     };
-    static void RibbonColors(RibbonColumns& columns, int samples, Color color, float last);
+    // Each sample's colour: `rgb` (packed) and `alpha` faded by its index over `last`.
+    static void RibbonColors(RibbonColumns& columns, int samples, uint32_t rgb, float alpha, float last);
     static void SideVectors(RibbonColumns& columns, int segments, Vec3 forward, float halfWidth);
     static SpriteVertex* WriteRibbonQuads(const RibbonColumns& columns, int segments, float u, float v,
                                           SpriteVertex* out);
