@@ -93,6 +93,21 @@ namespace {
 constexpr uint32_t kSharedTagBit = 1u << 31;
 uint32_t TagBit(TagId tag) { return tag < 31 ? (1u << tag) : kSharedTagBit; }
 
+// For a run of 16 members' local positions (by axis): 1 where the centre through the frame
+// (origin + col0 x + col1 y + col2 z) is within sqrt(`reach2`) of `center`, else 0. The same
+// operations in the same order as a member tested alone, so the same bits; written as a plain
+// loop of fixed length so the compiler does it several members at a time.
+void TouchRun(const float* __restrict x, const float* __restrict y, const float* __restrict z, Vec3 origin, Vec3 col0,
+              Vec3 col1, Vec3 col2, Vec3 center, float reach2, uint8_t* __restrict touching) {
+    for (size_t i = 0; i < 16; ++i) {
+        const float px = origin.x + col0.x * x[i] + col1.x * y[i] + col2.x * z[i];
+        const float py = origin.y + col0.y * x[i] + col1.y * y[i] + col2.y * z[i];
+        const float pz = origin.z + col0.z * x[i] + col1.z * y[i] + col2.z * z[i];
+        const float dx = px - center.x, dy = py - center.y, dz = pz - center.z;
+        touching[i] = dx * dx + dy * dy + dz * dz <= reach2;
+    }
+}
+
 }  // namespace
 
 void PhysicsScene::AddBody(Collider& c) {
@@ -295,6 +310,8 @@ int PhysicsScene::OpenGroup(const Transform* parent, bool loose) {
         // storage outlives it and serves the next group to take its index.
         mGroups.back().members.reserve(kGroupMembersReserved);
         mGroups.back().chunks.reserve(kGroupMembersReserved / kChunkMembers);
+        for (std::vector<float>* axis : {&mGroups.back().localX, &mGroups.back().localY, &mGroups.back().localZ})
+            axis->reserve(kGroupMembersReserved);
     }
     Group& group = mGroups[static_cast<size_t>(index)];
     group.parent = parent;
@@ -538,12 +555,19 @@ void PhysicsScene::RefreshLocalBounds(Group& g) {
     if (chunked)
         g.chunks.resize((g.members.size() + kChunkMembers - 1) / kChunkMembers,
                         Chunk{kEmptyLo, kEmptyHi, {}, {}, false});
+    const size_t padded = (g.members.size() + kChunkMembers - 1) / kChunkMembers * kChunkMembers;
+    g.localX.assign(padded, 0.0f);
+    g.localY.assign(padded, 0.0f);
+    g.localZ.assign(padded, 0.0f);
     Vec3 lo = kEmptyLo, hi = kEmptyHi;
     float reach = 0;
     g.sameShape = !g.loose;
     bool first = true;
     for (size_t i = 0; i < g.members.size(); ++i) {
         const Member& c = g.members[i];
+        g.localX[i] = c.local.x;
+        g.localY[i] = c.local.y;
+        g.localZ[i] = c.local.z;
         if (c.slot < 0) continue;
         if (first) {
             g.shape = c;
@@ -634,7 +658,7 @@ void PhysicsScene::ComputeGroupPositions(Group& g) {
 }
 
 void PhysicsScene::ComputeAllPositions() {
-    for (int g : mLiveGroups) ComputeGroupPositions(mGroups[static_cast<size_t>(g)]);
+    for (const GroupReach& live : mLiveGroups) ComputeGroupPositions(mGroups[static_cast<size_t>(live.group)]);
 }
 
 // --- The pass ---------------------------------------------------------------------------------
@@ -669,8 +693,9 @@ void PhysicsScene::Step() {
     mLiveGroups.clear();
     for (size_t g = 0; g < mGroups.size(); ++g) {
         if (!mGroups[g].live) continue;
-        mLiveGroups.push_back(static_cast<int>(g));
-        RefreshGroupFrame(mGroups[g]);
+        Group& group = mGroups[g];
+        RefreshGroupFrame(group);
+        mLiveGroups.push_back({group.lo, group.hi, group.maxRadius, static_cast<int>(g)});
     }
 
     mInPass = true;
@@ -733,18 +758,23 @@ void PhysicsScene::RunTrigger(size_t index) {
         };
         auto test = [&](size_t s) { mark(s, touches(xs[s], ys[s], zs[s], radii[s]) & ((bits[s] & mask) != 0)); };
         bool cleared = false;
-        for (int gi : mLiveGroups) {
-            Group& g = mGroups[static_cast<size_t>(gi)];
+        // The nearest point of a group's bounds, with its largest body: a body the test would
+        // take is never nearer than that.
+        const auto reachOf = [sr](float maxRadius) { return (sr + maxRadius) * (1 + kBoundsSlack) + kBoundsSlack; };
+        const auto within = [&center](Vec3 lo, Vec3 hi, float reach) {
+            const float gx = std::max({lo.x - center.x, center.x - hi.x, 0.0f});
+            const float gy = std::max({lo.y - center.y, center.y - hi.y, 0.0f});
+            const float gz = std::max({lo.z - center.z, center.z - hi.z, 0.0f});
+            return gx * gx + gy * gy + gz * gz <= reach * reach;
+        };
+        for (const GroupReach& live : mLiveGroups) {
+            // The refresh's copy first: it is the group's own bounds, or (an index reopened by a
+            // handler) stale bounds of a group whose empty new box the test below refuses anyway.
+            if (!within(live.lo, live.hi, reachOf(live.maxRadius))) continue;
+            Group& g = mGroups[static_cast<size_t>(live.group)];
             if (!g.live || g.members.empty()) continue;  // emptied by a handler this pass
-            // The nearest point of the group's bounds, with its largest body: a body the test
-            // would take is never nearer than that.
-            const float reach = (sr + g.maxRadius) * (1 + kBoundsSlack) + kBoundsSlack;
-            const auto reaches = [&center, reach](Vec3 lo, Vec3 hi) {
-                const float gx = std::max({lo.x - center.x, center.x - hi.x, 0.0f});
-                const float gy = std::max({lo.y - center.y, center.y - hi.y, 0.0f});
-                const float gz = std::max({lo.z - center.z, center.z - hi.z, 0.0f});
-                return gx * gx + gy * gy + gz * gz <= reach * reach;
-            };
+            const float reach = reachOf(g.maxRadius);
+            const auto reaches = [&within, reach](Vec3 lo, Vec3 hi) { return within(lo, hi, reach); };
             if (!reaches(g.lo, g.hi)) continue;
             if (!cleared) {
                 std::memset(overlap, 0, words * sizeof(uint64_t));
@@ -768,26 +798,35 @@ void PhysicsScene::RunTrigger(size_t index) {
             // members, the touch distance is worked out once.
             const float sameReach = g.sameShape ? sr + MemberRadius(g, g.shape) : 0.0f;
             const float sameReach2 = sameReach * sameReach;
-            const auto testRun = [&](const Member* c, const Member* end) {
+            const Member* members = g.members.data();
+            const size_t count = g.members.size();
+            // Members [first, end) of one run: `first` is where a run starts.
+            const auto testRun = [&](size_t first, size_t end) {
                 if (g.sameShape) {
-                    for (; c != end; ++c) {
-                        if ((c->tagBits & mask) == 0) continue;
-                        const Vec3 p = MemberPosition(g, *c);
-                        const float dx = p.x - center.x, dy = p.y - center.y, dz = p.z - center.z;
-                        mark(static_cast<size_t>(c->slot), dx * dx + dy * dy + dz * dz <= sameReach2);
+                    // The whole run at once, by axis (the padding past `end` is never marked), then
+                    // the tag filter for the few that touch.
+                    static_assert(kChunkMembers == 16, "TouchRun tests 16 members");
+                    uint8_t touching[kChunkMembers];
+                    TouchRun(g.localX.data() + first, g.localY.data() + first, g.localZ.data() + first, g.origin,
+                             g.col0, g.col1, g.col2, center, sameReach2, touching);
+                    uint64_t any[2];
+                    std::memcpy(any, touching, sizeof any);
+                    if ((any[0] | any[1]) == 0) return;
+                    for (size_t i = first; i < end; ++i) {
+                        if (touching[i - first] && (members[i].tagBits & mask) != 0)
+                            mark(static_cast<size_t>(members[i].slot), true);
                     }
                     return;
                 }
-                for (; c != end; ++c) {
+                for (const Member *c = members + first, *stop = members + end; c != stop; ++c) {
                     if ((c->tagBits & mask) == 0) continue;
                     const Vec3 p = MemberPosition(g, *c);
                     mark(static_cast<size_t>(c->slot), touches(p.x, p.y, p.z, MemberRadius(g, *c)));
                 }
             };
-            const Member* members = g.members.data();
-            const size_t count = g.members.size();
             if (g.chunks.empty()) {
-                testRun(members, members + count);
+                for (size_t first = 0; first < count; first += kChunkMembers)
+                    testRun(first, std::min(first + kChunkMembers, count));
                 continue;
             }
             PM_ASSERT(g.chunks.size() * kChunkMembers >= count);
@@ -795,7 +834,7 @@ void PhysicsScene::RunTrigger(size_t index) {
             for (size_t k = 0; k < g.chunks.size(); ++k) {
                 if (!reaches(g.chunks[k].lo, g.chunks[k].hi)) continue;
                 const size_t first = k * kChunkMembers;
-                testRun(members + first, members + std::min(first + kChunkMembers, count));
+                testRun(first, std::min(first + kChunkMembers, count));
             }
         }
         for (int slot : mLateSlots) {
@@ -944,6 +983,18 @@ void PhysicsScene::Validate() const {
         PM_ASSERT(group.localBoundsStale || group.chunks.empty() ||
                   group.chunks.size() == (group.members.size() + kChunkMembers - 1) / kChunkMembers);
         members += group.members.size() - static_cast<size_t>(gaps);
+        // The positions by axis match the members once the group is refreshed.
+        if (!group.loose && !group.localBoundsStale) {
+            PM_ASSERT(group.localX.size() % kChunkMembers == 0 && group.localX.size() >= group.members.size() &&
+                      group.localX.size() < group.members.size() + kChunkMembers);
+            PM_ASSERT(group.localY.size() == group.localX.size() && group.localZ.size() == group.localX.size());
+            for (size_t i = 0; i < group.members.size(); ++i) {
+                const Vec3 l = group.members[i].local;
+                PM_ASSERT(group.members[i].slot < 0 || (std::memcmp(&group.localX[i], &l.x, sizeof(float)) == 0 &&
+                                                        std::memcmp(&group.localY[i], &l.y, sizeof(float)) == 0 &&
+                                                        std::memcmp(&group.localZ[i], &l.z, sizeof(float)) == 0));
+            }
+        }
         if (!group.loose) {  // findable by its parent
             const size_t mask = mGroupTable.size() - 1;
             PM_ASSERT(!mGroupTable.empty() && (mGroupTable.size() & mask) == 0);
