@@ -159,7 +159,10 @@ int PhysicsScene::NewSlot() {
     mSlotGroup.push_back(-1);
     mSlotMember.push_back(-1);
     const size_t words = ContactWords(mBodies.size());
-    for (Trigger& t : mTriggers) t.inside.resize(words, 0);
+    for (Trigger& t : mTriggers) {
+        t.inside.resize(words, 0);
+        t.insideWords.resize(SummaryWords(words), 0);
+    }
     return slot;
 }
 
@@ -231,9 +234,15 @@ void PhysicsScene::AddTrigger(Collider& c) {
         inside.swap(mSpareInside.back());
         mSpareInside.pop_back();
     }
+    std::vector<uint64_t> insideWords;
+    if (!mSpareInsideWords.empty()) {
+        insideWords.swap(mSpareInsideWords.back());
+        mSpareInsideWords.pop_back();
+    }
     inside.assign(ContactWords(mBodies.size()), 0);
+    insideWords.assign(SummaryWords(inside.size()), 0);
     c.mSlot = static_cast<int>(mTriggers.size());
-    mTriggers.push_back(Trigger{&c, std::move(inside), 0});
+    mTriggers.push_back(Trigger{&c, std::move(inside), 0, std::move(insideWords)});
 }
 
 void PhysicsScene::RemoveTrigger(Collider& c) {
@@ -713,6 +722,7 @@ void PhysicsScene::Step() {
     }
     while (mTriggers.size() > out) {
         mSpareInside.push_back(std::move(mTriggers.back().inside));
+        mSpareInsideWords.push_back(std::move(mTriggers.back().insideWords));
         mTriggers.pop_back();
     }
 }
@@ -737,6 +747,8 @@ void PhysicsScene::RunTrigger(size_t index) {
     if (n == 0) return;  // no bodies, no contacts
     const size_t words = ContactWords(n);
     mOverlap.resize(words);
+    const size_t summaryWords = SummaryWords(words);
+    mOverlapWords.resize(summaryWords);
 
     // 1. Who is inside now, from the contiguous arrays.
     const float* __restrict xs = mX.data();
@@ -745,8 +757,14 @@ void PhysicsScene::RunTrigger(size_t index) {
     const float* __restrict radii = mRadius.data();
     const uint32_t* __restrict bits = mTagBits.data();
     uint64_t* __restrict overlap = mOverlap.data();
-    const auto mark = [overlap](size_t s, bool inside) {
+    uint64_t* __restrict overlapWords = mOverlapWords.data();
+    const auto mark = [overlap, overlapWords](size_t s, bool inside) {
         overlap[s / 64] |= static_cast<uint64_t>(inside) << (s % 64);
+        overlapWords[s / 4096] |= static_cast<uint64_t>(inside) << (s / 64 % 64);
+    };
+    const auto clearOverlap = [&] {
+        std::memset(overlap, 0, words * sizeof(uint64_t));
+        std::memset(overlapWords, 0, summaryWords * sizeof(uint64_t));
     };
     if (sphere) {
         const float sr = sphere->WorldBoundingRadius();
@@ -777,7 +795,7 @@ void PhysicsScene::RunTrigger(size_t index) {
             const auto reaches = [&within, reach](Vec3 lo, Vec3 hi) { return within(lo, hi, reach); };
             if (!reaches(g.lo, g.hi)) continue;
             if (!cleared) {
-                std::memset(overlap, 0, words * sizeof(uint64_t));
+                clearOverlap();
                 cleared = true;
             }
             // Riding members: centre and radius straight from the cached pose as they are tested,
@@ -840,7 +858,7 @@ void PhysicsScene::RunTrigger(size_t index) {
         for (int slot : mLateSlots) {
             if (static_cast<size_t>(slot) >= n) continue;
             if (!cleared) {
-                std::memset(overlap, 0, words * sizeof(uint64_t));
+                clearOverlap();
                 cleared = true;
             }
             test(static_cast<size_t>(slot));
@@ -848,11 +866,11 @@ void PhysicsScene::RunTrigger(size_t index) {
         // Nothing near and nothing inside before: nothing to report.
         if (!cleared) {
             if (mTriggers[index].insideCount == 0) return;
-            std::memset(overlap, 0, words * sizeof(uint64_t));
+            clearOverlap();
         }
     } else {
         ComputeAllPositions();
-        std::memset(overlap, 0, words * sizeof(uint64_t));
+        clearOverlap();
         const Quat inverse = t.Rotation().Inverse();
         const Vec3 half = box ? Scale(box->Size(), t.LossyScale()) * 0.5f : Vec3{};
         for (size_t s = 0; s < n; ++s) {
@@ -875,35 +893,45 @@ void PhysicsScene::RunTrigger(size_t index) {
     // 2. Report the changes in slot order, 64 bodies at a time. A handler may change contacts
     // of slots not reached yet (it removes or adds bodies), so after each call the rest of the
     // word is compared again, as a walk over every slot would see it.
+    // Only words where something is inside or came need a look: nothing else sets a bit of
+    // this trigger's contacts meanwhile, so a word skipped would have shown no change.
     const bool sharedBit = (mask & kSharedTagBit) != 0 && !trigger->mTagFilter.empty();
-    for (size_t w = 0; w < words; ++w) {
-        // Bits of this word not visited yet (the last word stops at slot n).
-        uint64_t ahead = (w + 1 < words || n % 64 == 0) ? ~uint64_t{0} : (uint64_t{1} << (n % 64)) - 1;
-        for (;;) {
-            Trigger& record = mTriggers[index];  // handlers may add triggers: read it again
-            uint64_t& inside = record.inside[w];
-            const uint64_t changed = (overlap[w] ^ inside) & ahead;
-            if (changed == 0) break;
-            const int b = std::countr_zero(changed);
-            const uint64_t bit = uint64_t{1} << b;
-            ahead &= ~(bit | (bit - 1));
-            const size_t s = w * 64 + static_cast<size_t>(b);
-            const bool now = (overlap[w] & bit) != 0;
-            Collider* body = mBodies[s];
-            if (!body) {
-                if (inside & bit) --record.insideCount;
-                inside &= ~bit;
-                continue;
+    for (size_t sw = 0; sw < summaryWords; ++sw) {
+        for (uint64_t todo = overlapWords[sw] | mTriggers[index].insideWords[sw]; todo != 0; todo &= todo - 1) {
+            const size_t w = sw * 64 + static_cast<size_t>(std::countr_zero(todo));
+            PM_ASSERT(w < words);
+            // Bits of this word not visited yet (the last word stops at slot n).
+            uint64_t ahead = (w + 1 < words || n % 64 == 0) ? ~uint64_t{0} : (uint64_t{1} << (n % 64)) - 1;
+            for (;;) {
+                Trigger& record = mTriggers[index];  // handlers may add triggers: read it again
+                uint64_t& inside = record.inside[w];
+                const uint64_t changed = (overlap[w] ^ inside) & ahead;
+                if (changed == 0) break;
+                const int b = std::countr_zero(changed);
+                const uint64_t bit = uint64_t{1} << b;
+                ahead &= ~(bit | (bit - 1));
+                const size_t s = w * 64 + static_cast<size_t>(b);
+                const bool now = (overlap[w] & bit) != 0;
+                Collider* body = mBodies[s];
+                if (!body) {
+                    if (inside & bit) --record.insideCount;
+                    inside &= ~bit;
+                    continue;
+                }
+                if (now && sharedBit) {
+                    const auto& filter = trigger->mTagFilter;
+                    if (std::find(filter.begin(), filter.end(), body->Object().TagValue()) == filter.end()) continue;
+                }
+                inside ^= bit;
+                record.insideCount += now ? 1 : -1;
+                Deliver(*trigger, *body, now);
+                // A handler may have switched this trigger off (or destroyed it): stop reporting.
+                if (mTriggers[index].collider != trigger) return;
             }
-            if (now && sharedBit) {
-                const auto& filter = trigger->mTagFilter;
-                if (std::find(filter.begin(), filter.end(), body->Object().TagValue()) == filter.end()) continue;
-            }
-            inside ^= bit;
-            record.insideCount += now ? 1 : -1;
-            Deliver(*trigger, *body, now);
-            // A handler may have switched this trigger off (or destroyed it): stop reporting.
-            if (mTriggers[index].collider != trigger) return;
+            Trigger& record = mTriggers[index];
+            const uint64_t wordBit = uint64_t{1} << (w % 64);
+            record.insideWords[sw] =
+                record.inside[w] != 0 ? record.insideWords[sw] | wordBit : record.insideWords[sw] & ~wordBit;
         }
     }
 }
@@ -1020,6 +1048,10 @@ void PhysicsScene::Validate() const {
             inside += std::popcount(t.inside[w]);
         }
         PM_ASSERT(inside == t.insideCount);
+        PM_ASSERT(t.insideWords.size() == SummaryWords(t.inside.size()));
+        for (size_t w = 0; w < t.inside.size(); ++w) {  // a word with contacts is never skipped
+            PM_ASSERT(t.inside[w] == 0 || ((t.insideWords[w / 64] >> (w % 64)) & 1) != 0);
+        }
     }
 #endif
 }

@@ -144,8 +144,13 @@ private:
         Collider* collider;
         std::vector<uint64_t> inside;  // bit per body slot: set while in contact
         int insideCount = 0;           // bodies in contact
+        // Bit per word of `inside`: clear only while that word is 0, so the report skips the words
+        // where nothing is inside and nothing came (a late field has thousands of bodies and a
+        // hole touches a few).
+        std::vector<uint64_t> insideWords;
     };
     static size_t ContactWords(size_t slots) { return (slots + 63) / 64; }
+    static size_t SummaryWords(size_t words) { return (words + 63) / 64; }
 
     void AddBody(Collider& c);
     void RemoveBody(Collider& c);
@@ -265,11 +270,13 @@ private:
     std::vector<int> mLateSlots;                         // bodies added during the pass
     std::vector<std::pair<uint32_t, int>> mSortScratch;  // place key, member index
     std::vector<Member> mMemberScratch;
-    std::vector<uint64_t> mOverlap;  // scratch: inside the trigger being run, bit per slot
+    std::vector<uint64_t> mOverlap;       // scratch: inside the trigger being run, bit per slot
+    std::vector<uint64_t> mOverlapWords;  // scratch: bit per word of mOverlap that has a bit set
     std::vector<int> mFreeSlots;
     int mLiveBodies = 0;
     std::vector<Trigger> mTriggers;
     std::vector<std::vector<uint64_t>> mSpareInside;  // contact sets of removed triggers, for reuse
+    std::vector<std::vector<uint64_t>> mSpareInsideWords;
 };
 
 template <class T>
