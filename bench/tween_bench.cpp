@@ -74,17 +74,21 @@ void BM_PositionTweensPerFrame(benchmark::State& state) {
 BENCHMARK(BM_PositionTweensPerFrame)->Unit(benchmark::kMicrosecond);
 
 // What the game's tweens look like late in a run: each plays forward once (speed changes,
-// pops, moves), and slots freed by finished tweens are taken again in no particular order, so
-// the walk meets them scattered over their blocks. Half the tweens here sit in reused slots.
+// pops, moves) on a live target, and slots freed by finished tweens are taken again in no
+// particular order, so the walk meets them scattered over their blocks. Half the tweens here
+// sit in reused slots; the targets' ids are spread over the id table.
 void BM_ScatteredOneShotTweensPerFrame(benchmark::State& state) {
     pm::TweenManager tweens;
     tweens.Reserve(2 * kTweens);
     std::vector<float> values(2 * kTweens, 0.0f);
+    std::vector<pm::ObjectId> ids(8 * kTweens);
+    for (pm::ObjectId& id : ids) id = pm::ObjectId::Create();
+    std::shuffle(ids.begin(), ids.end(), std::mt19937(3));
     auto make = [&](int i) {
         float* v = &values[static_cast<size_t>(i)];
         return tweens
             .To(
-                {}, [v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 1.0e6f)
+                ids[static_cast<size_t>(i)], [v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 1.0e6f)
             .SetEase(pm::Ease::Linear);
     };
     std::vector<pm::TweenHandle> first;
@@ -102,6 +106,7 @@ void BM_ScatteredOneShotTweensPerFrame(benchmark::State& state) {
     state.counters["tweens"] = kTweens;
     state.counters["ns_per_tween"] = benchmark::Counter(
         double(kTweens), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    for (pm::ObjectId id : ids) pm::ObjectId::Release(id);
 }
 BENCHMARK(BM_ScatteredOneShotTweensPerFrame)->Unit(benchmark::kMicrosecond);
 

@@ -130,6 +130,15 @@ bool TweenManager::Impl::Fire(Slot& s, TweenCallback& fn) {
 }
 
 float TweenManager::Impl::EaseAt(const Slot& s, float p) const {
+    // Most steps play a linear or an out-quad curve: these two are worked out here, with the
+    // same endpoints and the same double arithmetic as Evaluate, so the values are its own.
+    if (p > 0.0f && p < 1.0f) {
+        if (s.ease == Ease::Linear) return p;
+        if (s.ease == Ease::OutQuad) {
+            const double t = p;
+            return static_cast<float>(1.0 - (1.0 - t) * (1.0 - t));
+        }
+    }
     return s.ease == Ease::Custom ? s.curve.Evaluate(p) : Evaluate(s.ease, p);
 }
 
