@@ -159,7 +159,7 @@ struct FlatDrawSource {
         pm::CameraPass& pass = out.AddCamera();
         for (size_t i = 0; i < color.size(); ++i) {
             pass.meshes[mesh[i]].push_back(
-                {{px[i], py[i], pz[i]}, {qx[i], qy[i], qz[i], qw[i]}, {sx[i], sy[i], sz[i]}, color[i]});
+                pm::MeshInstance{{px[i], py[i], pz[i]}, {qx[i], qy[i], qz[i], qw[i]}, {sx[i], sy[i], sz[i]}, color[i]});
         }
         pass.effects.assign(effects.data(), effects.data() + effects.size());
         pass.labels.assign(labels.data(), labels.data() + labels.size());

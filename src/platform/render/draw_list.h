@@ -47,49 +47,53 @@ struct SpriteVertex {
     uint32_t color = 0xFFFFFFFFu;
 };
 
-// A growing list of sprite vertices that a collector writes in place: Reserve room, write the
-// vertices, Commit the end. Its storage keeps its high-water mark from frame to frame, so a
-// steady frame neither allocates nor initialises a vertex before it is written (a std::vector
-// would construct every slot it grows by, each frame, before the real values go in).
-class SpriteVertexList {
+// A growing list that a collector writes in place: Reserve room, write the items, Commit the
+// end. Its storage keeps its high-water mark from frame to frame, so a steady frame neither
+// allocates nor initialises an item before it is written (a std::vector would construct every
+// slot it grows by, each frame, before the real values go in).
+template <class T>
+class InPlaceList {
 public:
     size_t size() const { return mSize; }
     bool empty() const { return mSize == 0; }
-    const SpriteVertex* data() const { return mStore.data(); }
-    const SpriteVertex* begin() const { return mStore.data(); }
-    const SpriteVertex* end() const { return mStore.data() + mSize; }
-    const SpriteVertex& operator[](size_t i) const {
+    const T* data() const { return mStore.data(); }
+    const T* begin() const { return mStore.data(); }
+    const T* end() const { return mStore.data() + mSize; }
+    const T& operator[](size_t i) const {
         PM_ASSERT(i < mSize);
         return mStore[i];
     }
     void clear() { mSize = 0; }
 
-    // Room for `count` more vertices past the end; write them from the returned pointer, then
+    // Room for `count` more items past the end; write them from the returned pointer, then
     // Commit where the writing stopped (at most `count` on). Pointers die on the next Reserve.
-    SpriteVertex* Reserve(size_t count) {
+    T* Reserve(size_t count) {
         if (mStore.size() < mSize + count) mStore.resize(mSize + count);
         return mStore.data() + mSize;
     }
-    void Commit(const SpriteVertex* end) {
+    void Commit(const T* end) {
         PM_ASSERT(end >= mStore.data() + mSize && end <= mStore.data() + mStore.size());
         mSize = static_cast<size_t>(end - mStore.data());
     }
-    void push_back(const SpriteVertex& v) {
-        SpriteVertex* w = Reserve(1);
-        *w = v;
+    void push_back(const T& item) {
+        T* w = Reserve(1);
+        *w = item;
         Commit(w + 1);
     }
-    void assign(const SpriteVertex* first, const SpriteVertex* last) {
+    void assign(const T* first, const T* last) {
         clear();
-        SpriteVertex* w = Reserve(static_cast<size_t>(last - first));
+        T* w = Reserve(static_cast<size_t>(last - first));
         w = std::copy(first, last, w);
         Commit(w);
     }
 
 private:
-    std::vector<SpriteVertex> mStore;  // size() is the high-water mark, not the list's size
+    std::vector<T> mStore;  // size() is the high-water mark, not the list's size
     size_t mSize = 0;
 };
+
+using SpriteVertexList = InPlaceList<SpriteVertex>;
+using MeshInstanceList = InPlaceList<MeshInstance>;
 
 // The two triangles of a quad, as corners of its four vertices.
 inline constexpr std::array<uint32_t, 6> kQuadCorners = {0, 1, 2, 0, 2, 3};
@@ -100,7 +104,7 @@ struct CameraPass {
     Vec3 right, up, forward;  // the camera's axes in world space, for billboards
     Color background;
     bool clearColor = true;  // the first camera clears colour; later ones only depth
-    std::array<std::vector<MeshInstance>, kBuiltInMeshCount> meshes;
+    std::array<MeshInstanceList, kBuiltInMeshCount> meshes;
     SpriteVertexList effects;  // trails and particles, in quads
     SpriteVertexList labels;   // world-space text, drawn over the scene, in quads
 };

@@ -241,6 +241,9 @@ void SceneCollector::CollectMeshes(World& world, const Camera& camera, CameraPas
     // records early and let the loads overlap. A transform's first cache line holds its world
     // pose, the second the local pose a riding cube's recompute reads.
     constexpr size_t kAhead = 16;
+    // Each mesh's instances are written in place, with room for every record.
+    std::array<MeshInstance*, kBuiltInMeshCount> writers;
+    for (size_t m = 0; m < writers.size(); ++m) writers[m] = pass.meshes[m].Reserve(count);
     for (size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
             const char* t = reinterpret_cast<const char*>(records[i + kAhead].transform);
@@ -249,10 +252,12 @@ void SceneCollector::CollectMeshes(World& world, const Camera& camera, CameraPas
         }
         const MeshDrawRecord& record = records[i];
         if (record.world != &world || !record.drawn || (mask & (1u << record.layer)) == 0) continue;
-        MeshInstance& instance = pass.meshes[record.mesh].emplace_back();
-        record.transform->GetWorldPose(instance.position, instance.rotation, instance.scale);
-        instance.color = record.color;
+        PM_ASSERT(record.mesh < kBuiltInMeshCount);
+        MeshInstance* instance = writers[record.mesh]++;
+        record.transform->GetWorldPose(instance->position, instance->rotation, instance->scale);
+        instance->color = record.color;
     }
+    for (size_t m = 0; m < writers.size(); ++m) pass.meshes[m].Commit(writers[m]);
 }
 
 // A ribbon through the points, turned to face the camera.
