@@ -20,6 +20,18 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 std::vector<std::string>* gLog = nullptr;
 
+// Moves another object to the scene root when switched off.
+class Evictor : public Component {
+    PM_COMPONENT(Evictor)
+public:
+    Transform* evict = nullptr;
+
+protected:
+    void OnDisable() override {
+        if (evict) evict->SetParent(nullptr);
+    }
+};
+
 // Writes every hook it receives into gLog as "<name>.<hook>".
 class Recorder : public Component {
     PM_COMPONENT(Recorder)
@@ -349,6 +361,33 @@ TEST_F(WorldTest, ActiveInHierarchyFollowsAncestors) {
     root.SetActive(true);
     EXPECT_EQ(log, (std::vector<std::string>{"c.OnEnable"}));
     EXPECT_EQ(root.GetComponentInChildren<Recorder>(), child.GetComponent<Recorder>());
+}
+
+TEST_F(WorldTest, SwitchingAParentReachesTheChildrenItHasAtEachTurn) {
+    // The first child's OnDisable takes the second away: the walk goes on with the third, and
+    // the parent counts its children right through moves and destruction.
+    GameObject& root = world.CreateObject("root");
+    GameObject& a = world.CreateObject("a", &root.GetTransform());
+    GameObject& b = world.CreateObject("b", &root.GetTransform());
+    GameObject& c = world.CreateObject("c", &root.GetTransform());
+    a.AddComponent<Evictor>().evict = &b.GetTransform();
+    b.AddComponent<Recorder>("b");
+    c.AddComponent<Recorder>("c");
+    log.clear();
+    root.SetActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.OnDisable"}));
+    EXPECT_TRUE(b.ActiveInHierarchy());
+    EXPECT_EQ(root.GetTransform().ChildCount(), 2);
+
+    world.DestroyImmediate(a);
+    log.clear();
+    root.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.OnEnable"}));
+    b.GetTransform().SetParent(&root.GetTransform());
+    log.clear();
+    root.SetActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.OnDisable", "b.OnDisable"}));
+    world.Step(kFrame);  // checks every object's count against its list (debug builds)
 }
 
 TEST_F(WorldTest, SwitchingReachesEveryComponentInOrderAfterSomeAreRemoved) {

@@ -146,12 +146,16 @@ void GameObject::PrefetchComponents(bool liveOnly) const {
 void GameObject::OnParentChanged() { RefreshActiveInHierarchy(); }
 
 void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = mTransform.Parent();
+    RefreshActiveUnder(!parent || parent->Object().mActiveInHierarchy);
+}
+
+void GameObject::RefreshActiveUnder(bool parentActive) {
     if (mIsTemplate) {
         mActiveInHierarchy = false;
         return;
     }
-    const Transform* parent = mTransform.Parent();
-    bool now = mActiveSelf && (!parent || parent->Object().mActiveInHierarchy);
+    bool now = mActiveSelf && parentActive;
     if (now == mActiveInHierarchy) return;
     mActiveInHierarchy = now;
     // Only components whose state moves are visited (see the masks). Pooled cubes switch on and
@@ -166,17 +170,20 @@ void GameObject::RefreshActiveInHierarchy() {
             if (NeedsRefresh(i)) mWorld->RefreshComponentState(*ComponentAt(i));
         }
     };
+    // The count and this object's flag are read again each turn: a callback may add or remove
+    // a child, or switch this object. Each child is one of ours, so its parent's flag is ours.
+    auto refreshChildren = [this] {
+        for (size_t i = 0; i < mChildCount; ++i) {
+            mTransform.Children()[i]->Object().RefreshActiveUnder(mActiveInHierarchy);
+        }
+    };
     // Children first on the way down, so a disabled child is off before its parent's
     // components hear of it; on the way up parents come first.
     if (now) {
         refreshComponents();
-        for (size_t i = 0; i < mTransform.Children().size(); ++i) {
-            mTransform.Children()[i]->Object().RefreshActiveInHierarchy();
-        }
+        refreshChildren();
     } else {
-        for (size_t i = 0; i < mTransform.Children().size(); ++i) {
-            mTransform.Children()[i]->Object().RefreshActiveInHierarchy();
-        }
+        refreshChildren();
         refreshComponents();
     }
 }

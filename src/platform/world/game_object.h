@@ -155,6 +155,9 @@ private:
     void EraseComponent(const Component& component);
     void OnParentChanged();
     void RefreshActiveInHierarchy();
+    // The same, told whether the parent is active in the hierarchy (true at the root): the child
+    // walk knows, so a child need not read its parent link.
+    void RefreshActiveUnder(bool parentActive);
     // Copies the component's enabled, live, awoken and has-routines flags into the masks below;
     // called wherever one of them changes (every switch of every component: inline and
     // branch-free).
@@ -217,6 +220,9 @@ private:
     static constexpr size_t kHotComponents = 6;
     Component* mHotComponents[kHotComponents] = {};
     uint32_t mComponentCount = 0;
+    // mTransform.Children().size(), kept by Transform::AttachTo beside the component addresses:
+    // switching a childless cube reads no child list (two lines of its transform).
+    uint32_t mChildCount = 0;
     Transform mTransform;
     std::vector<std::unique_ptr<Component>> mComponents;
     // Per component, kept beside the list so hot lookups read this object only.

@@ -143,9 +143,13 @@ void Transform::AttachTo(Transform* parent) {
     if (mParent) {
         // Pooled cubes leave the level object's long list all the time: the ticket finds the entry.
         mParent->mChildren.Remove(this, mSiblingTicket);
+        --mParent->mOwner->mChildCount;
     }
     mParent = parent;
-    if (parent) mSiblingTicket = parent->mChildren.PushBack(this);
+    if (parent) {
+        mSiblingTicket = parent->mChildren.PushBack(this);
+        ++parent->mOwner->mChildCount;
+    }
     Touch();
 }
 

@@ -444,6 +444,7 @@ void World::DestroyNow(GameObject& object) {
     for (size_t i = tree.size(); i-- > 0;) {
         GameObject* o = tree[i];
         o->mTransform.mChildren.Clear();
+        o->mChildCount = 0;
         o->mTransform.mParent = nullptr;
         PM_ASSERT(mObjects[static_cast<size_t>(o->mWorldIndex)].get() == o);
         mObjects[static_cast<size_t>(o->mWorldIndex)].reset();
@@ -548,6 +549,7 @@ void World::Validate() const {
             PM_ASSERT(!(t.mDirty || t.mChildrenDirty) || child->mDirty);
         }
         childEntries += o->mTransform.Children().size();
+        PM_ASSERT(o->mChildCount == o->mTransform.Children().size());
         PM_ASSERT(o->mComponentCount == o->mComponents.size());
         for (size_t k = o->mComponents.size(); k < GameObject::kHotComponents; ++k) PM_ASSERT(!o->mHotComponents[k]);
         PM_ASSERT(!o->mIsTemplate || !o->mActiveInHierarchy);  // templates never run
