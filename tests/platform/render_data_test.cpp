@@ -187,6 +187,33 @@ TEST(RenderTrail, DropsPointsOlderThanLifetimeAndWrapsItsRing) {
     EXPECT_EQ(trail.PointCount(), 0);
 }
 
+TEST(RenderTrail, EveryLivePointAgesOnceAFrameWhereverItSitsInTheRing) {
+    // A full ring whose oldest point is not at a multiple of four, and a short streak across the
+    // ring's end: each point's age is exactly the frames since it was recorded, added one by one.
+    struct Case {
+        int frames;
+        float lifetime;
+    };
+    for (const Case c : {Case{67, 10}, Case{70, 10}, Case{66, 0.07f}}) {
+        World world;
+        GameObject& o = world.CreateObject("comet");
+        Trail& trail = o.AddComponent<Trail>();
+        trail.SetLifetime(c.lifetime);
+        for (int frame = 0; frame < c.frames; ++frame) {
+            o.GetTransform().SetPosition({static_cast<float>(frame), 0, 0});
+            world.Step(kFrame);
+        }
+        ASSERT_GE(trail.PointCount(), 2) << c.frames;
+        for (int k = 0; k < trail.PointCount(); ++k) {
+            const TrailPoint point = trail.Point(k);
+            const int framesAgo = c.frames - 1 - static_cast<int>(point.position.x);
+            float age = 0;
+            for (int f = 0; f < framesAgo; ++f) age += kFrame;
+            EXPECT_EQ(point.age, age) << c.frames << " frames, point " << k;
+        }
+    }
+}
+
 // --- Camera ---------------------------------------------------------------------------------
 
 TEST(RenderCamera, CullingMaskBitsWrapModulo32) {

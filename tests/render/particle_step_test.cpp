@@ -84,6 +84,7 @@ TEST(RenderParticleStep, MatchesThePlainStepBitForBit) {
         ParticleShape shape;
         float xScale;
         std::vector<ColorKey> keys;
+        Color start = Color::White();
     };
     const Color gold{1, 0.8f, 0.2f, 1}, red{1, 0.1f, 0, 0.5f}, clear{0.3f, 0.3f, 1, 0};
     const Case cases[] = {
@@ -92,6 +93,12 @@ TEST(RenderParticleStep, MatchesThePlainStepBitForBit) {
         // Keys sharing a time (a jump), ages past the last key and a centre the particles reach.
         {"jump, falls in", {1, 320, 40, true}, 2, {{0.3f, gold}, {0.3f, red}, {0.6f, clear}}},
         {"no drift, no keys", {0, 0, 0, true}, 1, {}},
+        // A tinted start and keys from 0 that do not span the whole life.
+        {"tinted, keys from 0",
+         {4, 160, 2.5f, false},
+         1,
+         {{0, gold}, {0.7f, gold}, {1, clear}},
+         {0.5f, 1, 0.25f, 0.8f}},
     };
     for (const Case& c : cases) {
         World world;
@@ -104,6 +111,7 @@ TEST(RenderParticleStep, MatchesThePlainStepBitForBit) {
         main.startSize = 0.9f;
         main.endSizeScale = 0.2f;
         main.maxParticles = 23;  // not a multiple of four
+        main.startColor = c.start;
         auto& fx = o.AddComponent<ParticleEffect>(main);
         fx.SetEmission({0, 0});
         fx.SetShape(c.shape);
@@ -113,10 +121,13 @@ TEST(RenderParticleStep, MatchesThePlainStepBitForBit) {
         std::vector<Particle> reference;
         for (int frame = 0; frame < 90; ++frame) {
             if (frame % 7 == 0) {
-                // Lifetimes vary, so particles die in the middle of the arrays, a few at once.
-                main.startLifetime = 0.2f + 0.05f * static_cast<float>(frame % 5);
-                fx.SetMain(main);
-                fx.Emit(5);
+                // Lifetimes vary, also within a handful, so particles die in the middle of the
+                // arrays, a few at once and beside ones that live on.
+                for (int k = 0; k < 5; ++k) {
+                    main.startLifetime = 0.2f + 0.05f * static_cast<float>((frame + k * 3) % 5);
+                    fx.SetMain(main);
+                    fx.Emit(1);
+                }
                 reference.clear();
                 for (int i = 0; i < fx.AliveCount(); ++i) reference.push_back(fx.GetParticle(i));
             }

@@ -1,7 +1,9 @@
 #include "platform/render/particle_effect.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -188,7 +190,7 @@ void ParticleEffect::AgeParticles(float dt) {
     float* age = FieldData(kAge);
     const float* lifetime = FieldData(kLifetime);
     int alive = mAliveCount;
-    for (int i = 0; i < alive;) {
+    auto ageOne = [&](int& i) {
         age[i] += dt;
         if (age[i] >= lifetime[i]) {
             --alive;
@@ -196,10 +198,26 @@ void ParticleEffect::AgeParticles(float dt) {
                 float* values = FieldData(static_cast<Field>(f));
                 values[i] = values[alive];
             }
-            continue;
+            return;
         }
         ++i;
+    };
+    int i = 0;
+#if defined(__SSE2__)
+    // Four at once while none of the four dies: exactly four turns of the loop below. A group
+    // with a death in it goes one at a time, as it would have.
+    const __m128 step = _mm_set1_ps(dt);
+    while (i + 4 <= alive) {
+        const __m128 aged = _mm_add_ps(_mm_loadu_ps(age + i), step);
+        if (_mm_movemask_ps(_mm_cmpge_ps(aged, _mm_loadu_ps(lifetime + i))) == 0) {
+            _mm_storeu_ps(age + i, aged);
+            i += 4;
+            continue;
+        }
+        for (const int groupEnd = i + 4; i < alive && i < groupEnd;) ageOne(i);
     }
+#endif
+    while (i < alive) ageOne(i);
     mAliveCount = alive;
     if (alive > 0) MoveAndTint(dt);
 }
@@ -215,6 +233,7 @@ struct FrameStep {
     float inward;
     float sizeGrowth;
     Color startColor;
+    bool whiteStart;  // startColor is exactly white
     const ColorKey* keys;
     size_t keyCount;
 };
@@ -259,28 +278,36 @@ inline __m128 Select(__m128 mask, __m128 yes, __m128 no) {
 inline Tint4 Splat(Color c) { return {_mm_set1_ps(c.r), _mm_set1_ps(c.g), _mm_set1_ps(c.b), _mm_set1_ps(c.a)}; }
 
 // EvaluateKeys for four ages: the segments from the last down to the first, each taking the
-// lanes at or before its end, leave every lane with the first segment that holds it.
+// lanes at or before its end, leave every lane with the first segment that holds it. Keys rise,
+// so once no lane is at or before a segment's end none is before an earlier one's either.
 inline Tint4 EvaluateKeys4(const ColorKey* keys, size_t count, __m128 t) {
     if (count == 0) return Splat(Color::White());
     Tint4 tint = Splat(keys[count - 1].color);
     for (size_t i = count - 1; i >= 1; --i) {
         const ColorKey& a = keys[i - 1];
         const ColorKey& b = keys[i];
+        const __m128 inside = _mm_cmple_ps(t, _mm_set1_ps(b.time));
+        const int lanes = _mm_movemask_ps(inside);
+        if (lanes == 0) return tint;
         const float span = b.time - a.time;
         Tint4 segment = Splat(b.color);
         if (span > 0) {
-            const __m128 k = _mm_div_ps(_mm_sub_ps(t, _mm_set1_ps(a.time)), _mm_set1_ps(span));
+            // t - (+0) and t / 1 are t itself, so a segment over the whole life skips both.
+            __m128 k = t;
+            if (std::bit_cast<uint32_t>(a.time) != 0) k = _mm_sub_ps(k, _mm_set1_ps(a.time));
+            if (span != 1) k = _mm_div_ps(k, _mm_set1_ps(span));
             auto lerp = [&](float from, float to) {
                 return _mm_add_ps(_mm_set1_ps(from), _mm_mul_ps(_mm_set1_ps(to - from), k));
             };
             segment = {lerp(a.color.r, b.color.r), lerp(a.color.g, b.color.g), lerp(a.color.b, b.color.b),
                        lerp(a.color.a, b.color.a)};
         }
-        const __m128 inside = _mm_cmple_ps(t, _mm_set1_ps(b.time));
-        tint = {Select(inside, segment.r, tint.r), Select(inside, segment.g, tint.g), Select(inside, segment.b, tint.b),
-                Select(inside, segment.a, tint.a)};
+        tint = lanes == 0xF ? segment
+                            : Tint4{Select(inside, segment.r, tint.r), Select(inside, segment.g, tint.g),
+                                    Select(inside, segment.b, tint.b), Select(inside, segment.a, tint.a)};
     }
     const __m128 before = _mm_cmple_ps(t, _mm_set1_ps(keys[0].time));
+    if (_mm_movemask_ps(before) == 0) return tint;
     const Tint4 first = Splat(keys[0].color);
     return {Select(before, first.r, tint.r), Select(before, first.g, tint.g), Select(before, first.b, tint.b),
             Select(before, first.a, tint.a)};
@@ -321,12 +348,16 @@ inline void StepFour(const FrameStep& s, const FieldPointers& f, size_t i) {
                                _mm_set1_ps(1.0f));
     const __m128 growth = _mm_add_ps(_mm_set1_ps(1.0f), _mm_mul_ps(_mm_set1_ps(s.sizeGrowth), life));
     _mm_storeu_ps(f.size + i, _mm_mul_ps(_mm_loadu_ps(f.startSize + i), growth));
-    const Tint4 tint = EvaluateKeys4(s.keys, s.keyCount, life);
-    const Tint4 c = Splat(s.startColor);
-    _mm_storeu_ps(f.r + i, _mm_mul_ps(c.r, tint.r));
-    _mm_storeu_ps(f.g + i, _mm_mul_ps(c.g, tint.g));
-    _mm_storeu_ps(f.b + i, _mm_mul_ps(c.b, tint.b));
-    _mm_storeu_ps(f.a + i, _mm_mul_ps(c.a, tint.a));
+    Tint4 tint = EvaluateKeys4(s.keys, s.keyCount, life);
+    if (!s.whiteStart) {
+        // 1 * x is x: a white start colour leaves the tint as it is.
+        const Tint4 c = Splat(s.startColor);
+        tint = {_mm_mul_ps(c.r, tint.r), _mm_mul_ps(c.g, tint.g), _mm_mul_ps(c.b, tint.b), _mm_mul_ps(c.a, tint.a)};
+    }
+    _mm_storeu_ps(f.r + i, tint.r);
+    _mm_storeu_ps(f.g + i, tint.g);
+    _mm_storeu_ps(f.b + i, tint.b);
+    _mm_storeu_ps(f.a + i, tint.a);
 }
 
 #endif
@@ -348,6 +379,7 @@ void ParticleEffect::MoveAndTint(float dt) {
     }
     s.sizeGrowth = mMain.endSizeScale - 1.0f;
     s.startColor = mMain.startColor;
+    s.whiteStart = mMain.startColor == Color::White();
     s.keys = mColorOverLifetime.Keys().data();
     s.keyCount = mColorOverLifetime.Keys().size();
     const FieldPointers f{FieldData(kPosX), FieldData(kPosY),      FieldData(kPosZ), FieldData(kVelX),

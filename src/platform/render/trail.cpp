@@ -6,6 +6,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/base/assert.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/enabled_list.h"
@@ -57,14 +61,32 @@ void MoveRow(const TrailRibbon& fromRow, const TrailAges& fromAges, TrailRibbon&
     CopyLive(fromAges.ages.data(), toAges.ages.data(), fromRow.oldest, fromRow.count);
 }
 
-// One step of a ring wherever it is kept: ages its points by `seconds`, drops the expired ones,
-// and records `position` when emitting.
-inline void StepRing(float* ages, Vec3* positions, int& oldest, int& count, float lifetime, bool emitting,
-                     float seconds, Vec3 position) {
+// Adds `seconds` to the ages of the live points, once each.
+inline void AgeLive(float* ages, int oldest, int count, float seconds) {
+#if defined(__SSE2__)
+    // Whole groups of four: the ring's size is a multiple of four, so no group straddles its end,
+    // and a group may age dead slots beside the live ones (nothing reads a dead slot before a new
+    // point writes it).
+    static_assert(kMaxPoints % 4 == 0);
+    const __m128 step = _mm_set1_ps(seconds);
+    const int groups = count > 0 ? std::min(((oldest & 3) + count + 3) >> 2, kMaxPoints / 4) : 0;
+    int first = oldest & ~3;
+    for (int g = 0; g < groups; ++g, first = (first + 4) & kRingMask) {
+        _mm_storeu_ps(ages + first, _mm_add_ps(_mm_loadu_ps(ages + first), step));
+    }
+#else
     // The live points are at most two runs of the ring: up to its end, then from its start.
     const int firstRun = std::min(count, kMaxPoints - oldest);
     for (int i = oldest; i < oldest + firstRun; ++i) ages[i] += seconds;
     for (int i = 0; i < count - firstRun; ++i) ages[i] += seconds;
+#endif
+}
+
+// One step of a ring wherever it is kept: ages its points by `seconds`, drops the expired ones,
+// and records `position` when emitting.
+inline void StepRing(float* ages, Vec3* positions, int& oldest, int& count, float lifetime, bool emitting,
+                     float seconds, Vec3 position) {
+    AgeLive(ages, oldest, count, seconds);
     // Ages rise towards the oldest end, so expired points are all at the front.
     while (count > 0 && ages[oldest] >= lifetime) {
         oldest = (oldest + 1) & kRingMask;
