@@ -29,18 +29,6 @@ namespace {
 constexpr float kLabelShadowOffset = 0.07f;  // of the font size
 constexpr float kLabelShadowAlpha = 0.6f;    // of the label's own opacity
 
-void PushQuad(std::vector<SpriteVertex>& out, Vec3 p00, Vec3 p10, Vec3 p11, Vec3 p01, const AtlasRegion& uv,
-              uint32_t color) {
-    SpriteVertex a{p00.x, p00.y, p00.z, uv.u0, uv.v0, color};
-    SpriteVertex b{p10.x, p10.y, p10.z, uv.u1, uv.v0, color};
-    SpriteVertex c{p11.x, p11.y, p11.z, uv.u1, uv.v1, color};
-    SpriteVertex d{p01.x, p01.y, p01.z, uv.u0, uv.v1, color};
-    out.push_back(a);
-    out.push_back(b);
-    out.push_back(c);
-    out.push_back(d);
-}
-
 // The labels that may stand in the world: TextLabel's list of enabled labels,
 // `static const std::vector<TextLabel*>& TextLabel::EnabledLabels()`, once it keeps one (walking the
 // scene for them every frame is out of the question). Until then no world labels are drawn.
@@ -425,40 +413,83 @@ void SceneCollector::CollectLabels(World& world, const Camera& camera, const Fon
         float size = label->FontSize() * std::fabs(scale);
         const float opacity = camera.LabelViewportOpacity(t.Position(), size);
         if (opacity <= 0) continue;
-        mRuns.clear();
+        // The glyphs' places, laid out once for as long as the text, size and alignment stand;
+        // each quad's `color` is the index of its run, and the runs' colours are this frame's.
+        const LabelLayoutCache::Key key{font.Revision(),
+                                        label->Text(),
+                                        label->RichText(),
+                                        size,
+                                        std::fabs(scale),
+                                        HorizontalOf(label->Alignment()),
+                                        VerticalOf(label->Alignment())};
+        mRunColors.clear();
         if (label->RichText()) {
             ParseRichText(label->Text(), label->GetColor(), mRichRuns);
-            for (const TextRun& run : mRichRuns) {
-                float runSize = run.sizeAbsolute > 0 ? run.sizeAbsolute * std::fabs(scale) : size * run.sizeScale;
-                mRuns.push_back({run.text, PackColor(run.color), runSize, run.bold});
-            }
+            for (const TextRun& run : mRichRuns) mRunColors.push_back(PackColor(run.color));
         } else {
-            mRuns.push_back({label->Text(), PackColor(label->GetColor()), size, false});
+            mRunColors.push_back(PackColor(label->GetColor()));
         }
-        TextBox box;
-        box.horizontal = HorizontalOf(label->Alignment());
-        box.vertical = VerticalOf(label->Alignment());
-        box.wrap = false;
-        const auto& quads = mLayout.Build(font, mRuns, box);
-        Vec3 origin = t.Position();
-        // A soft drop shadow first, down and to the right, so labels read over bright rims,
-        // cubes and each other.
-        const float shadow = size * kLabelShadowOffset;
-        for (int layer = 0; layer < 2; ++layer) {
-            const float dx = layer == 0 ? shadow : 0, dy = layer == 0 ? -shadow : 0;
-            for (const GlyphQuad& q : quads) {
-                auto at = [&](float x, float y) { return origin + pass.right * (x + dx) + pass.up * (y + dy); };
-                uint32_t color = q.color;
-                const float alpha = static_cast<float>(q.color >> 24) / 255.0f * opacity;
-                if (layer == 0) {
-                    color = PackColor(Color(0, 0, 0, alpha * kLabelShadowAlpha));
-                } else if (opacity < 1) {
-                    color = (color & 0x00FFFFFFu) | (static_cast<uint32_t>(alpha * 255.0f + 0.5f) << 24);
-                }
-                PushQuad(pass.labels, at(q.x0, q.y0), at(q.x1, q.y0), at(q.x1, q.y1), at(q.x0, q.y1), q.region, color);
-            }
+        const std::vector<GlyphQuad>* quads = mLabelLayouts.Find(key);
+        if (!quads) quads = &mLabelLayouts.Store(key, LayOut(label->Text(), font, key));
+        PushLabelQuads(*quads, t.Position(), size, opacity, pass);
+    }
+}
+
+// Lays out a label's runs with each run's index standing in for its colour (the layout only
+// carries colours through to its quads).
+const std::vector<GlyphQuad>& SceneCollector::LayOut(std::string_view text, const FontAtlas& font,
+                                                     const LabelLayoutCache::Key& key) {
+    mRuns.clear();
+    if (key.richText) {
+        for (const TextRun& run : mRichRuns) {
+            const float runSize = run.sizeAbsolute > 0 ? run.sizeAbsolute * key.scale : key.size * run.sizeScale;
+            mRuns.push_back({run.text, static_cast<uint32_t>(mRuns.size()), runSize, run.bold});
+        }
+    } else {
+        mRuns.push_back({text, 0, key.size, false});
+    }
+    TextBox box;
+    box.horizontal = key.horizontal;
+    box.vertical = key.vertical;
+    box.wrap = false;
+    return mLayout.Build(font, mRuns, box);
+}
+
+// A label's glyphs as billboards at `origin`: a soft drop shadow first, down and to the right,
+// so labels read over bright rims, cubes and each other, then the glyphs in their runs' colours
+// (mRunColors), faded by `opacity`.
+void SceneCollector::PushLabelQuads(const std::vector<GlyphQuad>& quads, Vec3 origin, float size, float opacity,
+                                    CameraPass& pass) {
+    const float shadow = size * kLabelShadowOffset;
+    const Vec3 right = pass.right, up = pass.up;
+    // Each run's shadow and glyph colour at this opacity, worked out once for all its glyphs.
+    const size_t runs = mRunColors.size();
+    mRunColors.resize(runs * 2);
+    for (size_t r = 0; r < runs; ++r) {
+        const uint32_t color = mRunColors[r];
+        const float alpha = static_cast<float>(color >> 24) / 255.0f * opacity;
+        mRunColors[runs + r] = PackColor(Color(0, 0, 0, alpha * kLabelShadowAlpha));
+        if (opacity < 1) mRunColors[r] = (color & 0x00FFFFFFu) | (static_cast<uint32_t>(alpha * 255.0f + 0.5f) << 24);
+    }
+    SpriteVertex* w = pass.labels.Reserve(quads.size() * 8);
+    for (int layer = 0; layer < 2; ++layer) {
+        const float dx = layer == 0 ? shadow : 0, dy = layer == 0 ? -shadow : 0;
+        const uint32_t* colors = mRunColors.data() + (layer == 0 ? runs : 0);
+        for (const GlyphQuad& q : quads) {
+            PM_ASSERT(q.color < runs);
+            const uint32_t color = colors[q.color];
+            // Each corner is origin + right * x + up * y, summed in that order.
+            const Vec3 left = origin + right * (q.x0 + dx), rightEdge = origin + right * (q.x1 + dx);
+            const Vec3 bottom = up * (q.y0 + dy), top = up * (q.y1 + dy);
+            const Vec3 p00 = left + bottom, p10 = rightEdge + bottom, p11 = rightEdge + top, p01 = left + top;
+            w[0] = {p00.x, p00.y, p00.z, q.region.u0, q.region.v0, color};
+            w[1] = {p10.x, p10.y, p10.z, q.region.u1, q.region.v0, color};
+            w[2] = {p11.x, p11.y, p11.z, q.region.u1, q.region.v1, color};
+            w[3] = {p01.x, p01.y, p01.z, q.region.u0, q.region.v1, color};
+            w += 4;
         }
     }
+    pass.labels.Commit(w);
 }
 
 }  // namespace pm

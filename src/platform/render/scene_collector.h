@@ -9,6 +9,7 @@
 
 #include "platform/render/draw_list.h"
 #include "platform/render/font_atlas.h"
+#include "platform/render/label_layout_cache.h"
 #include "platform/render/text_layout.h"
 #include "platform/services/input.h"
 #include "platform/ui/rich_text.h"
@@ -32,6 +33,9 @@ private:
     void CollectTrails(World& world, const Camera& camera, const FontAtlas& font, CameraPass& pass);
     void CollectParticles(World& world, const Camera& camera, const FontAtlas& font, CameraPass& pass);
     void CollectLabels(World& world, const Camera& camera, const FontAtlas& font, CameraPass& pass);
+    const std::vector<GlyphQuad>& LayOut(std::string_view text, const FontAtlas& font,
+                                         const LabelLayoutCache::Key& key);
+    void PushLabelQuads(const std::vector<GlyphQuad>& quads, Vec3 origin, float size, float opacity, CameraPass& pass);
 
     // A ribbon of at most this many segments: hundreds of cubes spiral into holes at once, each
     // trailing a second of points, and a few bends per ribbon read the same.
@@ -63,7 +67,9 @@ private:
     RibbonColumns mRibbon;
     std::vector<StyledRun> mRuns;
     std::vector<TextRun> mRichRuns;
+    std::vector<uint32_t> mRunColors;  // the label's runs' colours, packed; then their shadows'
     TextLayout mLayout;
+    LabelLayoutCache mLabelLayouts;
 };
 
 }  // namespace pm
