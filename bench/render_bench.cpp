@@ -151,7 +151,7 @@ struct FlatDrawSource {
             }
         }
         effects.assign(pass.effects.begin(), pass.effects.end());
-        labels = pass.labels;
+        labels.assign(pass.labels.begin(), pass.labels.end());
     }
 
     void Write(pm::DrawList& out) const {
@@ -162,7 +162,7 @@ struct FlatDrawSource {
                 {{px[i], py[i], pz[i]}, {qx[i], qy[i], qz[i], qw[i]}, {sx[i], sy[i], sz[i]}, color[i]});
         }
         pass.effects.assign(effects.data(), effects.data() + effects.size());
-        pass.labels.assign(labels.begin(), labels.end());
+        pass.labels.assign(labels.data(), labels.data() + labels.size());
         out.ui.assign(ui.begin(), ui.end());
     }
 };

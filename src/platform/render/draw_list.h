@@ -101,8 +101,8 @@ struct CameraPass {
     Color background;
     bool clearColor = true;  // the first camera clears colour; later ones only depth
     std::array<std::vector<MeshInstance>, kBuiltInMeshCount> meshes;
-    SpriteVertexList effects;          // trails and particles, in quads
-    std::vector<SpriteVertex> labels;  // world-space text, drawn over the scene, in quads
+    SpriteVertexList effects;  // trails and particles, in quads
+    SpriteVertexList labels;   // world-space text, drawn over the scene, in quads
 };
 
 struct DrawList {

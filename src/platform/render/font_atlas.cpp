@@ -1,5 +1,6 @@
 #include "platform/render/font_atlas.h"
 
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -45,6 +46,8 @@ void FontAtlas::BuildShapes() {
 }
 
 bool FontAtlas::Load(const std::filesystem::path& ttfFile) {
+    static std::atomic<uint64_t> revisions{0};
+    mRevision = ++revisions;
     std::ifstream in(ttfFile, std::ios::binary);
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;

@@ -38,6 +38,9 @@ public:
     // not a font; the atlas then still draws shapes, and text draws nothing.
     bool Load(const std::filesystem::path& ttfFile);
     bool HasFont() const { return mHasFont; }
+    // Changes with every Load (unique across atlases), so a layout kept from an earlier frame
+    // can tell it was placed with these glyphs.
+    uint64_t Revision() const { return mRevision; }
 
     // One byte of coverage per texel, row 0 at the bottom (GL's order).
     const std::vector<uint8_t>& Pixels() const { return mPixels; }
@@ -64,6 +67,7 @@ private:
     std::vector<Glyph> mAscii;   // kFirstAscii..kLastAscii
     std::vector<Glyph> mLatin1;  // kFirstLatin1..kLastLatin1
     bool mHasFont = false;
+    uint64_t mRevision = 0;  // 0 until the first Load
     float mAscent = 0.8f, mDescent = -0.2f, mLineHeight = 1.2f;
     float mWhiteU = 0, mWhiteV = 0;
     AtlasRegion mDisc;
