@@ -1,6 +1,8 @@
 // How a cost grows with the size of its input, for tests that tell linear work from quadratic
 // work in any build: an unoptimised or sanitizer build is many times slower, but alike at both
-// sizes, so the ratio holds where a time limit would not.
+// sizes, so the ratio holds where a time limit would not. Each size keeps its least time over
+// three rounds: on a busy shared machine one slow round at the large size alone was seen to
+// push a linear cost past the limit.
 //
 //   GrowthTimes t = TimeAtTwoSizes(20000, 100000,
 //       [&](int n) { WriteFileOf(n); },       // outside the clock
@@ -21,7 +23,7 @@ struct GrowthTimes {
 };
 
 inline GrowthTimes TimeAtTwoSizes(int small, int large, const std::function<void(int)>& prepare,
-                                  const std::function<void(int)>& work, int rounds = 2) {
+                                  const std::function<void(int)>& work, int rounds = 3) {
     GrowthTimes t{1e300, 1e300};
     for (int round = 0; round < rounds; ++round) {
         for (int n : {small, large}) {
