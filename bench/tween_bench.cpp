@@ -2,6 +2,8 @@
 // Time per iteration = one TweenManager::Update = one frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "platform/animation/tween.h"
@@ -70,5 +72,42 @@ void BM_PositionTweensPerFrame(benchmark::State& state) {
     for (pm::ObjectId id : ids) pm::ObjectId::Release(id);
 }
 BENCHMARK(BM_PositionTweensPerFrame)->Unit(benchmark::kMicrosecond);
+
+// What the game's tweens look like late in a run: each plays forward once (speed changes,
+// pops, moves) on a live target, and slots freed by finished tweens are taken again in no
+// particular order, so the walk meets them scattered over their blocks. Half the tweens here
+// sit in reused slots; the targets' ids are spread over the id table.
+void BM_ScatteredOneShotTweensPerFrame(benchmark::State& state) {
+    pm::TweenManager tweens;
+    tweens.Reserve(2 * kTweens);
+    std::vector<float> values(2 * kTweens, 0.0f);
+    std::vector<pm::ObjectId> ids(8 * kTweens);
+    for (pm::ObjectId& id : ids) id = pm::ObjectId::Create();
+    std::shuffle(ids.begin(), ids.end(), std::mt19937(3));
+    auto make = [&](int i) {
+        float* v = &values[static_cast<size_t>(i)];
+        return tweens
+            .To(
+                ids[static_cast<size_t>(i)], [v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 1.0e6f)
+            .SetEase(pm::Ease::Linear);
+    };
+    std::vector<pm::TweenHandle> first;
+    for (int i = 0; i < kTweens; ++i) first.push_back(make(i));
+    std::shuffle(first.begin(), first.end(), std::mt19937(7));
+    for (int i = 0; i < kTweens / 2; ++i) first[static_cast<size_t>(i)].Kill();
+    tweens.Update(kFrame, kFrame);  // frees the killed slots
+    for (int i = kTweens; i < kTweens + kTweens / 2; ++i) make(i);
+    tweens.Update(kFrame, kFrame);  // starts them all (reads start values)
+    for (auto _ : state) {
+        tweens.Update(kFrame, kFrame);
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["tweens"] = kTweens;
+    state.counters["ns_per_tween"] = benchmark::Counter(
+        double(kTweens), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    for (pm::ObjectId id : ids) pm::ObjectId::Release(id);
+}
+BENCHMARK(BM_ScatteredOneShotTweensPerFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -77,8 +77,7 @@ void PoolSet::Clear() {
 // --- PoolSystem --------------------------------------------------------------------------------
 
 void PoolSystem::ObjectSetValues(Transform& transform, Vec3 position, Quat rotation, Transform* parent) {
-    transform.SetPositionAndRotation(position, rotation);
-    transform.SetParent(parent, true);
+    transform.PlaceUnder(parent, position, rotation);
 }
 
 void PoolSystem::DestroyPool(IPoolObject* object) {

@@ -72,6 +72,28 @@ TEST(Trigger, EnterOnceThenExit) {
     EXPECT_EQ(s.catcher->exits, 1);
 }
 
+TEST(Trigger, ContactsFarDownTheBodyListEnterAndExit) {
+    // The report looks only at the stretches of bodies where something is or was inside: a body
+    // past the first few thousand must still be heard coming and going.
+    Scene s;
+    std::vector<GameObject*> cubes;
+    for (int i = 0; i < 5000; ++i) cubes.push_back(&s.Cube("c" + std::to_string(i), {100.0f + i, 0, 0}));
+    s.world.Step(kFrame);
+    ASSERT_EQ(s.catcher->enters, 0);
+    for (int i : {4500, 4097, 30}) cubes[static_cast<size_t>(i)]->GetTransform().SetPosition({0, 0, 0});
+    s.world.Step(kFrame);
+    EXPECT_EQ(s.catcher->enters, 3);
+    EXPECT_EQ(s.catcher->names, (std::vector<std::string>{"c30", "c4097", "c4500"})) << "reported in body order";
+    cubes[4500]->GetTransform().SetPosition({50, 0, 0});
+    s.world.Step(kFrame);
+    EXPECT_EQ(s.catcher->exits, 1);
+    cubes[4097]->SetActive(false);  // forgotten without an exit
+    cubes[4500]->GetTransform().SetPosition({0, 0, 0});
+    s.world.Step(kFrame);
+    EXPECT_EQ(s.catcher->enters, 4);
+    EXPECT_EQ(s.catcher->exits, 1);
+}
+
 TEST(Trigger, ScaleGrowsTheVolume) {
     Scene s;
     s.Cube("a", {4.2f, 0, 0});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/animation/tween.h"
@@ -41,6 +42,34 @@ TEST_F(Tweens, FloatValueAtKnownTimes) {
     EXPECT_EQ(linear, 10.0f);
     EXPECT_EQ(outQuad, 10.0f);
     EXPECT_EQ(tweens.ActiveCount(), 0);
+}
+
+// A tween from 0 to 1 writes the curve's own value at every step, bit for bit, whichever way
+// the step works it out.
+TEST_F(Tweens, ValuesFromZeroToOneAreTheCurveItself) {
+    for (Ease ease : {Ease::Linear, Ease::OutQuad, Ease::InQuad, Ease::OutBack}) {
+        float value = 0;
+        std::vector<float> written;
+        tweens
+            .To(
+                {}, [] { return 0.0f; },
+                [&](float v) {
+                    value = v;
+                    written.push_back(v);
+                },
+                1.0f, 1.0f)
+            .SetEase(ease);
+        double position = 0;
+        std::vector<float> expected;
+        for (int i = 1; position < 1.0; ++i) {
+            const float dt = 0.001f * float(i % 7) + 0.0123f;
+            Run(dt);
+            position = std::min(position + double(dt), 1.0);
+            expected.push_back(Evaluate(ease, static_cast<float>(position)));
+        }
+        EXPECT_EQ(written, expected) << static_cast<int>(ease);
+        EXPECT_EQ(value, 1.0f);
+    }
 }
 
 TEST_F(Tweens, ValueTypesShareOneMechanism) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,108 @@ TEST_F(WorldTest, TurnAndMoveToMatchesTheGeneralPathUnderAnyParent) {
         parent.GetTransform().SetLocalPosition({0, 3, 0});
         EXPECT_EQ(fast.Position(), general.Position());
         world.DestroyImmediate(parent);
+    }
+}
+
+// Bit for bit, so the sign of a zero counts.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// A picture riding its path under the level object (at the identity) keeps its world pose fresh
+// as it moves; it must hold exactly what a recompute from the local pose gives, zeros' signs too,
+// and what hangs below must follow.
+TEST_F(WorldTest, SetPositionUnderAnIdentityParentMatchesARecomputeBitForBit) {
+    GameObject& level = world.CreateObject("level");
+    Transform& fast = world.CreateObject("fast", &level.GetTransform()).GetTransform();
+    Transform& general = world.CreateObject("general", &level.GetTransform()).GetTransform();
+    Transform& fastCube = world.CreateObject("fast cube", &fast).GetTransform();
+    Transform& generalCube = world.CreateObject("general cube", &general).GetTransform();
+    const Quat turn = Quat::AngleAxis(35, Vec3::Up());
+    for (Transform* t : {&fast, &general}) t->SetLocalRotation(turn);
+    for (Transform* t : {&fastCube, &generalCube}) t->SetLocalPosition({0.5f, -0.0f, 1});
+    const float tiny = 1e-40f;  // subnormal
+    const Vec3 positions[] = {{1.25f, -0.5f, 3}, {-0.0f, 0, -0.0f}, {0, -2, -0.0f}, {tiny, -tiny, 0}, {-7, 0, 0.1f}};
+    for (const Vec3& p : positions) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.y << ", " << p.z);
+        fast.Position();                                    // fresh: takes the short way
+        general.SetLocalPosition(general.LocalPosition());  // stale: recomputes on the next read
+        fast.SetPosition(p);
+        general.SetPosition(p);
+        EXPECT_TRUE(SameBits(fast.LocalPosition(), general.LocalPosition()));
+        EXPECT_TRUE(SameBits(fast.Position(), general.Position()));
+        EXPECT_TRUE(SameBits(fast.Rotation(), general.Rotation()));
+        EXPECT_TRUE(SameBits(fastCube.Position(), generalCube.Position()));
+        world.Validate();
+    }
+    // The level moves afterwards: nothing may keep a stale pose.
+    level.GetTransform().SetLocalPosition({0, 3, 0});
+    EXPECT_TRUE(SameBits(fast.Position(), general.Position()));
+    EXPECT_TRUE(SameBits(fastCube.Position(), generalCube.Position()));
+    fast.SetPosition({1, 1, 1});  // no longer at the identity
+    general.SetPosition({1, 1, 1});
+    EXPECT_TRUE(SameBits(fastCube.Position(), generalCube.Position()));
+    world.Validate();
+}
+
+// Taking a pooled object places it and then re-parents it keeping that pose; PlaceUnder does both
+// in one go from the root and must leave exactly what the two calls leave, wherever it starts.
+TEST_F(WorldTest, PlaceUnderEndsWhereSetPoseThenSetParentEnds) {
+    GameObject& moved = world.CreateObject("moved");
+    moved.GetTransform().SetLocalPosition({4, -0.0f, -2});
+    moved.GetTransform().SetLocalRotation(Quat::AngleAxis(30, Vec3::Up()));
+    moved.GetTransform().SetLocalScale({2, 0.5f, 0});  // a flat axis divides to 0
+    GameObject& identity = world.CreateObject("identity");
+    const Vec3 position{1.25f, -0.5f, 3};
+    const Quat rotation{0.1f, 0.7f, -0.2f, 0.69f};  // not quite unit
+    struct Case {
+        const char* name;
+        Transform* from;  // where the object hangs before
+        Transform* to;
+        bool toOwnChild;  // `to` is replaced by the object's own child: refused
+    };
+    const Case cases[] = {
+        {"root to moved", nullptr, &moved.GetTransform(), false},
+        {"root to identity", nullptr, &identity.GetTransform(), false},
+        {"root to root", nullptr, nullptr, false},
+        {"root to own child", nullptr, nullptr, true},
+        {"moved to identity", &moved.GetTransform(), &identity.GetTransform(), false},
+        {"identity to root", &identity.GetTransform(), nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform* made[2];
+        bool accepted[2];
+        for (int way = 0; way < 2; ++way) {
+            Transform& t = world.CreateObject("object", c.from).GetTransform();
+            Transform& child = world.CreateObject("child", &t).GetTransform();
+            t.SetLocalScale({1.5f, 1.5f, 3});
+            child.SetLocalPosition({0, 1, 0});
+            Transform* to = c.toOwnChild ? &child : c.to;
+            if (way == 0) {
+                t.SetPositionAndRotation(position, rotation);
+                accepted[way] = t.SetParent(to, true);
+            } else {
+                accepted[way] = t.PlaceUnder(to, position, rotation);
+            }
+            made[way] = &t;
+        }
+        const Transform& a = *made[0];
+        const Transform& b = *made[1];
+        EXPECT_EQ(accepted[0], accepted[1]);
+        EXPECT_EQ(a.Parent(), b.Parent());
+        EXPECT_TRUE(SameBits(a.LocalPosition(), b.LocalPosition()));
+        EXPECT_TRUE(SameBits(a.LocalRotation(), b.LocalRotation()));
+        EXPECT_TRUE(SameBits(a.LocalScale(), b.LocalScale()));
+        EXPECT_TRUE(SameBits(a.Position(), b.Position()));
+        EXPECT_TRUE(SameBits(a.Rotation(), b.Rotation()));
+        EXPECT_TRUE(SameBits(a.Child(0).Position(), b.Child(0).Position()));
+        if (a.Parent()) {
+            EXPECT_EQ(b.SiblingIndex(), a.SiblingIndex() + 1);  // joined in turn, at the back
+        }
+        world.Validate();
+        for (Transform* t : made) world.DestroyImmediate(t->Object());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/frame_builder.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
 #include "platform/render/trail.h"
 #include "platform/world/game_object.h"
 #include "platform/world/transform.h"
@@ -167,6 +168,7 @@ TEST_F(DrawRecords, RibbonTableRowsStayWithTheirTrails) {
             ASSERT_EQ(rows[r].count, trail.PointCount()) << after;
             EXPECT_EQ(rows[r].width, trail.Width()) << after;
             EXPECT_EQ(PackColor(rows[r].color), PackColor(trail.GetColor())) << after;
+            EXPECT_EQ(rows[r].rgb, PackColor(trail.GetColor()) & 0x00FFFFFFu) << after;
             for (int k = 0; k < trail.PointCount(); ++k) EXPECT_EQ(rows[r].Point(k), trail.Point(k).position) << after;
             // The points are this trail's own, one a frame, ages rising towards the oldest.
             const float index = static_cast<float>(std::find(trails.begin(), trails.end(), &trail) - trails.begin());
@@ -312,8 +314,62 @@ TEST_F(DrawRecords, RibbonVerticesMatchTheSegmentBySegmentSum) {
         ASSERT_EQ(pass.effects.size(), expected.size()) << c.frames;
         for (size_t k = 0; k < expected.size(); ++k) {
             const SpriteVertex &got = pass.effects[k], &want = expected[k];
-            EXPECT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z && got.color == want.color)
+            EXPECT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z && got.u == want.u && got.v == want.v &&
+                        got.color == want.color)
                 << c.frames << " frames, vertex " << k;
+        }
+        world.DestroyImmediate(o);
+    }
+}
+
+TEST_F(DrawRecords, SparkVerticesMatchTheCornerByCornerSum) {
+    // Counts off whole groups of four, sizes that shrink, and colours past both ends of 0..1.
+    struct Case {
+        int particles;
+        Color start;
+    };
+    const FontAtlas& font = builder.Font();
+    for (const Case c :
+         {Case{1, Color(1, 1, 1, 1)}, Case{6, Color(1.3f, -0.2f, 0.5f, 0.8f)}, Case{13, Color(0.1f, 0.6f, 2, 0.35f)}}) {
+        GameObject& o = world.CreateObject("Sparks");
+        o.GetTransform().SetPosition({1.5f, 2, -0.5f});
+        ParticleMain main;
+        main.startLifetime = 2;
+        main.startSpeed = 3;
+        main.startSize = 0.7f;
+        main.endSizeScale = 0.25f;
+        main.startColor = c.start;
+        main.playOnAwake = false;
+        ParticleEffect& sparks = o.AddComponent<ParticleEffect>(main);
+        sparks.SetEmission({0, 0});
+        sparks.SetColorOverLifetime(ColorGradient{{{0.0f, Color::White()}, {1.0f, Color(0.5f, 1, 0.2f, 0)}}});
+        sparks.SetRandomSeed(7u + static_cast<uint32_t>(c.particles));
+        sparks.Emit(c.particles);
+        for (int f = 0; f < 5; ++f) world.Step(1.0f / 60.0f);
+        const CameraPass& pass = builder.Build(world, screen).cameras[0];
+        const AtlasRegion& uv = font.Disc();
+        std::vector<SpriteVertex> expected;
+        for (int i = 0; i < sparks.AliveCount(); ++i) {
+            const Particle p = sparks.GetParticle(i);
+            const float half = p.size * 0.5f;
+            const Vec3 r = pass.right * half, u = pass.up * half;
+            const uint32_t color = PackColor(p.color);
+            expected.push_back(
+                {(p.position - r - u).x, (p.position - r - u).y, (p.position - r - u).z, uv.u0, uv.v0, color});
+            expected.push_back(
+                {(p.position + r - u).x, (p.position + r - u).y, (p.position + r - u).z, uv.u1, uv.v0, color});
+            expected.push_back(
+                {(p.position + r + u).x, (p.position + r + u).y, (p.position + r + u).z, uv.u1, uv.v1, color});
+            expected.push_back(
+                {(p.position - r + u).x, (p.position - r + u).y, (p.position - r + u).z, uv.u0, uv.v1, color});
+        }
+        ASSERT_EQ(sparks.AliveCount(), c.particles);
+        ASSERT_EQ(pass.effects.size(), expected.size()) << c.particles;
+        for (size_t k = 0; k < expected.size(); ++k) {
+            const SpriteVertex &got = pass.effects[k], &want = expected[k];
+            EXPECT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z && got.u == want.u && got.v == want.v &&
+                        got.color == want.color)
+                << c.particles << " particles, vertex " << k;
         }
         world.DestroyImmediate(o);
     }

@@ -130,6 +130,15 @@ bool TweenManager::Impl::Fire(Slot& s, TweenCallback& fn) {
 }
 
 float TweenManager::Impl::EaseAt(const Slot& s, float p) const {
+    // Most steps play a linear or an out-quad curve: these two are worked out here, with the
+    // same endpoints and the same double arithmetic as Evaluate, so the values are its own.
+    if (p > 0.0f && p < 1.0f) {
+        if (s.ease == Ease::Linear) return p;
+        if (s.ease == Ease::OutQuad) {
+            const double t = p;
+            return static_cast<float>(1.0 - (1.0 - t) * (1.0 - t));
+        }
+    }
     return s.ease == Ease::Custom ? s.curve.Evaluate(p) : Evaluate(s.ease, p);
 }
 
@@ -475,9 +484,9 @@ void TweenManager::Update(float scaledDeltaSeconds, float unscaledDeltaSeconds) 
         // Tweens made by callbacks are appended past `count` and wait for the next update.
         const size_t count = m.active.size();
         constexpr size_t kAhead = 4;  // slots are scattered over their blocks
-        for (size_t i = 0; i < std::min(kAhead, count); ++i) PrefetchRead(m.active[i].slot);
+        for (size_t i = 0; i < std::min(kAhead, count); ++i) PrefetchBytes(m.active[i].slot, kStepBytes);
         for (size_t i = 0; i < count; ++i) {
-            if (i + kAhead < count) PrefetchRead(m.active[i + kAhead].slot);
+            if (i + kAhead < count) PrefetchBytes(m.active[i + kAhead].slot, kStepBytes);
             Slot* s = Impl::Live(m.active[i]);
             if (!s || s->parent != kNoChild) continue;
             m.Step(*s, s->unscaled ? unscaled : scaled);

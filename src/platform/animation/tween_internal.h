@@ -43,7 +43,11 @@ struct SequenceItem {
     TweenCallback callback;
 };
 
-struct Slot {
+// A slot starts a cache line. A frame's step reads its first four: the flags and times, the
+// track's setter and values, then the track's kind and onUpdate.
+constexpr unsigned kStepBytes = 4 * 64;
+
+struct alignas(64) Slot {
     uint32_t index = 0;
     uint32_t generation = 1;  // bumped on kill; handles carry the one they were made with
     uint32_t jumps = 0;       // bumped by Restart / Rewind / Complete: a step in progress stops

@@ -93,6 +93,21 @@ namespace {
 constexpr uint32_t kSharedTagBit = 1u << 31;
 uint32_t TagBit(TagId tag) { return tag < 31 ? (1u << tag) : kSharedTagBit; }
 
+// For a run of 16 members' local positions (by axis): 1 where the centre through the frame
+// (origin + col0 x + col1 y + col2 z) is within sqrt(`reach2`) of `center`, else 0. The same
+// operations in the same order as a member tested alone, so the same bits; written as a plain
+// loop of fixed length so the compiler does it several members at a time.
+void TouchRun(const float* __restrict x, const float* __restrict y, const float* __restrict z, Vec3 origin, Vec3 col0,
+              Vec3 col1, Vec3 col2, Vec3 center, float reach2, uint8_t* __restrict touching) {
+    for (size_t i = 0; i < 16; ++i) {
+        const float px = origin.x + col0.x * x[i] + col1.x * y[i] + col2.x * z[i];
+        const float py = origin.y + col0.y * x[i] + col1.y * y[i] + col2.y * z[i];
+        const float pz = origin.z + col0.z * x[i] + col1.z * y[i] + col2.z * z[i];
+        const float dx = px - center.x, dy = py - center.y, dz = pz - center.z;
+        touching[i] = dx * dx + dy * dy + dz * dz <= reach2;
+    }
+}
+
 }  // namespace
 
 void PhysicsScene::AddBody(Collider& c) {
@@ -144,7 +159,10 @@ int PhysicsScene::NewSlot() {
     mSlotGroup.push_back(-1);
     mSlotMember.push_back(-1);
     const size_t words = ContactWords(mBodies.size());
-    for (Trigger& t : mTriggers) t.inside.resize(words, 0);
+    for (Trigger& t : mTriggers) {
+        t.inside.resize(words, 0);
+        t.insideWords.resize(SummaryWords(words), 0);
+    }
     return slot;
 }
 
@@ -216,9 +234,15 @@ void PhysicsScene::AddTrigger(Collider& c) {
         inside.swap(mSpareInside.back());
         mSpareInside.pop_back();
     }
+    std::vector<uint64_t> insideWords;
+    if (!mSpareInsideWords.empty()) {
+        insideWords.swap(mSpareInsideWords.back());
+        mSpareInsideWords.pop_back();
+    }
     inside.assign(ContactWords(mBodies.size()), 0);
+    insideWords.assign(SummaryWords(inside.size()), 0);
     c.mSlot = static_cast<int>(mTriggers.size());
-    mTriggers.push_back(Trigger{&c, std::move(inside), 0});
+    mTriggers.push_back(Trigger{&c, std::move(inside), 0, std::move(insideWords)});
 }
 
 void PhysicsScene::RemoveTrigger(Collider& c) {
@@ -295,6 +319,8 @@ int PhysicsScene::OpenGroup(const Transform* parent, bool loose) {
         // storage outlives it and serves the next group to take its index.
         mGroups.back().members.reserve(kGroupMembersReserved);
         mGroups.back().chunks.reserve(kGroupMembersReserved / kChunkMembers);
+        for (std::vector<float>* axis : {&mGroups.back().localX, &mGroups.back().localY, &mGroups.back().localZ})
+            axis->reserve(kGroupMembersReserved);
     }
     Group& group = mGroups[static_cast<size_t>(index)];
     group.parent = parent;
@@ -538,12 +564,19 @@ void PhysicsScene::RefreshLocalBounds(Group& g) {
     if (chunked)
         g.chunks.resize((g.members.size() + kChunkMembers - 1) / kChunkMembers,
                         Chunk{kEmptyLo, kEmptyHi, {}, {}, false});
+    const size_t padded = (g.members.size() + kChunkMembers - 1) / kChunkMembers * kChunkMembers;
+    g.localX.assign(padded, 0.0f);
+    g.localY.assign(padded, 0.0f);
+    g.localZ.assign(padded, 0.0f);
     Vec3 lo = kEmptyLo, hi = kEmptyHi;
     float reach = 0;
     g.sameShape = !g.loose;
     bool first = true;
     for (size_t i = 0; i < g.members.size(); ++i) {
         const Member& c = g.members[i];
+        g.localX[i] = c.local.x;
+        g.localY[i] = c.local.y;
+        g.localZ[i] = c.local.z;
         if (c.slot < 0) continue;
         if (first) {
             g.shape = c;
@@ -634,7 +667,7 @@ void PhysicsScene::ComputeGroupPositions(Group& g) {
 }
 
 void PhysicsScene::ComputeAllPositions() {
-    for (int g : mLiveGroups) ComputeGroupPositions(mGroups[static_cast<size_t>(g)]);
+    for (const GroupReach& live : mLiveGroups) ComputeGroupPositions(mGroups[static_cast<size_t>(live.group)]);
 }
 
 // --- The pass ---------------------------------------------------------------------------------
@@ -669,8 +702,9 @@ void PhysicsScene::Step() {
     mLiveGroups.clear();
     for (size_t g = 0; g < mGroups.size(); ++g) {
         if (!mGroups[g].live) continue;
-        mLiveGroups.push_back(static_cast<int>(g));
-        RefreshGroupFrame(mGroups[g]);
+        Group& group = mGroups[g];
+        RefreshGroupFrame(group);
+        mLiveGroups.push_back({group.lo, group.hi, group.maxRadius, static_cast<int>(g)});
     }
 
     mInPass = true;
@@ -688,6 +722,7 @@ void PhysicsScene::Step() {
     }
     while (mTriggers.size() > out) {
         mSpareInside.push_back(std::move(mTriggers.back().inside));
+        mSpareInsideWords.push_back(std::move(mTriggers.back().insideWords));
         mTriggers.pop_back();
     }
 }
@@ -712,6 +747,8 @@ void PhysicsScene::RunTrigger(size_t index) {
     if (n == 0) return;  // no bodies, no contacts
     const size_t words = ContactWords(n);
     mOverlap.resize(words);
+    const size_t summaryWords = SummaryWords(words);
+    mOverlapWords.resize(summaryWords);
 
     // 1. Who is inside now, from the contiguous arrays.
     const float* __restrict xs = mX.data();
@@ -720,8 +757,14 @@ void PhysicsScene::RunTrigger(size_t index) {
     const float* __restrict radii = mRadius.data();
     const uint32_t* __restrict bits = mTagBits.data();
     uint64_t* __restrict overlap = mOverlap.data();
-    const auto mark = [overlap](size_t s, bool inside) {
+    uint64_t* __restrict overlapWords = mOverlapWords.data();
+    const auto mark = [overlap, overlapWords](size_t s, bool inside) {
         overlap[s / 64] |= static_cast<uint64_t>(inside) << (s % 64);
+        overlapWords[s / 4096] |= static_cast<uint64_t>(inside) << (s / 64 % 64);
+    };
+    const auto clearOverlap = [&] {
+        std::memset(overlap, 0, words * sizeof(uint64_t));
+        std::memset(overlapWords, 0, summaryWords * sizeof(uint64_t));
     };
     if (sphere) {
         const float sr = sphere->WorldBoundingRadius();
@@ -733,21 +776,26 @@ void PhysicsScene::RunTrigger(size_t index) {
         };
         auto test = [&](size_t s) { mark(s, touches(xs[s], ys[s], zs[s], radii[s]) & ((bits[s] & mask) != 0)); };
         bool cleared = false;
-        for (int gi : mLiveGroups) {
-            Group& g = mGroups[static_cast<size_t>(gi)];
+        // The nearest point of a group's bounds, with its largest body: a body the test would
+        // take is never nearer than that.
+        const auto reachOf = [sr](float maxRadius) { return (sr + maxRadius) * (1 + kBoundsSlack) + kBoundsSlack; };
+        const auto within = [&center](Vec3 lo, Vec3 hi, float reach) {
+            const float gx = std::max({lo.x - center.x, center.x - hi.x, 0.0f});
+            const float gy = std::max({lo.y - center.y, center.y - hi.y, 0.0f});
+            const float gz = std::max({lo.z - center.z, center.z - hi.z, 0.0f});
+            return gx * gx + gy * gy + gz * gz <= reach * reach;
+        };
+        for (const GroupReach& live : mLiveGroups) {
+            // The refresh's copy first: it is the group's own bounds, or (an index reopened by a
+            // handler) stale bounds of a group whose empty new box the test below refuses anyway.
+            if (!within(live.lo, live.hi, reachOf(live.maxRadius))) continue;
+            Group& g = mGroups[static_cast<size_t>(live.group)];
             if (!g.live || g.members.empty()) continue;  // emptied by a handler this pass
-            // The nearest point of the group's bounds, with its largest body: a body the test
-            // would take is never nearer than that.
-            const float reach = (sr + g.maxRadius) * (1 + kBoundsSlack) + kBoundsSlack;
-            const auto reaches = [&center, reach](Vec3 lo, Vec3 hi) {
-                const float gx = std::max({lo.x - center.x, center.x - hi.x, 0.0f});
-                const float gy = std::max({lo.y - center.y, center.y - hi.y, 0.0f});
-                const float gz = std::max({lo.z - center.z, center.z - hi.z, 0.0f});
-                return gx * gx + gy * gy + gz * gz <= reach * reach;
-            };
+            const float reach = reachOf(g.maxRadius);
+            const auto reaches = [&within, reach](Vec3 lo, Vec3 hi) { return within(lo, hi, reach); };
             if (!reaches(g.lo, g.hi)) continue;
             if (!cleared) {
-                std::memset(overlap, 0, words * sizeof(uint64_t));
+                clearOverlap();
                 cleared = true;
             }
             // Riding members: centre and radius straight from the cached pose as they are tested,
@@ -768,26 +816,35 @@ void PhysicsScene::RunTrigger(size_t index) {
             // members, the touch distance is worked out once.
             const float sameReach = g.sameShape ? sr + MemberRadius(g, g.shape) : 0.0f;
             const float sameReach2 = sameReach * sameReach;
-            const auto testRun = [&](const Member* c, const Member* end) {
+            const Member* members = g.members.data();
+            const size_t count = g.members.size();
+            // Members [first, end) of one run: `first` is where a run starts.
+            const auto testRun = [&](size_t first, size_t end) {
                 if (g.sameShape) {
-                    for (; c != end; ++c) {
-                        if ((c->tagBits & mask) == 0) continue;
-                        const Vec3 p = MemberPosition(g, *c);
-                        const float dx = p.x - center.x, dy = p.y - center.y, dz = p.z - center.z;
-                        mark(static_cast<size_t>(c->slot), dx * dx + dy * dy + dz * dz <= sameReach2);
+                    // The whole run at once, by axis (the padding past `end` is never marked), then
+                    // the tag filter for the few that touch.
+                    static_assert(kChunkMembers == 16, "TouchRun tests 16 members");
+                    uint8_t touching[kChunkMembers];
+                    TouchRun(g.localX.data() + first, g.localY.data() + first, g.localZ.data() + first, g.origin,
+                             g.col0, g.col1, g.col2, center, sameReach2, touching);
+                    uint64_t any[2];
+                    std::memcpy(any, touching, sizeof any);
+                    if ((any[0] | any[1]) == 0) return;
+                    for (size_t i = first; i < end; ++i) {
+                        if (touching[i - first] && (members[i].tagBits & mask) != 0)
+                            mark(static_cast<size_t>(members[i].slot), true);
                     }
                     return;
                 }
-                for (; c != end; ++c) {
+                for (const Member *c = members + first, *stop = members + end; c != stop; ++c) {
                     if ((c->tagBits & mask) == 0) continue;
                     const Vec3 p = MemberPosition(g, *c);
                     mark(static_cast<size_t>(c->slot), touches(p.x, p.y, p.z, MemberRadius(g, *c)));
                 }
             };
-            const Member* members = g.members.data();
-            const size_t count = g.members.size();
             if (g.chunks.empty()) {
-                testRun(members, members + count);
+                for (size_t first = 0; first < count; first += kChunkMembers)
+                    testRun(first, std::min(first + kChunkMembers, count));
                 continue;
             }
             PM_ASSERT(g.chunks.size() * kChunkMembers >= count);
@@ -795,13 +852,13 @@ void PhysicsScene::RunTrigger(size_t index) {
             for (size_t k = 0; k < g.chunks.size(); ++k) {
                 if (!reaches(g.chunks[k].lo, g.chunks[k].hi)) continue;
                 const size_t first = k * kChunkMembers;
-                testRun(members + first, members + std::min(first + kChunkMembers, count));
+                testRun(first, std::min(first + kChunkMembers, count));
             }
         }
         for (int slot : mLateSlots) {
             if (static_cast<size_t>(slot) >= n) continue;
             if (!cleared) {
-                std::memset(overlap, 0, words * sizeof(uint64_t));
+                clearOverlap();
                 cleared = true;
             }
             test(static_cast<size_t>(slot));
@@ -809,11 +866,11 @@ void PhysicsScene::RunTrigger(size_t index) {
         // Nothing near and nothing inside before: nothing to report.
         if (!cleared) {
             if (mTriggers[index].insideCount == 0) return;
-            std::memset(overlap, 0, words * sizeof(uint64_t));
+            clearOverlap();
         }
     } else {
         ComputeAllPositions();
-        std::memset(overlap, 0, words * sizeof(uint64_t));
+        clearOverlap();
         const Quat inverse = t.Rotation().Inverse();
         const Vec3 half = box ? Scale(box->Size(), t.LossyScale()) * 0.5f : Vec3{};
         for (size_t s = 0; s < n; ++s) {
@@ -836,35 +893,45 @@ void PhysicsScene::RunTrigger(size_t index) {
     // 2. Report the changes in slot order, 64 bodies at a time. A handler may change contacts
     // of slots not reached yet (it removes or adds bodies), so after each call the rest of the
     // word is compared again, as a walk over every slot would see it.
+    // Only words where something is inside or came need a look: nothing else sets a bit of
+    // this trigger's contacts meanwhile, so a word skipped would have shown no change.
     const bool sharedBit = (mask & kSharedTagBit) != 0 && !trigger->mTagFilter.empty();
-    for (size_t w = 0; w < words; ++w) {
-        // Bits of this word not visited yet (the last word stops at slot n).
-        uint64_t ahead = (w + 1 < words || n % 64 == 0) ? ~uint64_t{0} : (uint64_t{1} << (n % 64)) - 1;
-        for (;;) {
-            Trigger& record = mTriggers[index];  // handlers may add triggers: read it again
-            uint64_t& inside = record.inside[w];
-            const uint64_t changed = (overlap[w] ^ inside) & ahead;
-            if (changed == 0) break;
-            const int b = std::countr_zero(changed);
-            const uint64_t bit = uint64_t{1} << b;
-            ahead &= ~(bit | (bit - 1));
-            const size_t s = w * 64 + static_cast<size_t>(b);
-            const bool now = (overlap[w] & bit) != 0;
-            Collider* body = mBodies[s];
-            if (!body) {
-                if (inside & bit) --record.insideCount;
-                inside &= ~bit;
-                continue;
+    for (size_t sw = 0; sw < summaryWords; ++sw) {
+        for (uint64_t todo = overlapWords[sw] | mTriggers[index].insideWords[sw]; todo != 0; todo &= todo - 1) {
+            const size_t w = sw * 64 + static_cast<size_t>(std::countr_zero(todo));
+            PM_ASSERT(w < words);
+            // Bits of this word not visited yet (the last word stops at slot n).
+            uint64_t ahead = (w + 1 < words || n % 64 == 0) ? ~uint64_t{0} : (uint64_t{1} << (n % 64)) - 1;
+            for (;;) {
+                Trigger& record = mTriggers[index];  // handlers may add triggers: read it again
+                uint64_t& inside = record.inside[w];
+                const uint64_t changed = (overlap[w] ^ inside) & ahead;
+                if (changed == 0) break;
+                const int b = std::countr_zero(changed);
+                const uint64_t bit = uint64_t{1} << b;
+                ahead &= ~(bit | (bit - 1));
+                const size_t s = w * 64 + static_cast<size_t>(b);
+                const bool now = (overlap[w] & bit) != 0;
+                Collider* body = mBodies[s];
+                if (!body) {
+                    if (inside & bit) --record.insideCount;
+                    inside &= ~bit;
+                    continue;
+                }
+                if (now && sharedBit) {
+                    const auto& filter = trigger->mTagFilter;
+                    if (std::find(filter.begin(), filter.end(), body->Object().TagValue()) == filter.end()) continue;
+                }
+                inside ^= bit;
+                record.insideCount += now ? 1 : -1;
+                Deliver(*trigger, *body, now);
+                // A handler may have switched this trigger off (or destroyed it): stop reporting.
+                if (mTriggers[index].collider != trigger) return;
             }
-            if (now && sharedBit) {
-                const auto& filter = trigger->mTagFilter;
-                if (std::find(filter.begin(), filter.end(), body->Object().TagValue()) == filter.end()) continue;
-            }
-            inside ^= bit;
-            record.insideCount += now ? 1 : -1;
-            Deliver(*trigger, *body, now);
-            // A handler may have switched this trigger off (or destroyed it): stop reporting.
-            if (mTriggers[index].collider != trigger) return;
+            Trigger& record = mTriggers[index];
+            const uint64_t wordBit = uint64_t{1} << (w % 64);
+            record.insideWords[sw] =
+                record.inside[w] != 0 ? record.insideWords[sw] | wordBit : record.insideWords[sw] & ~wordBit;
         }
     }
 }
@@ -944,6 +1011,18 @@ void PhysicsScene::Validate() const {
         PM_ASSERT(group.localBoundsStale || group.chunks.empty() ||
                   group.chunks.size() == (group.members.size() + kChunkMembers - 1) / kChunkMembers);
         members += group.members.size() - static_cast<size_t>(gaps);
+        // The positions by axis match the members once the group is refreshed.
+        if (!group.loose && !group.localBoundsStale) {
+            PM_ASSERT(group.localX.size() % kChunkMembers == 0 && group.localX.size() >= group.members.size() &&
+                      group.localX.size() < group.members.size() + kChunkMembers);
+            PM_ASSERT(group.localY.size() == group.localX.size() && group.localZ.size() == group.localX.size());
+            for (size_t i = 0; i < group.members.size(); ++i) {
+                const Vec3 l = group.members[i].local;
+                PM_ASSERT(group.members[i].slot < 0 || (std::memcmp(&group.localX[i], &l.x, sizeof(float)) == 0 &&
+                                                        std::memcmp(&group.localY[i], &l.y, sizeof(float)) == 0 &&
+                                                        std::memcmp(&group.localZ[i], &l.z, sizeof(float)) == 0));
+            }
+        }
         if (!group.loose) {  // findable by its parent
             const size_t mask = mGroupTable.size() - 1;
             PM_ASSERT(!mGroupTable.empty() && (mGroupTable.size() & mask) == 0);
@@ -969,6 +1048,10 @@ void PhysicsScene::Validate() const {
             inside += std::popcount(t.inside[w]);
         }
         PM_ASSERT(inside == t.insideCount);
+        PM_ASSERT(t.insideWords.size() == SummaryWords(t.inside.size()));
+        for (size_t w = 0; w < t.inside.size(); ++w) {  // a word with contacts is never skipped
+            PM_ASSERT(t.inside[w] == 0 || ((t.insideWords[w / 64] >> (w % 64)) & 1) != 0);
+        }
     }
 #endif
 }

@@ -144,8 +144,13 @@ private:
         Collider* collider;
         std::vector<uint64_t> inside;  // bit per body slot: set while in contact
         int insideCount = 0;           // bodies in contact
+        // Bit per word of `inside`: clear only while that word is 0, so the report skips the words
+        // where nothing is inside and nothing came (a late field has thousands of bodies and a
+        // hole touches a few).
+        std::vector<uint64_t> insideWords;
     };
     static size_t ContactWords(size_t slots) { return (slots + 63) / 64; }
+    static size_t SummaryWords(size_t words) { return (words + 63) / 64; }
 
     void AddBody(Collider& c);
     void RemoveBody(Collider& c);
@@ -211,7 +216,10 @@ private:
         bool chunksDone = false;        // the chunks' world bounds are worked out this step
         bool chunkBoundsStale = false;  // some chunk is stale (a member left a chunked group)
         Vec3 localLo, localHi;          // bounds of the members' local positions
-        float localReach = 0;           // largest member radius x largest local scale axis
+        // The members' local positions again, one array per axis, padded with zeros to whole runs:
+        // a run of one shape is tested several members at a time. Written with the local bounds.
+        std::vector<float> localX, localY, localZ;
+        float localReach = 0;  // largest member radius x largest local scale axis
         // Cached groups: every member has this radius and local scale (a picture's cubes), so a
         // test works out the world radius once for all of them.
         bool sameShape = false;
@@ -244,8 +252,16 @@ private:
     void ComputeAllPositions();
     std::vector<Group> mGroups;
     std::vector<int> mFreeGroups;
-    std::vector<int> mLiveGroups;  // indices of live groups, refreshed each step
-    std::vector<int> mGroupTable;  // open-addressing hash of parent -> group; -1 = empty
+    // What a trigger's group loop reads of each live group, side by side: the groups themselves
+    // are large and a trigger reaches few of them. Written by the step's refresh; a group keeps
+    // these values for the pass unless a handler closes its index and the loose group reopens it.
+    struct GroupReach {
+        Vec3 lo, hi;      // the group's world bounds
+        float maxRadius;  // the group's maxRadius
+        int group;        // its index
+    };
+    std::vector<GroupReach> mLiveGroups;  // every live group, refreshed each step
+    std::vector<int> mGroupTable;         // open-addressing hash of parent -> group; -1 = empty
     int mLooseGroup = -1;
     std::vector<Member> mLooseMembers;                   // the loose group's storage while it is closed
     std::vector<int> mSlotGroup;                         // per slot: its group; -1 for none
@@ -254,11 +270,13 @@ private:
     std::vector<int> mLateSlots;                         // bodies added during the pass
     std::vector<std::pair<uint32_t, int>> mSortScratch;  // place key, member index
     std::vector<Member> mMemberScratch;
-    std::vector<uint64_t> mOverlap;  // scratch: inside the trigger being run, bit per slot
+    std::vector<uint64_t> mOverlap;       // scratch: inside the trigger being run, bit per slot
+    std::vector<uint64_t> mOverlapWords;  // scratch: bit per word of mOverlap that has a bit set
     std::vector<int> mFreeSlots;
     int mLiveBodies = 0;
     std::vector<Trigger> mTriggers;
     std::vector<std::vector<uint64_t>> mSpareInside;  // contact sets of removed triggers, for reuse
+    std::vector<std::vector<uint64_t>> mSpareInsideWords;
 };
 
 template <class T>

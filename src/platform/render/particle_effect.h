@@ -127,7 +127,8 @@ public:
     Particle GetParticle(int index) const;
 
     // What a renderer reads of the alive particles, as the arrays they are kept in (index 0 ..
-    // count - 1; valid until the effect next changes).
+    // count - 1; valid until the effect next changes). Each array may be read on to the next
+    // multiple of four, for four-wide loads; what lies past count is meaningless.
     struct DrawView {
         int count = 0;
         const float *x, *y, *z;  // world position

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <concepts>
+#include <cstddef>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -60,6 +62,34 @@ bool UnderCanvas(const Transform& transform) {
 
 }  // namespace
 
+// A sample's colour is the ribbon's, its alpha fading towards the old end: alpha times the
+// point's index over the newest's, packed as PackColor packs a channel. Four samples at a time
+// where the processor has 4-wide floats, with the same single-float operations in the same
+// order (maxps and minps pick the operand std::max and std::min pick, zeros and NaN included).
+void SceneCollector::RibbonColors(RibbonColumns& c, int samples, uint32_t rgb, float alpha, float last) {
+    PM_ASSERT(samples <= kMaxRibbonSegments + 1);
+    int i = 0;
+#if defined(__SSE2__)
+    // The last group of four reads defined indices.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&c.index[samples]), _mm_setzero_si128());
+    const __m128 opacity = _mm_set1_ps(alpha), newest = _mm_set1_ps(last);
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    const __m128 full = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
+    const __m128i low = _mm_set1_epi32(static_cast<int>(rgb));
+    for (; i < samples; i += 4) {
+        const __m128 index = _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&c.index[i])));
+        const __m128 fade = _mm_div_ps(_mm_mul_ps(opacity, index), newest);
+        const __m128 clamped = _mm_min_ps(one, _mm_max_ps(zero, fade));
+        const __m128i byte = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(clamped, full), half));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&c.color[i]), _mm_or_si128(low, _mm_slli_epi32(byte, 24)));
+    }
+#endif
+    for (; i < samples; ++i) {
+        const float fade = alpha * static_cast<float>(c.index[i]) / last;
+        c.color[i] = rgb | (PackColor(Color(0, 0, 0, fade)) & 0xFF000000u);
+    }
+}
+
 // Segment k runs from sample k to sample k + 1: its side is Cross(b - a, forward) scaled to half
 // the width, and it is drawn when that cross product is at least 1e-6 long. Four segments at a
 // time where the processor has 4-wide floats; each lane does exactly the single-float
@@ -83,9 +113,17 @@ void SceneCollector::SideVectors(RibbonColumns& c, int segments, Vec3 forward, f
         const __m128 length =
             _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(cx, cx), _mm_mul_ps(cy, cy)), _mm_mul_ps(cz, cz)));
         const __m128 scale = _mm_div_ps(half, length);
-        _mm_storeu_ps(&c.sideX[k], _mm_mul_ps(cx, scale));
-        _mm_storeu_ps(&c.sideY[k], _mm_mul_ps(cy, scale));
-        _mm_storeu_ps(&c.sideZ[k], _mm_mul_ps(cz, scale));
+        __m128 sx = _mm_mul_ps(cx, scale), sy = _mm_mul_ps(cy, scale), sz = _mm_mul_ps(cz, scale);
+        _mm_storeu_ps(&c.sideX[k], sx);
+        _mm_storeu_ps(&c.sideY[k], sy);
+        _mm_storeu_ps(&c.sideZ[k], sz);
+        // The same sides a row per segment, fourth lane 0, for the vertex writer.
+        __m128 none = _mm_setzero_ps();
+        _MM_TRANSPOSE4_PS(sx, sy, sz, none);
+        _mm_store_ps(c.sideRow[k], sx);
+        _mm_store_ps(c.sideRow[k + 1], sy);
+        _mm_store_ps(c.sideRow[k + 2], sz);
+        _mm_store_ps(c.sideRow[k + 3], none);
         const int drawn = _mm_movemask_ps(_mm_cmpge_ps(length, shortest));
         for (int lane = 0; lane < 4; ++lane) c.drawn[k + lane] = (drawn >> lane) & 1;
     }
@@ -99,6 +137,46 @@ void SceneCollector::SideVectors(RibbonColumns& c, int segments, Vec3 forward, f
         const Vec3 scaled = side * (halfWidth / length);
         c.sideX[k] = scaled.x, c.sideY[k] = scaled.y, c.sideZ[k] = scaled.z;
     }
+}
+
+// The quads of a ribbon's drawn segments from `out` on; returns the end. Segment k is drawn as
+// a - side, a + side, b + side, b - side for its samples a = k and b = k + 1.
+SpriteVertex* SceneCollector::WriteRibbonQuads(const RibbonColumns& c, int segments, float u, float v,
+                                               SpriteVertex* out) {
+#if defined(__SSE2__)
+    // Each vertex is its row (x, y, z, u) plus or minus the side (whose fourth lane is 0, so u
+    // comes through unchanged), then its sample's v and colour.
+    static_assert(sizeof(SpriteVertex) == 24 && offsetof(SpriteVertex, u) == 12 && offsetof(SpriteVertex, v) == 16);
+    (void)u, (void)v;
+    for (int k = 0; k < segments; ++k) {
+        if (!c.drawn[k]) continue;
+        const __m128 a = _mm_load_ps(c.pointRow[k]), b = _mm_load_ps(c.pointRow[k + 1]);
+        const __m128 side = _mm_load_ps(c.sideRow[k]);
+        char* w = reinterpret_cast<char*>(out);
+        _mm_storeu_ps(reinterpret_cast<float*>(w), _mm_sub_ps(a, side));
+        std::memcpy(w + 16, &c.tail[k], 8);
+        _mm_storeu_ps(reinterpret_cast<float*>(w + 24), _mm_add_ps(a, side));
+        std::memcpy(w + 40, &c.tail[k], 8);
+        _mm_storeu_ps(reinterpret_cast<float*>(w + 48), _mm_add_ps(b, side));
+        std::memcpy(w + 64, &c.tail[k + 1], 8);
+        _mm_storeu_ps(reinterpret_cast<float*>(w + 72), _mm_sub_ps(b, side));
+        std::memcpy(w + 88, &c.tail[k + 1], 8);
+        out += 4;
+    }
+#else
+    for (int k = 0; k < segments; ++k) {
+        if (!c.drawn[k]) continue;
+        const float ax = c.x[k], ay = c.y[k], az = c.z[k], bx = c.x[k + 1], by = c.y[k + 1], bz = c.z[k + 1];
+        const float sx = c.sideX[k], sy = c.sideY[k], sz = c.sideZ[k];
+        const uint32_t ca = c.color[k], cb = c.color[k + 1];
+        out[0] = {ax - sx, ay - sy, az - sz, u, v, ca};
+        out[1] = {ax + sx, ay + sy, az + sz, u, v, ca};
+        out[2] = {bx + sx, by + sy, bz + sz, u, v, cb};
+        out[3] = {bx - sx, by - sy, bz - sz, u, v, cb};
+        out += 4;
+    }
+#endif
+    return out;
 }
 
 Mat4 SceneCollector::ViewProjection(const Camera& camera, float aspect) {
@@ -190,54 +268,122 @@ void SceneCollector::CollectTrails(World& world, const Camera& camera, const Fon
     const std::vector<TrailRibbon>& ribbons = Trail::Ribbons();
     constexpr size_t kAhead = 3;
     constexpr size_t kRowLines = sizeof(TrailRibbon) / 64;
-    for (size_t t = 0; t < ribbons.size(); ++t) {
-        if (t + kAhead < ribbons.size()) {
+    const size_t rows = ribbons.size();
+    // Nearly every ribbon is on the cubes' layer: ask the camera once per change of layer.
+    int layer = 0;
+    bool layerVisible = camera.IsLayerVisible(layer);
+    for (size_t t = 0; t < rows; ++t) {
+        if (t + kAhead < rows) {
             const char* row = reinterpret_cast<const char*>(&ribbons[t + kAhead]);
             for (size_t line = 0; line < kRowLines; ++line) __builtin_prefetch(row + line * 64);
         }
         const TrailRibbon& trail = ribbons[t];
         if (trail.world != &world) continue;
-        if (!camera.IsLayerVisible(trail.layer)) continue;
-        const Color color = trail.color;
+        if (trail.layer != layer) {
+            layer = trail.layer;
+            layerVisible = camera.IsLayerVisible(layer);
+        }
+        if (!layerVisible) continue;
         const float halfWidth = trail.width * 0.5f;
         const int count = trail.count;
         const int step = Trail::RibbonStep(count, kMaxRibbonSegments);
-        const float last = static_cast<float>(count - 1);
-        // Fading towards the old end: only the alpha changes along the ribbon, and each sampled
-        // point's colour serves the segment before it and the one after.
-        const uint32_t rgb = PackColor(color) & 0x00FFFFFFu;
-        auto colorAt = [&](int i) {
-            return rgb | (PackColor(Color(0, 0, 0, color.a * static_cast<float>(i) / last)) & 0xFF000000u);
-        };
-        // The sampled points as columns (every step-th from the oldest, and the newest), so each
+        // The sampled points (every step-th from the oldest, and the newest), as columns so each
         // segment's side vector is worked out four at a time.
         RibbonColumns& c = mRibbon;
         int samples = 0;
         for (int i = 0;; i = std::min(i + step, count - 1)) {
             const Vec3 p = trail.Point(i);
             c.x[samples] = p.x, c.y[samples] = p.y, c.z[samples] = p.z;
-            c.color[samples] = colorAt(i);
+            c.index[samples] = i;
+#if defined(__SSE2__)
+            float* row = c.pointRow[samples];
+            row[0] = p.x, row[1] = p.y, row[2] = p.z, row[3] = u;
+#endif
             ++samples;
             if (i == count - 1) break;
         }
+        // Fading towards the old end: only the alpha changes along the ribbon, and each sampled
+        // point's colour serves the segment before it and the one after.
+        RibbonColors(c, samples, trail.rgb, trail.color.a, static_cast<float>(count - 1));
+#if defined(__SSE2__)
+        uint32_t vBits;
+        std::memcpy(&vBits, &v, 4);
+        for (int i = 0; i < samples; ++i) c.tail[i] = vBits | (static_cast<uint64_t>(c.color[i]) << 32);
+#endif
         const int segments = samples - 1;
         SideVectors(c, segments, pass.forward, halfWidth);
         SpriteVertex* w = pass.effects.Reserve(static_cast<size_t>(segments) * 4);
-        for (int k = 0; k < segments; ++k) {
-            if (!c.drawn[k]) continue;
-            const float ax = c.x[k], ay = c.y[k], az = c.z[k], bx = c.x[k + 1], by = c.y[k + 1], bz = c.z[k + 1];
-            const float sx = c.sideX[k], sy = c.sideY[k], sz = c.sideZ[k];
-            const uint32_t ca = c.color[k], cb = c.color[k + 1];
-            const SpriteVertex v0{ax - sx, ay - sy, az - sz, u, v, ca};
-            const SpriteVertex v1{ax + sx, ay + sy, az + sz, u, v, ca};
-            const SpriteVertex v2{bx + sx, by + sy, bz + sz, u, v, cb};
-            const SpriteVertex v3{bx - sx, by - sy, bz - sz, u, v, cb};
-            w[0] = v0, w[1] = v1, w[2] = v2, w[3] = v3;
-            w += 4;
-        }
-        pass.effects.Commit(w);
+        pass.effects.Commit(WriteRibbonQuads(c, segments, u, v, w));
     }
 }
+
+namespace {
+
+// A particle is a disc of its size facing the camera: corners p - r - u, p + r - u, p + r + u and
+// p - r + u for r and u the camera's right and up times half the size.
+SpriteVertex* WriteSparkQuads(const ParticleEffect::DrawView& particles, Vec3 right, Vec3 up, const AtlasRegion& uv,
+                              SpriteVertex* out) {
+    const int count = particles.count;
+#if defined(__SSE2__)
+    // The same single-float operations in the same order, a corner's x, y, z in three lanes: its
+    // fourth lane comes out +0 and takes the corner's u, then v and the colour follow it. Colours
+    // are packed four particles at a time (the arrays are padded to whole groups of four).
+    static_assert(sizeof(SpriteVertex) == 24 && offsetof(SpriteVertex, u) == 12 && offsetof(SpriteVertex, v) == 16);
+    const __m128 rightRow = _mm_setr_ps(right.x, right.y, right.z, 0), upRow = _mm_setr_ps(up.x, up.y, up.z, 0);
+    const __m128 u0 = _mm_setr_ps(0, 0, 0, uv.u0), u1 = _mm_setr_ps(0, 0, 0, uv.u1);
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), full = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
+    auto channel = [&](const float* values, int i) {
+        const __m128 clamped = _mm_min_ps(one, _mm_max_ps(zero, _mm_loadu_ps(values + i)));
+        return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(clamped, full), half));
+    };
+    uint32_t vBits[2];
+    std::memcpy(&vBits[0], &uv.v0, 4);
+    std::memcpy(&vBits[1], &uv.v1, 4);
+    alignas(16) uint32_t colors[4];
+    for (int group = 0; group < count; group += 4) {
+        const __m128i packed = _mm_or_si128(
+            _mm_or_si128(channel(particles.red, group), _mm_slli_epi32(channel(particles.green, group), 8)),
+            _mm_or_si128(_mm_slli_epi32(channel(particles.blue, group), 16),
+                         _mm_slli_epi32(channel(particles.alpha, group), 24)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(colors), packed);
+        const int end = std::min(group + 4, count);
+        for (int i = group; i < end; ++i) {
+            const __m128 p = _mm_setr_ps(particles.x[i], particles.y[i], particles.z[i], 0);
+            const __m128 size = _mm_set1_ps(particles.size[i] * 0.5f);
+            const __m128 r = _mm_mul_ps(rightRow, size), u = _mm_mul_ps(upRow, size);
+            const __m128 left = _mm_sub_ps(p, r), rightSide = _mm_add_ps(p, r);
+            const uint64_t color = static_cast<uint64_t>(colors[i - group]) << 32;
+            const uint64_t bottom = vBits[0] | color, top = vBits[1] | color;
+            char* w = reinterpret_cast<char*>(out);
+            _mm_storeu_ps(reinterpret_cast<float*>(w), _mm_or_ps(_mm_sub_ps(left, u), u0));
+            std::memcpy(w + 16, &bottom, 8);
+            _mm_storeu_ps(reinterpret_cast<float*>(w + 24), _mm_or_ps(_mm_sub_ps(rightSide, u), u1));
+            std::memcpy(w + 40, &bottom, 8);
+            _mm_storeu_ps(reinterpret_cast<float*>(w + 48), _mm_or_ps(_mm_add_ps(rightSide, u), u1));
+            std::memcpy(w + 64, &top, 8);
+            _mm_storeu_ps(reinterpret_cast<float*>(w + 72), _mm_or_ps(_mm_add_ps(left, u), u0));
+            std::memcpy(w + 88, &top, 8);
+            out += 4;
+        }
+    }
+#else
+    for (int i = 0; i < count; ++i) {
+        const Vec3 p{particles.x[i], particles.y[i], particles.z[i]};
+        const float half = particles.size[i] * 0.5f;
+        const Vec3 r = right * half, u = up * half;
+        const uint32_t color = PackColor({particles.red[i], particles.green[i], particles.blue[i], particles.alpha[i]});
+        const Vec3 p00 = p - r - u, p10 = p + r - u, p11 = p + r + u, p01 = p - r + u;
+        out[0] = {p00.x, p00.y, p00.z, uv.u0, uv.v0, color};
+        out[1] = {p10.x, p10.y, p10.z, uv.u1, uv.v0, color};
+        out[2] = {p11.x, p11.y, p11.z, uv.u1, uv.v1, color};
+        out[3] = {p01.x, p01.y, p01.z, uv.u0, uv.v1, color};
+        out += 4;
+    }
+#endif
+    return out;
+}
+
+}  // namespace
 
 void SceneCollector::CollectParticles(World& world, const Camera& camera, const FontAtlas& font, CameraPass& pass) {
     // Round particles: the atlas's disc.
@@ -247,21 +393,7 @@ void SceneCollector::CollectParticles(World& world, const Camera& camera, const 
         if (!camera.IsLayerVisible(effect->Object().Layer())) continue;
         const ParticleEffect::DrawView particles = effect->GetDrawView();
         SpriteVertex* w = pass.effects.Reserve(static_cast<size_t>(particles.count) * 4);
-        for (int i = 0; i < particles.count; ++i) {
-            const Vec3 p{particles.x[i], particles.y[i], particles.z[i]};
-            const float half = particles.size[i] * 0.5f;
-            const Vec3 r = pass.right * half, u = pass.up * half;
-            const uint32_t color =
-                PackColor({particles.red[i], particles.green[i], particles.blue[i], particles.alpha[i]});
-            const Vec3 p00 = p - r - u, p10 = p + r - u, p11 = p + r + u, p01 = p - r + u;
-            const SpriteVertex a{p00.x, p00.y, p00.z, uv.u0, uv.v0, color};
-            const SpriteVertex b{p10.x, p10.y, p10.z, uv.u1, uv.v0, color};
-            const SpriteVertex c{p11.x, p11.y, p11.z, uv.u1, uv.v1, color};
-            const SpriteVertex d{p01.x, p01.y, p01.z, uv.u0, uv.v1, color};
-            w[0] = a, w[1] = b, w[2] = c, w[3] = d;
-            w += 4;
-        }
-        pass.effects.Commit(w);
+        pass.effects.Commit(WriteSparkQuads(particles, pass.right, pass.up, uv, w));
     }
 }
 

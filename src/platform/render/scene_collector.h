@@ -43,14 +43,25 @@ private:
 
     // One ribbon's sampled points (kMaxRibbonSegments + 1 at most, padded to whole groups of
     // four segments), their colours, and per segment its side vector and whether it is drawn.
+    // Where the processor has 4-wide floats the same values are also kept a row per sample
+    // (x, y, z, then the white texel's u; a side's fourth lane is 0) and each sample's last
+    // eight vertex bytes (v, colour), so a vertex is two stores.
     struct RibbonColumns {
         static constexpr int kSize = kMaxRibbonSegments + 4 + 1;
         float x[kSize], y[kSize], z[kSize];
+        int index[kSize];  // the sample's point index, oldest = 0
         uint32_t color[kSize];
         float sideX[kSize], sideY[kSize], sideZ[kSize];
         bool drawn[kSize];
+        alignas(16) float pointRow[kSize][4];
+        alignas(16) float sideRow[kSize][4];
+        uint64_t tail[kSize];
     };
+    // Each sample's colour: `rgb` (packed) and `alpha` faded by its index over `last`.
+    static void RibbonColors(RibbonColumns& columns, int samples, uint32_t rgb, float alpha, float last);
     static void SideVectors(RibbonColumns& columns, int segments, Vec3 forward, float halfWidth);
+    static SpriteVertex* WriteRibbonQuads(const RibbonColumns& columns, int segments, float u, float v,
+                                          SpriteVertex* out);
 
     std::vector<Camera*> mCameras;
     RibbonColumns mRibbon;

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "platform/base/assert.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/enabled_list.h"
 #include "platform/world/game_object.h"
 #include "platform/world/transform.h"
@@ -150,7 +151,10 @@ void Trail::SetWidth(float width) {
 
 void Trail::SetColor(Color color) {
     mColor = color;
-    if (mListSlot >= 0) RibbonTable().ribbons[static_cast<size_t>(mListSlot)].color = color;
+    if (mListSlot < 0) return;
+    TrailRibbon& row = RibbonTable().ribbons[static_cast<size_t>(mListSlot)];
+    row.color = color;
+    row.rgb = PackColor(color) & 0x00FFFFFFu;
 }
 
 void Trail::SetLifetime(float seconds) {
@@ -196,6 +200,7 @@ void Trail::Relist() {
             ribbon.layer = mLayer;
             ribbon.width = mWidth;
             ribbon.color = mColor;
+            ribbon.rgb = PackColor(mColor) & 0x00FFFFFFu;
             ribbon.oldest = mOldest;
             ribbon.count = mCount;
             ribbon.transform = &GetTransform();

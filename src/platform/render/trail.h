@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -49,6 +50,7 @@ struct alignas(64) TrailRibbon {
     float lifetime = 1;                    // Trail::Lifetime()
     bool emitting = true;                  // Trail::IsEmitting()
     bool passStepped = false;              // stepped by the ribbon pass instead of its LateUpdate
+    uint32_t rgb = 0x00FFFFFFu;            // the colour's red, green and blue as PackColor packs them
     // The points start on their own cache line.
     alignas(64) std::array<Vec3, kMaxPoints> positions{};
 

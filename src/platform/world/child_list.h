@@ -47,12 +47,16 @@ public:
 
     // Removes `child`, which PushBack gave `ticket`; false when it is not listed.
     bool Remove(const Transform* child, uint64_t ticket) {
-        const auto first = mTickets.begin() + static_cast<std::ptrdiff_t>(mFirst);
-        const auto it = std::lower_bound(first, mTickets.end(), ticket);
-        if (it == mTickets.end() || *it != ticket) return false;
-        const size_t at = static_cast<size_t>(it - mTickets.begin());
+        const size_t at = Find(ticket);
+        if (at == kNotFound) return false;
         PM_ASSERT(mChildren[at] == child);
-        if (at - mFirst < mChildren.size() - 1 - at) {
+        if (at == mFirst) {
+            // The oldest child: cubes leave the level object in about the order they joined.
+            ++mFirst;
+        } else if (at + 1 == mChildren.size()) {
+            mChildren.pop_back();
+            mTickets.pop_back();
+        } else if (at - mFirst < mChildren.size() - 1 - at) {
             // Nearer the front: move the ones before it up by one.
             ShiftUp(mChildren, mFirst, at);
             ShiftUp(mTickets, mFirst, at);
@@ -73,6 +77,29 @@ public:
     }
 
 private:
+    static constexpr size_t kNotFound = SIZE_MAX;
+
+    // Index of `ticket` in the arrays, or kNotFound. The ends are looked at first (most leaves
+    // happen there); between them a binary search with no data-dependent branch, since which way
+    // each halving goes cannot be predicted.
+    size_t Find(uint64_t ticket) const {
+        const size_t size = mChildren.size();
+        if (mFirst == size) return kNotFound;
+        if (mTickets[mFirst] == ticket) return mFirst;
+        if (mTickets[size - 1] == ticket) return size - 1;
+        const uint64_t* it = mTickets.data() + mFirst;
+        size_t length = size - mFirst;
+        // The first ticket >= `ticket` lies in [it, it + length] throughout.
+        while (length > 1) {
+            const size_t half = length / 2;
+            it += it[half] < ticket ? half : 0;
+            length -= half;
+        }
+        it += *it < ticket ? 1 : 0;
+        const size_t at = static_cast<size_t>(it - mTickets.data());
+        return at < size && *it == ticket ? at : kNotFound;
+    }
+
     template <typename T>
     static void ShiftUp(std::vector<T>& v, size_t from, size_t to) {
         std::move_backward(v.begin() + static_cast<std::ptrdiff_t>(from), v.begin() + static_cast<std::ptrdiff_t>(to),

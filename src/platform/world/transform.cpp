@@ -1,6 +1,7 @@
 #include "platform/world/transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/world/game_object.h"
 
@@ -10,6 +11,8 @@ namespace pm {
 static_assert(sizeof(Transform) == 192);
 
 ObjectId Transform::Id() const { return mOwner->Id(); }
+
+static bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 void Transform::MarkDirty() {
     // A dirty node's descendants are all dirty already (a child is only recomputed after
@@ -64,7 +67,19 @@ void Transform::SetPosition(Vec3 p) {
         SetLocalPosition(p);
         return;
     }
-    SetLocalPosition(mParent->InverseTransformPoint(p));
+    const Vec3 local = mParent->InverseTransformPoint(p);
+    if (!mDirty && mParent->IsExactIdentity() && IsFinite(local)) {
+        // Pictures ride their paths under the level object, which sits at the identity: there
+        // RecomputeWorld would give +0 + (identity * local), which is `local` with every zero made
+        // +0 (the identity's terms are all signed zeros or exact ones). Written now, the pose
+        // stays fresh and the next read does no work. Rotation and scale keep their fresh values.
+        mLocalPosition = local;
+        mWorldPosition = {local.x + 0.0f, local.y + 0.0f, local.z + 0.0f};
+        NotifyWatcher();
+        if (!mChildrenDirty) MarkChildrenDirty();
+        return;
+    }
+    SetLocalPosition(local);
 }
 
 void Transform::SetRotation(Quat q) {
@@ -147,6 +162,22 @@ bool Transform::SetParent(Transform* parent, bool keepWorldPose) {
         mLocalScale = parent ? SafeDivide(scale, parent->mWorldScale) : scale;  // world is fresh
         Touch();
     }
+    mOwner->OnParentChanged();
+    return true;
+}
+
+bool Transform::PlaceUnder(Transform* parent, Vec3 position, Quat rotation) {
+    if (mParent || !parent || parent->IsChildOf(*this)) {
+        SetPositionAndRotation(position, rotation);
+        return SetParent(parent, true);
+    }
+    // At the root the first call's world pose is (position, rotation.Normalized()) and the scale
+    // its own: SetParent's keep-the-pose arithmetic starts from there.
+    const Quat rootRotation = rotation.Normalized();
+    AttachTo(parent);
+    AssignWorldPose(position, rootRotation);
+    mLocalScale = SafeDivide(mLocalScale, parent->mWorldScale);  // AssignWorldPose refreshed the parent
+    Touch();
     mOwner->OnParentChanged();
     return true;
 }

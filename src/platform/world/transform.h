@@ -113,6 +113,10 @@ public:
     // without it the local pose is kept. Re-parenting into its own subtree is refused.
     Transform* Parent() const { return mParent; }
     bool SetParent(Transform* parent, bool keepWorldPose = true);
+    // SetPositionAndRotation(position, rotation), then SetParent(parent, true): the same
+    // arithmetic and the same end state. From the root, as a pooled object is taken, it goes in
+    // one step: the root pose is never read back.
+    bool PlaceUnder(Transform* parent, Vec3 position, Quat rotation);
     int ChildCount() const { return static_cast<int>(mChildren.Size()); }
     Transform& Child(int index) const { return *mChildren.At(static_cast<size_t>(index)); }
     // In attach order; valid until a child is added or removed.

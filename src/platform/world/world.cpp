@@ -219,6 +219,7 @@ void World::RunStarts() {
 
 void World::EntryBits::Shrink(size_t size) {
     PM_ASSERT(size <= mSize);
+    ++mEdits;
     mSize = size;
     mWords.resize((size + 63) / 64);
     if ((size & 63) != 0) mWords.back() &= (uint64_t{1} << (size & 63)) - 1;
@@ -234,8 +235,7 @@ void World::ForEachRunning(Phase phase, Fn fn) {
     // Running components are scattered over the heap (hundreds of trails late in the game),
     // and often sparse in the list. The ones running now are noted first; the walk asks for a
     // component some running entries ahead and for the transform of a nearer one (its
-    // component has arrived by then). The note is only a hint: the walk itself reads the bits
-    // live, so a component switched on or off meanwhile is treated as before.
+    // component has arrived by then).
     auto& ahead = mRunningAhead;
     ahead.clear();
     for (size_t w = 0; w < words; ++w) {
@@ -246,21 +246,31 @@ void World::ForEachRunning(Phase phase, Fn fn) {
     }
     constexpr size_t kComponentAhead = 8, kTransformAhead = 4;
     for (size_t k = 0; k < std::min(kComponentAhead, ahead.size()); ++k) PrefetchRead(list[ahead[k]]);
-    size_t next = 0;  // first noted entry not walked yet
-    for (size_t w = 0; w < words; ++w) {
-        // The word is read again after every call: a callback may switch any entry.
-        for (unsigned from = 0; from < 64;) {
+    // While no callback switches an entry, the live bits are the noted ones, so the walk takes
+    // the note in order.
+    const uint64_t edits = running.Edits();
+    size_t k = 0;
+    for (; k < ahead.size() && running.Edits() == edits; ++k) {
+        if (k + kComponentAhead < ahead.size()) PrefetchRead(list[ahead[k + kComponentAhead]]);
+        if (k + kTransformAhead < ahead.size()) {
+            if (const Component* soon = list[ahead[k + kTransformAhead]]) PrefetchRead(soon->mTransform);
+        }
+        Component* c = list[ahead[k]];
+        if (!c || !c->mLiveEnabled || !c->mStarted) continue;
+        fn(*c);
+    }
+    if (k == ahead.size()) return;
+    // An entry was switched on or off: the rest of the walk reads the bits live, word by word,
+    // after every call, from the entry after the last one run.
+    const size_t first = k == 0 ? 0 : size_t{ahead[k - 1]} + 1;
+    for (size_t w = first / 64; w < words; ++w) {
+        for (unsigned from = w == first / 64 ? static_cast<unsigned>(first % 64) : 0; from < 64;) {
             const uint64_t m = running.Word(w) >> from;
             if (m == 0) break;
             const unsigned bit = from + static_cast<unsigned>(std::countr_zero(m));
             const size_t i = w * 64 + bit;
             if (i >= count) return;
             from = bit + 1;
-            while (next < ahead.size() && ahead[next] <= i) ++next;
-            if (next + kComponentAhead < ahead.size()) PrefetchRead(list[ahead[next + kComponentAhead]]);
-            if (next + kTransformAhead < ahead.size()) {
-                if (const Component* soon = list[ahead[next + kTransformAhead]]) PrefetchRead(soon->mTransform);
-            }
             Component* c = list[i];
             if (!c || !c->mLiveEnabled || !c->mStarted) continue;
             fn(*c);

@@ -197,7 +197,9 @@ private:
         bool Get(size_t i) const { return (mWords[i >> 6] >> (i & 63)) & 1u; }
         void Set(size_t i, bool on) {
             const uint64_t bit = uint64_t{1} << (i & 63);
-            mWords[i >> 6] = on ? (mWords[i >> 6] | bit) : (mWords[i >> 6] & ~bit);
+            const uint64_t word = on ? (mWords[i >> 6] | bit) : (mWords[i >> 6] & ~bit);
+            mEdits += word != mWords[i >> 6];
+            mWords[i >> 6] = word;
         }
         void PushBack(bool on) {
             if ((mSize & 63) == 0) mWords.push_back(0);
@@ -207,10 +209,13 @@ private:
         void Reserve(size_t size) { mWords.reserve((size + 63) / 64); }
         size_t WordCount() const { return mWords.size(); }
         uint64_t Word(size_t w) const { return mWords[w]; }
+        // Counts the changes to any bit (and every shrink): equal counts mean equal bits.
+        uint64_t Edits() const { return mEdits; }
 
     private:
         std::vector<uint64_t> mWords;  // bits past mSize are 0
         size_t mSize = 0;
+        uint64_t mEdits = 0;
     };
     // Per list entry: set while the component is live-enabled and started. The walk reads these
     // bits and touches only the components that run (thousands of idle trails stay cold, and
