@@ -13,6 +13,19 @@ namespace {
 constexpr int kTweens = 10000;
 constexpr float kFrame = 1.0f / 60.0f;
 
+// The timed loop every benchmark here shares: one Update a frame, writing into `written`.
+template <typename T>
+void TimeFrames(benchmark::State& state, pm::TweenManager& tweens, T* written) {
+    for (auto _ : state) {
+        tweens.Update(kFrame, kFrame);
+        benchmark::DoNotOptimize(written);
+        benchmark::ClobberMemory();
+    }
+    state.counters["tweens"] = kTweens;
+    state.counters["ns_per_tween"] = benchmark::Counter(
+        double(kTweens), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // 10 000 float tweens, endless yoyo so they keep running, writing into a flat array.
 void BM_FloatTweensPerFrame(benchmark::State& state) {
     pm::TweenManager tweens;
@@ -26,14 +39,7 @@ void BM_FloatTweensPerFrame(benchmark::State& state) {
             .SetLoops(-1, pm::LoopType::Yoyo);
     }
     tweens.Update(kFrame, kFrame);  // starts them all (reads start values)
-    for (auto _ : state) {
-        tweens.Update(kFrame, kFrame);
-        benchmark::DoNotOptimize(values.data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["tweens"] = kTweens;
-    state.counters["ns_per_tween"] = benchmark::Counter(
-        double(kTweens), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    TimeFrames(state, tweens, values.data());
 }
 BENCHMARK(BM_FloatTweensPerFrame)->Unit(benchmark::kMicrosecond);
 
@@ -61,14 +67,7 @@ void BM_PositionTweensPerFrame(benchmark::State& state) {
             .SetLoops(-1, pm::LoopType::Yoyo);
     }
     tweens.Update(kFrame, kFrame);
-    for (auto _ : state) {
-        tweens.Update(kFrame, kFrame);
-        benchmark::DoNotOptimize(transforms.data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["tweens"] = kTweens;
-    state.counters["ns_per_tween"] = benchmark::Counter(
-        double(kTweens), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    TimeFrames(state, tweens, transforms.data());
     for (pm::ObjectId id : ids) pm::ObjectId::Release(id);
 }
 BENCHMARK(BM_PositionTweensPerFrame)->Unit(benchmark::kMicrosecond);
@@ -98,14 +97,7 @@ void BM_ScatteredOneShotTweensPerFrame(benchmark::State& state) {
     tweens.Update(kFrame, kFrame);  // frees the killed slots
     for (int i = kTweens; i < kTweens + kTweens / 2; ++i) make(i);
     tweens.Update(kFrame, kFrame);  // starts them all (reads start values)
-    for (auto _ : state) {
-        tweens.Update(kFrame, kFrame);
-        benchmark::DoNotOptimize(values.data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["tweens"] = kTweens;
-    state.counters["ns_per_tween"] = benchmark::Counter(
-        double(kTweens), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    TimeFrames(state, tweens, values.data());
     for (pm::ObjectId id : ids) pm::ObjectId::Release(id);
 }
 BENCHMARK(BM_ScatteredOneShotTweensPerFrame)->Unit(benchmark::kMicrosecond);
