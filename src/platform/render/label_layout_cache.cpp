@@ -1,18 +1,8 @@
 #include "platform/render/label_layout_cache.h"
 
-#include <cstring>
+#include "platform/base/math.h"
 
 namespace pm {
-
-namespace {
-
-uint32_t BitsOf(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
-}  // namespace
 
 // FNV-1a over the text and the key's other fields; sizes by their bits, so -0 and +0 differ
 // like any other two values that could place glyphs differently.
@@ -24,15 +14,15 @@ size_t LabelLayoutCache::SlotOf(const Key& key) {
     };
     for (char c : key.text) mix(static_cast<unsigned char>(c));
     mix(key.fontRevision);
-    mix(BitsOf(key.size));
-    mix(BitsOf(key.scale));
+    mix(FloatBits(key.size));
+    mix(FloatBits(key.scale));
     mix(static_cast<uint64_t>((key.horizontal + 1) * 3 + (key.vertical + 1)) * 2 + (key.richText ? 1 : 0));
     return static_cast<size_t>(h ^ (h >> 29)) & (kSlots - 1);
 }
 
 bool LabelLayoutCache::Matches(const Entry& entry, const Key& key) {
-    return entry.used && entry.fontRevision == key.fontRevision && entry.sizeBits == BitsOf(key.size) &&
-           entry.scaleBits == BitsOf(key.scale) && entry.richText == key.richText &&
+    return entry.used && entry.fontRevision == key.fontRevision && entry.sizeBits == FloatBits(key.size) &&
+           entry.scaleBits == FloatBits(key.scale) && entry.richText == key.richText &&
            entry.horizontal == key.horizontal && entry.vertical == key.vertical && entry.text == key.text;
 }
 
@@ -47,8 +37,8 @@ const std::vector<GlyphQuad>& LabelLayoutCache::Store(const Key& key, const std:
     entry.fontRevision = key.fontRevision;
     entry.text.assign(key.text);
     entry.richText = key.richText;
-    entry.sizeBits = BitsOf(key.size);
-    entry.scaleBits = BitsOf(key.scale);
+    entry.sizeBits = FloatBits(key.size);
+    entry.scaleBits = FloatBits(key.scale);
     entry.horizontal = key.horizontal;
     entry.vertical = key.vertical;
     entry.quads.assign(quads.begin(), quads.end());  // keeps the slot's capacity

@@ -1,7 +1,6 @@
 #include "platform/render/particle_effect.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -294,7 +293,7 @@ inline Tint4 EvaluateKeys4(const ColorKey* keys, size_t count, __m128 t) {
         if (span > 0) {
             // t - (+0) and t / 1 are t itself, so a segment over the whole life skips both.
             __m128 k = t;
-            if (std::bit_cast<uint32_t>(a.time) != 0) k = _mm_sub_ps(k, _mm_set1_ps(a.time));
+            if (FloatBits(a.time) != 0) k = _mm_sub_ps(k, _mm_set1_ps(a.time));
             if (span != 1) k = _mm_div_ps(k, _mm_set1_ps(span));
             auto lerp = [&](float from, float to) {
                 return _mm_add_ps(_mm_set1_ps(from), _mm_mul_ps(_mm_set1_ps(to - from), k));

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <vector>
 
@@ -153,18 +152,13 @@ public:
     // the cache first. Inline: every pulled cube asks it of its parent every frame.
     bool IsExactIdentity() const {
         UpdateWorld();
-        // memcpy rather than std::bit_cast: the web toolchain's library has no bit_cast yet.
-        auto bits = [](float f) {
-            uint32_t u;
-            std::memcpy(&u, &f, sizeof u);
-            return u;
-        };
         constexpr uint32_t kOne = 0x3f800000u;
         const Vec3& p = mWorldPosition;
         const Quat& q = mWorldRotation;
         const Vec3& s = mWorldScale;
-        return (bits(p.x) | bits(p.y) | bits(p.z) | bits(q.x) | bits(q.y) | bits(q.z)) == 0 && bits(q.w) == kOne &&
-               bits(s.x) == kOne && bits(s.y) == kOne && bits(s.z) == kOne;
+        return (FloatBits(p.x) | FloatBits(p.y) | FloatBits(p.z) | FloatBits(q.x) | FloatBits(q.y) | FloatBits(q.z)) ==
+                   0 &&
+               FloatBits(q.w) == kOne && FloatBits(s.x) == kOne && FloatBits(s.y) == kOne && FloatBits(s.z) == kOne;
     }
 
 private:
